@@ -47,8 +47,7 @@ bool same(const OperationJournal& a, const OperationJournal& b)
            a.sourceInfoFolder == b.sourceInfoFolder && a.targetFolder == b.targetFolder &&
            a.targetInfoFolder == b.targetInfoFolder && sameList(a.pictures, b.pictures) &&
            sameList(a.records, b.records) && sameList(a.files, b.files) && sameList(a.albums, b.albums) &&
-           a.madeFolder.path == b.madeFolder.path && a.madeFolder.device == b.madeFolder.device &&
-           a.madeFolder.inode == b.madeFolder.inode;
+           a.madeFolder.path == b.madeFolder.path && a.madeFolder.identity == b.madeFolder.identity;
 }
 
 } // namespace

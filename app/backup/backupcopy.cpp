@@ -145,7 +145,21 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
                                    FsResult::fromErrno(EACCES, destinationRoot))};
     // What a killed copy left where its record proves the folders its own goes first.
     RemoveMadeLeftovers(destinationScope(destinationRoot));
-    const MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
+    MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
+    // Everything refused in one question (a chmod -R of the backup refuses every file it made):
+    // moved to the desktop trash on the user's word, the rest is looked at again.
+    if (check.state == MadeCheck::Foreign) {
+        if (QString why; !AskToTrashRefused(check, kTitle, &why))
+            return {false, why};
+        check = CheckMadeFiles(destinationScope(destinationRoot));
+        // The user agreed to go on: what is left holds no file (the copy's own folders) and
+        // needs no second question.
+        if (check.state == MadeCheck::Made && check.files == 0) {
+            if (busy)
+                busy(true);
+            return deleteEarlier(destinationRoot, check);
+        }
+    }
     switch (check.state) {
     case MadeCheck::DeleteWithoutAsking:
         // Empty folders only: the copy's beginning removes them.

@@ -21,7 +21,8 @@
 // Needs `vipsthumbnail` (Debian package libvips-tools). With --whole, the picture decoded
 // whole and then fitted to the screen (the road the program took before for the tools, the
 // wallpaper, and the view of a BMP, a GIF or an interlaced PNG) is measured too.
-// Usage: hugethumbnail_bench [rounds (3)] [name filter] [--whole]
+// Usage: hugethumbnail_bench [rounds (3)] [name filter] [--whole]; ZV_BENCH_HUGE_SIDE=N makes the
+// pictures N pixels a side (a short trial run).
 
 #include "app/foundation/wallpaperplan.h"
 #include "app/mainwindow/commands/editcommandrules.h"
@@ -308,8 +309,12 @@ bool writeGif(const QString& path, int side, bool interlaced, const RowMaker& ro
     return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.flush();
 }
 
-bool ensurePicture(const QString& path, const Picture& p)
+bool ensurePicture(const QString& path, Picture p)
 {
+    // ZV_BENCH_HUGE_SIDE makes every picture of that side instead: the test command's one short
+    // run of each bench, which only shows that the bench still runs.
+    if (const int side = qEnvironmentVariableIntValue("ZV_BENCH_HUGE_SIDE"); side > 0)
+        p.side = side;
     if (QFileInfo(path).size() > 0)
         return true;
     const QString part = path + QStringLiteral(".part");

@@ -76,14 +76,18 @@ int main(int argc, char** argv)
     }
     std::printf("%s, %lld MB (%s)\n", qPrintable(path), QFileInfo(path).size() >> 20,
                 qPrintable(zvbench::machineLoad()));
+    // The places are those of the 14000 x 14000 picture, scaled to the one found (a short trial
+    // run makes a smaller one).
+    const int side = zv::readImageInfo(path).size.width();
+    auto at = [side](int x) { return int(qint64(x) * side / 14000); };
     const struct
     {
         const char* where;
         QRect rect;
-    } places[] = {{"middle", QRect(4952, 4952, 4096, 4096)},
-                  {"corner", QRect(9904, 9904, 4096, 4096)},
-                  {"half", QRect(0, 0, 7000, 0)},
-                  {"quarter", QRect(0, 0, 3500, 0)}};
+    } places[] = {{"middle", QRect(at(4952), at(4952), at(4096), at(4096))},
+                  {"corner", QRect(at(9904), at(9904), at(4096), at(4096))},
+                  {"half", QRect(0, 0, at(7000), 0)},
+                  {"quarter", QRect(0, 0, at(3500), 0)}};
     for (const auto& place : places) {
         QList<double> walls, cpus, peaks, floorWalls, floorPeaks, ratios;
         for (int round = 0; round < rounds; ++round) {

@@ -1,13 +1,17 @@
 #include "platform/drives/filesystemname.h"
 
 #include "platform/drives/linuxdriveservice.h"
+#include "platform/fs/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -24,6 +28,24 @@ struct NameCache
 };
 
 thread_local NameCache t_cache;
+
+// udev escapes the bytes of a label that are no plain characters as \xhh.
+QString unescapedHex(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool ok = false;
+        const int v =
+            field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x' ? field.mid(i + 2, 2).toInt(&ok, 16) : 0;
+        if (ok) {
+            out.append(char(v));
+            i += 3;
+        } else {
+            out.append(field[i]);
+        }
+    }
+    return QString::fromUtf8(out);
+}
 
 QList<LinuxDriveService::Mount> mountTable()
 {
@@ -62,15 +84,57 @@ const LinuxDriveService::Mount* mountOf(const QList<LinuxDriveService::Mount>& m
     return LinuxDriveService::mountFor(mounts, clean);
 }
 
-QString nameOf(const LinuxDriveService::Mount& m)
+// What udev recorded of a block device when it came (/run/udev/data/b<major>:<minor>, which
+// every user may read): its file system's UUID and label as blkid read them. A user who cannot
+// open the device, where /dev/disk's links are missing (a container, a sandboxed package),
+// finds them there.
+void udevIdentity(const LinuxDriveService::Mount& m, QString& uuid, QString& label)
+{
+    QFile file(QStringLiteral("/run/udev/data/b%1:%2").arg(m.major).arg(m.minor));
+    if (!openRegularFile(file))
+        return;
+    // A device's record is a few kilobytes.
+    for (const QByteArray& line : file.read(64 << 10).split('\n')) {
+        if (line.startsWith("E:ID_FS_UUID="))
+            uuid = QString::fromUtf8(line.mid(13)).trimmed();
+        else if (line.startsWith("E:ID_FS_LABEL_ENC="))
+            label = unescapedHex(line.mid(18));
+    }
+}
+
+// The id the kernel gives the file system held at path (statfs's f_fsid): for ext4, XFS and
+// btrfs it comes from the file system's own UUID, so it is the same through any device the
+// disk is attached by; 0 where the file system gives none.
+quint64 fileSystemId(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct statfs sf = {};
+    const bool read = ::fstatfs(fd, &sf) == 0;
+    ::close(fd);
+    if (!read)
+        return 0;
+    return (quint64(quint32(sf.f_fsid.__val[0])) << 32) | quint32(sf.f_fsid.__val[1]);
+}
+
+// A file system on a block device is named by what it keeps itself, never by the device node
+// it is attached by, which changes at each attach: its UUID or label (read from the device, its
+// /dev/disk links or udev's record), else the id the kernel gives it.
+QString nameOf(const LinuxDriveService::Mount& m, const QString& path)
 {
     if (m.source.startsWith(QLatin1String("/dev/"))) {
         QString uuid, label;
         LinuxDriveService::volumeIdentity(m, uuid, label);
+        if (uuid.isEmpty() && label.isEmpty())
+            udevIdentity(m, uuid, label);
         if (!uuid.isEmpty())
             return QStringLiteral("uuid:") + uuid;
         if (!label.isEmpty())
             return QStringLiteral("label:") + label;
+        if (const quint64 id = fileSystemId(path))
+            return QStringLiteral("fsid:%1:%2").arg(m.fileSystem).arg(id, 16, 16, QLatin1Char('0'));
+        return QStringLiteral("mount:%1::%2").arg(m.fileSystem, m.mountPoint);
     }
     return QStringLiteral("mount:%1:%2:%3").arg(m.fileSystem, m.source, m.mountPoint);
 }
@@ -90,7 +154,7 @@ QString fileSystemName(const QString& path)
     }
     const QList<LinuxDriveService::Mount> mounts = mountTable();
     const LinuxDriveService::Mount* m = mountOf(mounts, path, st.st_dev);
-    const QString name = m ? nameOf(*m) : QString();
+    const QString name = m ? nameOf(*m, path) : QString();
     if (t_cache.depth > 0 && !name.isEmpty())
         t_cache.names.insert(device, name);
     return name;

@@ -2,9 +2,11 @@
 // The name of a file system that survives its mounts: device numbers are given anew at each
 // mount (a card in another reader, another /dev/sdX, a loop image attached again, LVM, network
 // and FUSE file systems), so what an operation records to find its files again at a later
-// start names the file system by what it keeps: its UUID, else its label (one on a block
-// device, read through libblkid or the udev links), else, for one that has neither (tmpfs,
-// network, FUSE), its mount: type, source and mount point.
+// start names the file system by what it keeps: on a block device its UUID, else its label
+// (read through libblkid, the /dev/disk links or, for a user who may open neither, udev's
+// record of the device), else the id the kernel gives it (statfs; for ext4, XFS and btrfs
+// taken from their UUID), never the device node it is attached by; for one on no block device
+// (tmpfs, network, FUSE), its mount: type, source and mount point.
 //
 // Within a FileSystemNameScope the mount table is read once and each file system named once
 // (an operation's journal names thousands of files on a few file systems).
@@ -13,7 +15,8 @@
 
 namespace zv {
 
-// "uuid:<uuid>", "label:<label>" or "mount:<type>:<source>:<mount point>" for the file system
+// "uuid:<uuid>", "label:<label>", "fsid:<type>:<16 hex digits>" or
+// "mount:<type>:<source>:<mount point>" (the source left empty for a block device) for the file system
 // holding what stands at path (not following a link there); empty when nothing stands there or
 // the mount table cannot be read.
 QString fileSystemName(const QString& path);

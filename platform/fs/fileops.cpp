@@ -442,6 +442,8 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
             noteWriteFailure(r.error == FsError::NoSpace ? ENOSPC : EIO);
         return r;
     }
+    if (!direct)
+        afterRename(target);
     if (carryMark)
         carryHiddenMark(source, target, false);
     fileStep();

@@ -5,6 +5,7 @@
 // under fresh names and removed only when this call created them). A hidden mark kept
 // in ".hidden" travels with a file or folder that is copied or moved.
 
+#include "platform/fs/entryidentity.h"
 #include "platform/fs/fsresult.h"
 
 #include <QDateTime>
@@ -66,13 +67,8 @@ FsResult moveEntry(const QString& source, const QString& target);
 // Copies a folder tree to a target that must not exist. Symbolic links are copied as
 // links. On failure what this call created is removed again.
 FsResult copyTree(const QString& source, const QString& target);
-// Where a folder is on the disk: its device and inode.
-struct FolderIdentity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FolderIdentity&) const = default;
-};
+// Where a folder is on the disk: its entry identity (file system, inode, birth time).
+using FolderIdentity = fs::EntryIdentity;
 // The identity of a folder itself (not of a link to one); nullopt (errno set) when none stands there.
 std::optional<FolderIdentity> folderIdentity(const QString& path);
 

@@ -124,5 +124,7 @@ void noteWriteFailure(int err);
 void fileStep();
 // Tells the rename witness (setRenameWitness) that the temporary is about to take target's name.
 void beforeRename(const QString& temporary, const QString& target);
+// Tells the placed witness (setPlacedWitness) that a temporary took target's name.
+void afterRename(const QString& target);
 
 } // namespace zv::fsinternal

@@ -28,6 +28,7 @@ std::atomic<int> g_lastFailedWrite{0};
 int g_injectedError = 0;
 void (*g_stepHook)() = nullptr;
 std::atomic<void (*)(const QString&, const QString&)> g_renameWitness{nullptr};
+std::atomic<void (*)(const QString&)> g_placedWitness{nullptr};
 
 const QString kTempPrefix = QStringLiteral(".zvtmp-");
 const QString kBackupPrefix = QStringLiteral(".zv-replaced-");
@@ -128,6 +129,7 @@ bool AtomicFileWrite::commit()
         ::unlink(enc(m_temporary).constData());
         return fail(err);
     }
+    fsinternal::afterRename(m_path);
     if (m_durable)
         syncFolderOf(m_path);
     fsinternal::fileStep();
@@ -428,6 +430,17 @@ void fsinternal::beforeRename(const QString& temporary, const QString& target)
 {
     if (const auto witness = g_renameWitness.load())
         witness(temporary, target);
+}
+
+void setPlacedWitness(void (*witness)(const QString& target))
+{
+    g_placedWitness = witness;
+}
+
+void fsinternal::afterRename(const QString& target)
+{
+    if (const auto witness = g_placedWitness.load())
+        witness(target);
 }
 
 int fsinternal::injectedWriteError()

@@ -122,6 +122,9 @@ int removeLeftovers(const QString& folder);
 // target's name (a whole-file write, a file copy): a maker records what it is about to put
 // there. One for the program; null for none.
 void setRenameWitness(void (*witness)(const QString& temporary, const QString& target));
+// Told on the writing thread as soon as such a temporary took its target's name, before
+// anything else happens: the file stands, with the change time its rename gave it.
+void setPlacedWitness(void (*witness)(const QString& target));
 
 // For tests: every writeFileAtomically and every file copy fails with this code, as on a
 // full disk (0: none).

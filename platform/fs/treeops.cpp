@@ -141,8 +141,7 @@ FsResult moveEntry(const QString& source, const QString& target)
     // The temporary's name follows from the source's identity, so that the journal of a move
     // names it exactly; a name taken already (what a killed run left) gives way to a fresh one.
     TemporaryFolderRecord named;
-    named.preferred = moveTemporaryName(target, st.st_dev, st.st_ino, st.st_size,
-                                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    named.preferred = moveTemporaryName(target, st.st_dev, st.st_ino, st.st_size, fs::nanoseconds(st.st_mtim));
     FsResult r = copyTreeThroughTemporary(source, target, named);
     if (!r)
         return r;
@@ -396,14 +395,14 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
 
 std::optional<FolderIdentity> folderIdentity(const QString& path)
 {
-    struct stat st = {};
-    if (!lstatOf(path, st))
-        return std::nullopt;
-    if (!S_ISDIR(st.st_mode)) {
+    const FolderIdentity id = fs::entryIdentity(path);
+    if (!id.present())
+        return std::nullopt; // errno as the look left it
+    if (id.type != 'd') {
         errno = ENOTDIR;
         return std::nullopt;
     }
-    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    return id;
 }
 
 FsResult copyTreeUnsynced(const QString& source, const QString& target,

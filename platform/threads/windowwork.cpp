@@ -269,7 +269,10 @@ bool onWindowThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-InputDropped::InputDropped() : m_active(onWindowThread())
+// Input reaches only a widgets application's windows; a program with none (a bench, a tool run
+// without a screen) has nothing to drop, and the widgets' queries would crash there.
+InputDropped::InputDropped()
+    : m_active(onWindowThread() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
 {
     if (!m_active || g_dropDepth++ > 0)
         return;

@@ -110,7 +110,8 @@ std::optional<FileIdentity> identityFrom(const QJsonValue& v)
         if (id.fileSystem.isEmpty() || id.changedNs < 0 || id.bornNs < 0 || id.owner < -1)
             return std::nullopt;
     }
-    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || id.size < 0)
+    // A device number 0 is none a file system has: an identity of it would match on every one.
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || id.size < 0 || id.device == 0)
         return std::nullopt;
     return id;
 }
@@ -195,9 +196,11 @@ QByteArray OperationJournal::encode() const
     // Identities in decimal text: a number of the JSON form keeps 53 bits only.
     if (!madeFolder.path.isEmpty()) {
         QJsonObject made{{QStringLiteral("path"), madeFolder.path},
-                         {QStringLiteral("device"), QString::number(madeFolder.device)},
-                         {QStringLiteral("inode"), QString::number(madeFolder.inode)}};
-        insertIdentity(made, "id", madeFolder.identity);
+                         {QStringLiteral("device"), QString::number(madeFolder.identity.device)},
+                         {QStringLiteral("inode"), QString::number(madeFolder.identity.inode)}};
+        // By name only beside the device and inode, which a reader of an older version reads.
+        if (madeFolder.identity.named())
+            insertIdentity(made, "id", madeFolder.identity);
         o.insert(QStringLiteral("madeFolder"), made);
     }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -355,14 +358,23 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const auto identity =
             made.isObject() ? identityFrom(made.toObject().value(QStringLiteral("id"))) : std::optional<FileIdentity>();
         bool deviceRead = false, inodeRead = false;
-        j.madeFolder = {path.value_or(QString()), device.value_or(QString()).toULongLong(&deviceRead),
-                        inode.value_or(QString()).toULongLong(&inodeRead), identity.value_or(FileIdentity())};
+        j.madeFolder.path = path.value_or(QString());
+        const quint64 deviceNo = device.value_or(QString()).toULongLong(&deviceRead);
+        const quint64 inodeNo = inode.value_or(QString()).toULongLong(&inodeRead);
         if (!path || path->isEmpty() || !deviceRead || !inodeRead || !identity)
             return std::nullopt;
-        const FileIdentity& id = j.madeFolder.identity;
-        if (id.state != FileIdentity::State::Unrecorded &&
-            (!id.named() || id.type != 'd' || id.device != j.madeFolder.device || id.inode != j.madeFolder.inode))
-            return std::nullopt;
+        if (identity->state != FileIdentity::State::Unrecorded) {
+            if (!identity->named() || identity->type != 'd' || identity->device != deviceNo ||
+                identity->inode != inodeNo)
+                return std::nullopt;
+            j.madeFolder.identity = *identity;
+        } else if (deviceNo != 0 || inodeNo != 0) {
+            FileIdentity& id = j.madeFolder.identity;
+            id.state = FileIdentity::State::Present;
+            id.type = 'd';
+            id.device = deviceNo;
+            id.inode = inodeNo;
+        }
     }
     return j;
 }

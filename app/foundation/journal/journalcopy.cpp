@@ -104,15 +104,13 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
         report.finished = setJournalAside(ctx.dataFolder, &j, why);
         return false;
     }
-    const bool recorded = j.madeFolder.device != 0 || j.madeFolder.inode != 0;
+    const bool recorded = j.madeFolder.made();
     const std::optional<FolderIdentity> there = folderIdentity(temp);
     FsResult removed;
     if (there) {
         // Recorded by name, the folder is the copy's on its file system however it was mounted
         // since; a journal of an older version proves it by the device number it had then.
-        const bool same = j.madeFolder.identity.named()
-                              ? sameEntry(j.madeFolder.identity, identityOf(temp))
-                              : *there == FolderIdentity{j.madeFolder.device, j.madeFolder.inode};
+        const bool same = sameEntry(j.madeFolder.identity, *there);
         if (recorded && !same) {
             report.finished = setJournalAside(ctx.dataFolder, &j, notTheSameFolder(temp));
             return false;

@@ -12,38 +12,13 @@
 #include <QHash>
 #include <QSet>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace zv::journal {
 
 FileIdentity identityOf(const QString& path)
 {
-    FileIdentity id;
-    struct statx st = {};
-    if (path.isEmpty() || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                                  STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
-        // What cannot be looked into is never taken for absent.
-        if (path.isEmpty() || errno == ENOENT || errno == ENOTDIR)
-            id.state = FileIdentity::State::Absent;
-        return id;
-    }
-    id.state = FileIdentity::State::Present;
-    id.type = S_ISDIR(st.stx_mode) ? 'd' : S_ISLNK(st.stx_mode) ? 'l' : S_ISREG(st.stx_mode) ? 'f' : 'o';
-    id.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
-    id.inode = quint64(st.stx_ino);
-    id.size = qint64(st.stx_size);
-    const auto ns = [](const statx_timestamp& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    id.modifiedNs = ns(st.stx_mtime);
-    id.changedNs = ns(st.stx_ctime);
-    id.bornNs = (st.stx_mask & STATX_BTIME) ? ns(st.stx_btime) : 0;
-    id.owner = qint64(st.stx_uid);
-    id.fileSystem = fileSystemName(path);
-    return id;
+    return fs::entryIdentity(path);
 }
 
 namespace {
@@ -94,26 +69,6 @@ bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
     return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
 }
 
-enum class Since { Untouched, MovedByTheOperation };
-
-// The same entry as recorded. Its birth time, where the file system keeps one, proves the inode
-// the one recorded; else its change time, which is the recorded one while nothing touched it
-// and only later where the operation itself renamed it.
-bool sameIdentity(const FileIdentity& recorded, const FileIdentity& now, Since since)
-{
-    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.inode != now.inode ||
-        !sameFileSystem(recorded, now))
-        return false;
-    if (recorded.type != 'd' && (recorded.size != now.size || recorded.modifiedNs != now.modifiedNs))
-        return false;
-    if (recorded.bornNs != 0 && now.bornNs != 0)
-        return recorded.bornNs == now.bornNs;
-    // A folder changes its change time with every entry that comes or goes.
-    if (recorded.type == 'd' || recorded.changedNs == 0)
-        return true;
-    return since == Since::Untouched ? now.changedNs == recorded.changedNs : now.changedNs >= recorded.changedNs;
-}
-
 } // namespace
 
 bool sameOperation(const OperationJournal& pending, const OperationJournal& j)
@@ -144,11 +99,11 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         if (j.movesFolderTree())
             recordTemporaries(j);
     }
-    // A folder copy's folder, once made: what proves it after a mount under another device number.
-    if (JournalMadeFolder& made = j.madeFolder;
-        (made.device != 0 || made.inode != 0) && made.identity.state == FileIdentity::State::Unrecorded) {
+    // A folder copy's folder, once made, recorded by device and inode alone: its file system by
+    // name and its birth time are what prove it after a mount under another device number.
+    if (JournalMadeFolder& made = j.madeFolder; made.made() && !made.identity.named()) {
         const FileIdentity now = identityOf(made.path);
-        if (now.named() && now.type == 'd' && now.device == made.device && now.inode == made.inode)
+        if (now.named() && now.type == 'd' && now.device == made.identity.device && now.inode == made.identity.inode)
             made.identity = now;
     }
     QHash<QString, const JournalFile*> known;
@@ -171,20 +126,17 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
 
 bool sameFileSystem(const FileIdentity& recorded, const FileIdentity& now)
 {
-    // An identity of an older version named the file system by its device number.
-    if (recorded.fileSystem.isEmpty() || now.fileSystem.isEmpty())
-        return recorded.device == now.device;
-    return recorded.fileSystem == now.fileSystem;
+    return fs::fileSystemMatches(recorded, now);
 }
 
 bool sameEntry(const FileIdentity& recorded, const FileIdentity& now)
 {
-    return sameIdentity(recorded, now, Since::Untouched);
+    return fs::entryMatches(recorded, now, fs::Since::Untouched);
 }
 
 bool movedEntry(const FileIdentity& recorded, const FileIdentity& now)
 {
-    return sameIdentity(recorded, now, Since::MovedByTheOperation);
+    return fs::entryMatches(recorded, now, fs::Since::Renamed);
 }
 
 bool stepArrived(const JournalFile& f)

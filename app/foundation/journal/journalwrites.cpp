@@ -14,8 +14,6 @@
 #include <QList>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,14 +137,11 @@ FsResult JournalWriteLog::made(const QString& path, char type, quint64 device, q
     // What stands there is the entry told of (its device and inode): its birth time and its file
     // system's name go with them. Where it cannot be looked into, or its file system named, the
     // device number alone names the file system, as in a log of an older version.
-    struct statx st = {};
+    const FileIdentity now = fs::entryIdentity(path, fs::Naming::WithoutFileSystem);
     qint64 born = 0;
     QByteArray fileSystem("-");
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &st) ==
-            0 &&
-        quint64(makedev(st.stx_dev_major, st.stx_dev_minor)) == device && quint64(st.stx_ino) == inode) {
-        if (st.stx_mask & STATX_BTIME)
-            born = qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+    if (now.present() && now.device == device && now.inode == inode) {
+        born = now.bornNs;
         // One look-up per file system: the mount table is read once, not for each entry.
         auto known = m_fileSystems.constFind(device);
         if (known == m_fileSystems.cend())
@@ -188,16 +183,9 @@ namespace journal {
 
 namespace {
 
-// What the log recorded of an entry once made; a log of an older version has no birth time and
-// no file-system name.
-struct LoggedIdentity
-{
-    char type = 'f';
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 bornNs = 0;
-    QString fileSystem = {};
-};
+// What the log recorded of an entry once made: its type, device number, inode and, but in a
+// log of an older version, birth time and file system's name.
+using LoggedIdentity = FileIdentity;
 
 // What the log says of one path: the identities recorded there, and whether the latest record
 // is a name planned and not recorded since (the entry may stand there without its identity).
@@ -244,13 +232,18 @@ QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QS
             paths[path].plannedLast = words[0] == "P";
         } else if ((words.size() == 5 || words.size() == 7) && words[0] == "M" && words[1].size() == 1) {
             bool devOk = false, inoOk = false, bornOk = true;
-            LoggedIdentity id{words[1].at(0), words[2].toULongLong(&devOk), words[3].toULongLong(&inoOk)};
+            LoggedIdentity id;
+            id.state = FileIdentity::State::Present;
+            id.type = words[1].at(0);
+            id.device = words[2].toULongLong(&devOk);
+            id.inode = words[3].toULongLong(&inoOk);
             if (words.size() == 7) {
                 id.bornNs = words[4].toLongLong(&bornOk);
                 if (words[5] != "-")
                     id.fileSystem = QString::fromUtf8(QByteArray::fromPercentEncoding(words[5]));
             }
-            if (!devOk || !inoOk || !bornOk || id.bornNs < 0)
+            // A device number 0 is none a file system has: such a line would name every one.
+            if (!devOk || !inoOk || !bornOk || id.bornNs < 0 || id.device == 0)
                 continue;
             path = decodedPath(words.last());
             LoggedPath& p = paths[path];
@@ -272,15 +265,9 @@ QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QS
 // bytes: its size and times were not yet its own, its inode and birth time were.
 bool recordedThere(const LoggedPath& p, const FileIdentity& now)
 {
-    for (const LoggedIdentity& id : p.identities) {
-        FileIdentity recorded;
-        recorded.state = FileIdentity::State::Present;
-        recorded.device = id.device;
-        recorded.fileSystem = id.fileSystem;
-        if (id.type == now.type && id.inode == now.inode && sameFileSystem(recorded, now) &&
-            (id.bornNs == 0 || now.bornNs == 0 || id.bornNs == now.bornNs))
+    for (const LoggedIdentity& id : p.identities)
+        if (fs::objectMatches(id, now))
             return true;
-    }
     // Made exclusively under the name just recorded, and nothing written into it yet.
     return p.plannedLast && (now.type == 'd' || (now.type == 'f' && now.size == 0));
 }

@@ -37,6 +37,7 @@
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/pictureinfo.h"
+#include "platform/fs/entryidentity.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,35 +47,10 @@
 
 namespace zv {
 
-// What stood at a path when the operation began, as the journal recorded it: the recovery acts
-// on an entry only while it is still that one, so that a journal left from another day or
-// crafted changes nothing else. A file system is named by what survives its mounts (its UUID or
-// label, else its mount), never by its device number, which changes at each mount; an entry by
-// its inode there, its birth time where the file system keeps one, and (a file) its size,
-// modification and change times: an inode freed and given at once to a new file of the same
-// size and modification time (a restore by cp -p or tar) has another change and birth time,
-// which no user can set.
-struct FileIdentity
-{
-    enum class State { Unrecorded, Absent, Present };
-    State state = State::Unrecorded; // Unrecorded: a journal of an older version
-    char type = 'f';                 // 'f' a file, 'd' a folder, 'l' a symbolic link, 'o' anything else
-    quint64 device = 0;              // the device number then (the exact names of move temporaries hold it)
-    quint64 inode = 0;
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    // Empty in a journal of an older version, which recorded the device number alone: its
-    // identities prove nothing once the file system was mounted again.
-    QString fileSystem = {};
-    qint64 changedNs = 0; // the change time (ctime)
-    qint64 bornNs = 0;    // the birth time; 0 where the file system keeps none
-    qint64 owner = -1;    // the owner's user id; -1 not recorded
-
-    bool present() const { return state == State::Present; }
-    // Recorded by this version: its file system by name, its change time and owner.
-    bool named() const { return present() && !fileSystem.isEmpty(); }
-    bool operator==(const FileIdentity&) const = default;
-};
+// What stood at a path when the operation began, as the journal recorded it (platform/fs's
+// entry identity): the recovery acts on an entry only while it is still that one, so that a
+// journal left from another day or crafted changes nothing else.
+using FileIdentity = fs::EntryIdentity;
 
 // A folder of a tree moved or merged whole, as it was when the operation began: the recovery
 // removes only such a folder once it emptied it.
@@ -120,16 +96,14 @@ struct JournalAlbum
 };
 
 // A folder copy's temporary folder, where the tree is copied before it takes its name: its exact
-// path (no link on the way), and its identity once it was made (device and inode; 0 before).
+// path (no link on the way), and its identity once it was made (Unrecorded before). A journal
+// of an older version recorded device and inode alone, which prove the folder only under the
+// device number it had then.
 struct JournalMadeFolder
 {
     QString path;
-    quint64 device = 0;
-    quint64 inode = 0;
-    // Recorded by writeJournal once the folder is made: its file system by name and its birth
-    // time, which survive a mount under another device number. Unrecorded in a journal of an
-    // older version, whose folder is proven by device and inode alone.
     FileIdentity identity = {};
+    bool made() const { return identity.present(); }
 };
 
 struct OperationJournal

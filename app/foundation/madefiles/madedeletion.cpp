@@ -181,9 +181,9 @@ FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, Asid
         if (!stamp)
             continue;
         // A file moved by itself gets a new change time from its rename: it is known by the rest.
-        if (!stamp->folder && now->present.contains(path)) {
+        if (!stamp->folder() && now->present.contains(path)) {
             stamp->pending = true;
-            stamp->ctimeKnown = false;
+            stamp->identity.changedNs = 0;
         }
         text += recordLine(QDir(scope.folder).relativeFilePath(path), *stamp);
     }
@@ -222,13 +222,13 @@ int RemoveMadeLeftovers(const MadeScope& scope)
     for (const QString& name : std::as_const(names)) {
         const QString path = childPath(scope.folder, name);
         const std::optional<Stamp> stamp = stampAt(path);
-        if (isDrawnTemporaryName(name) && stamp && !stamp->folder && removeFile(path).ok())
+        if (isDrawnTemporaryName(name) && stamp && !stamp->folder() && removeFile(path).ok())
             ++removed;
     }
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
         const QString folder = childPath(scope.folder, it.key());
         const bool maybeFolder = std::any_of(it->begin(), it->end(),
-                                             [](const Stamp& s) { return s.folder || (s.pending && !s.identified); });
+                                             [](const Stamp& s) { return s.folder() || (s.pending && !s.identified); });
         if (maybeFolder && !scopedRelative(scope, folder).isEmpty() && isRealFolder(folder))
             removed += removeLeftovers(folder);
     }
@@ -251,7 +251,7 @@ QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes)
     QHash<QString, RecordedStamps> record;
     if (readRecord(scope.recordPath, record) == RecordRead::Unusable) {
         const std::optional<Stamp> stamp = stampAt(scope.recordPath);
-        if (!stamp || stamp->folder)
+        if (!stamp || stamp->folder())
             return scope.recordPath + kCrLf + notMadeReason();
         if (!writeFileAtomically(scope.recordPath, recordHeader()))
             return scope.recordPath + kCrLf + lastWriteFailure();

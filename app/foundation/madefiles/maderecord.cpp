@@ -42,22 +42,13 @@ QByteArray enc(const QString& path)
     return QFile::encodeName(path);
 }
 
-qint64 nanoseconds(const struct timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 } // namespace
 
 std::optional<Stamp> stampOf(const struct stat& st)
 {
-    if (S_ISDIR(st.st_mode))
-        return Stamp{true, 0, 0, quint64(st.st_ino), 0, false, true, true};
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
         return std::nullopt;
-    return Stamp{
-        false, qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino), nanoseconds(st.st_ctim), false, true,
-        true};
+    return Stamp{fs::entryIdentity(st)};
 }
 
 std::optional<Stamp> stampAt(const QString& path)
@@ -70,12 +61,12 @@ std::optional<Stamp> stampAt(const QString& path)
 
 bool provesEntry(const Stamp& recorded, const Stamp& now)
 {
-    if (!recorded.identified || recorded.folder != now.folder)
+    if (!recorded.identified || recorded.folder() != now.folder())
         return false;
-    if (recorded.folder)
-        return recorded.inode == 0 || recorded.inode == now.inode;
-    return recorded.size == now.size && recorded.mtime == now.mtime && recorded.inode == now.inode &&
-           (!recorded.ctimeKnown || recorded.ctime == now.ctime);
+    // The older record named a folder without its inode: any folder there.
+    if (recorded.folder() && recorded.identity.inode == 0)
+        return true;
+    return fs::entryMatches(recorded.identity, now.identity);
 }
 
 bool anyProves(const RecordedStamps& recorded, const Stamp& now)
@@ -114,30 +105,33 @@ std::optional<std::pair<QString, Stamp>> parseLine(const QByteArray& line, bool 
         return std::nullopt;
     const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
     bool sized = false, timed = false, numbered = false, changed = false;
-    Stamp stamp{kind == "D",
-                fields[1].toLongLong(&sized),
-                fields[2].toLongLong(&timed),
-                fields[3].toULongLong(&numbered),
-                older ? 0 : fields[4].toLongLong(&changed),
-                kind == "P",
-                true,
-                !older};
+    Stamp stamp;
+    fs::EntryIdentity& id = stamp.identity;
+    id.state = fs::EntryIdentity::State::Present;
+    id.type = kind == "D" ? 'd' : 'f';
+    id.size = fields[1].toLongLong(&sized);
+    id.modifiedNs = fields[2].toLongLong(&timed);
+    id.inode = fields[3].toULongLong(&numbered);
+    id.changedNs = older ? 0 : fields[4].toLongLong(&changed);
+    stamp.pending = kind == "P";
     if (kind == "D") {
         // The older record named a folder without its inode: any folder there.
-        stamp.inode = numbered ? stamp.inode : 0;
-        stamp.size = stamp.mtime = stamp.ctime = 0;
+        id.inode = numbered ? id.inode : 0;
+        id.size = id.modifiedNs = id.changedNs = 0;
         return std::pair{relative, stamp};
     }
     if (kind == "P") {
         // Before the make wrote anything, nothing was known of the entry; once the temporary
         // about to take the name was written, its identity but the change time its rename sets.
         stamp.identified = !older && sized && timed && numbered;
-        stamp.ctimeKnown = false;
         if (!stamp.identified)
-            stamp.size = stamp.mtime = 0, stamp.inode = 0;
-        stamp.ctime = 0;
+            id.size = id.modifiedNs = 0, id.inode = 0;
+        id.changedNs = 0;
         return std::pair{relative, stamp};
     }
+    // A change time of 0 would be taken for none recorded.
+    if (id.changedNs == 0 && !older)
+        return std::nullopt;
     if (!sized || !timed || !numbered || (!older && !changed))
         return std::nullopt;
     return std::pair{relative, stamp};
@@ -184,8 +178,15 @@ RecordRead readRecord(const QString& path, QHash<QString, RecordedStamps>& recor
         return RecordRead::Unusable;
     const bool older = lines.first() == kOlderHeader;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (const auto line = parseLine(lines[i], older))
-            record[line->first].append(line->second);
+        const auto line = parseLine(lines[i], older);
+        if (!line)
+            continue;
+        RecordedStamps& stamps = record[line->first];
+        // A finished line is the later word on its path: the pending ones before it, written
+        // while the entry was on its way, prove nothing beside it (one knows no change time).
+        if (!line->second.pending)
+            stamps.removeIf([](const Stamp& s) { return s.pending; });
+        stamps.append(line->second);
     }
     return RecordRead::Found;
 }
@@ -200,13 +201,14 @@ QByteArray recordLine(const QString& relative, const Stamp& stamp)
     const QByteArray path = relative.toUtf8().toPercentEncoding("/");
     if (stamp.pending && !stamp.identified)
         return "P\t\t\t\t\t" + path + '\n';
-    if (stamp.folder)
-        return "D\t\t\t" + QByteArray::number(stamp.inode) + "\t\t" + path + '\n';
-    const QByteArray identity = QByteArray::number(stamp.size) + '\t' + QByteArray::number(stamp.mtime) + '\t' +
-                                QByteArray::number(stamp.inode) + '\t';
+    const fs::EntryIdentity& id = stamp.identity;
+    if (stamp.folder())
+        return "D\t\t\t" + QByteArray::number(id.inode) + "\t\t" + path + '\n';
+    const QByteArray identity = QByteArray::number(id.size) + '\t' + QByteArray::number(id.modifiedNs) + '\t' +
+                                QByteArray::number(id.inode) + '\t';
     if (stamp.pending)
         return "P\t" + identity + '\t' + path + '\n';
-    return "F\t" + identity + QByteArray::number(stamp.ctime) + '\t' + path + '\n';
+    return "F\t" + identity + QByteArray::number(id.changedNs) + '\t' + path + '\n';
 }
 
 bool isRecordOf(const MadeScope& scope, const QString& path)
@@ -298,19 +300,23 @@ struct Walk
 
     QString relative(const QString& path) const { return QDir(scope.folder).relativeFilePath(path); }
 
-    // Ends the walk: the entry is not the maker's to delete, for the reason given.
-    bool stopAsForeign(const QString& path, const QString& why)
+    // The entry is not the maker's to delete, for the reason given: it is refused, and the walk
+    // goes on beside it (not into it), so that one answer names everything refused.
+    bool refuse(const QString& path, const QString& why)
     {
-        check.state = MadeCheck::Foreign;
-        check.foreign = path;
-        check.why = why;
-        return false;
+        if (check.state != MadeCheck::Foreign) {
+            check.state = MadeCheck::Foreign;
+            check.foreign = path;
+            check.why = why;
+        }
+        check.refused.append({path, why});
+        return true;
     }
 
     bool unseen(const QString& path, int err)
     {
         check.unseen << path;
-        return !record || stopAsForeign(path, unseenReason(err));
+        return !record || refuse(path, unseenReason(err));
     }
 
     // A folder's list of hidden marks that a copy carried in beside the maker's own files: it
@@ -331,7 +337,7 @@ struct Walk
         const std::optional<Stamp> now = stampOf(st);
         const auto it = record->constFind(relative(path));
         if (it == record->constEnd()) {
-            const bool list = now && !now->folder && path.endsWith(QLatin1String("/.hidden")) && isListOfMade(path);
+            const bool list = now && !now->folder() && path.endsWith(QLatin1String("/.hidden")) && isListOfMade(path);
             return list ? QString() : notMadeReason();
         }
         if (!now)
@@ -341,9 +347,9 @@ struct Walk
         // A folder the make was about to make: the folder, not what came into it since.
         const bool knownNothing = std::all_of(it->begin(), it->end(), [](const Stamp& s) { return !s.identified; });
         if (knownNothing)
-            return now->folder ? QString() : interruptedReason();
+            return now->folder() ? QString() : interruptedReason();
         const bool sameKind = std::any_of(it->begin(), it->end(),
-                                          [&](const Stamp& s) { return s.identified && s.folder == now->folder; });
+                                          [&](const Stamp& s) { return s.identified && s.folder() == now->folder(); });
         return sameKind ? changedReason() : notMadeReason();
     }
 
@@ -371,10 +377,10 @@ struct Walk
         if (record) {
             // A recorded entry made read-only says so (the change of mode changed it too).
             if (!(st.st_mode & S_IWUSR) && record->contains(relative(path)))
-                return stopAsForeign(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
-                                                  : QStringLiteral("読み取り専用のファイルのため削除できません。"));
+                return refuse(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
+                                           : QStringLiteral("読み取り専用のファイルのため削除できません。"));
             if (const QString why = notProved(path, st); !why.isEmpty())
-                return stopAsForeign(path, why);
+                return refuse(path, why);
         }
         (folder ? check.provedFolders : check.provedFiles) << path;
         if (!folder)
@@ -432,12 +438,12 @@ MadeCheck checkNow(const MadeScope& scope)
         return check;
     }
     Walk walk{scope, &record, check};
-    for (const QString& path : std::as_const(check.present)) {
-        if (!walk.visit(path)) {
-            check.provedFiles.clear();
-            check.provedFolders.clear();
-            return check;
-        }
+    for (const QString& path : std::as_const(check.present))
+        walk.visit(path);
+    if (check.state == MadeCheck::Foreign) {
+        check.provedFiles.clear();
+        check.provedFolders.clear();
+        return check;
     }
     check.state = MadeCheck::Made;
     return check;
@@ -469,27 +475,53 @@ void MadeNotes::witnessRename(const QString& temporary, const QString& target)
         notes->aboutToPlace(temporary, target);
 }
 
+void MadeNotes::witnessPlaced(const QString& target)
+{
+    const std::lock_guard makes(g_makesLock);
+    for (MadeNotes* notes : std::as_const(g_makes))
+        notes->placed(target);
+}
+
+bool MadeNotes::expectedLocked(const QString& path) const
+{
+    // The path itself, or one below a folder the make writes whole (a folder's copy).
+    for (QString above = path; above.size() > m_scope->folder.size();
+         above.truncate(qMax<qsizetype>(0, above.lastIndexOf(QLatin1Char('/')))))
+        if (m_expected.contains(above))
+            return true;
+    return false;
+}
+
 void MadeNotes::aboutToPlace(const QString& temporary, const QString& target)
 {
     const std::lock_guard lock(m_lock);
     const QString path = QDir::cleanPath(target);
-    if (!m_scope)
-        return;
-    // The path itself, or one below a folder the make writes whole (a folder's copy).
-    bool expected = false;
-    for (QString above = path; !expected && above.size() > m_scope->folder.size();
-         above.truncate(qMax<qsizetype>(0, above.lastIndexOf(QLatin1Char('/')))))
-        expected = m_expected.contains(above);
-    if (!expected)
+    if (!m_scope || !expectedLocked(path))
         return;
     std::optional<Stamp> stamp = stampAt(temporary);
-    if (!stamp || stamp->folder)
+    if (!stamp || stamp->folder())
         return;
     // The rename about to come sets the change time: the rest is the entry's identity.
     stamp->pending = true;
-    stamp->ctimeKnown = false;
-    stamp->ctime = 0;
+    stamp->identity.changedNs = 0;
+    m_placing.insert(path, stamp->identity.inode);
     appendToRecord(path, *stamp);
+}
+
+void MadeNotes::placed(const QString& target)
+{
+    const std::lock_guard lock(m_lock);
+    const QString path = QDir::cleanPath(target);
+    const auto placing = m_placing.constFind(path);
+    if (!m_scope || placing == m_placing.cend())
+        return;
+    const quint64 inode = *placing;
+    m_placing.erase(placing);
+    // The file stands: its change time is known now, and its finished line outvotes the
+    // pending one, which alone would prove whatever of its size and time came there later.
+    const std::optional<Stamp> stamp = stampAt(path);
+    if (stamp && !stamp->folder() && stamp->identity.inode == inode)
+        appendToRecord(path, *stamp);
 }
 
 void MadeNotes::begin(const MadeScope& scope)
@@ -499,6 +531,7 @@ void MadeNotes::begin(const MadeScope& scope)
         m_scope = std::make_unique<MadeScope>(scope);
     }
     setRenameWitness(&MadeNotes::witnessRename);
+    setPlacedWitness(&MadeNotes::witnessPlaced);
     const std::lock_guard makes(g_makesLock);
     if (!g_makes.contains(this))
         g_makes.append(this);
@@ -543,7 +576,6 @@ void MadeNotes::expect(const QString& path)
     Stamp nothingKnown;
     nothingKnown.pending = true;
     nothingKnown.identified = false;
-    nothingKnown.ctimeKnown = false;
     appendToRecord(clean, nothingKnown);
 }
 
@@ -599,7 +631,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
         // A path the make was about to write and knew nothing of proves only a folder.
         const bool knownNothing =
             recorded && std::all_of(recorded->begin(), recorded->end(), [](const Stamp& s) { return !s.identified; });
-        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder))
+        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder()))
             made.insert(relative, *now);
     };
     QHash<QString, RecordedStamps> before;
@@ -616,7 +648,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
     // folder the maker made, a list that names only entries the maker made is its own too.
     QStringList lists;
     for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
-        const QStringList names = it->folder ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
+        const QStringList names = it->folder() ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
         if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& name) {
                 return made.contains(it.key() + QLatin1Char('/') + name);
             }))
@@ -637,6 +669,59 @@ QString MadeRefusalText(const MadeCheck& check)
     return check.foreign + kCrLf + kCrLf + check.why + kCrLf +
            QStringLiteral("このプログラムで作成したファイルだけが削除されます。") + kCrLf +
            QStringLiteral("このファイルまたはフォルダを移すか、別のフォルダを指定してください。");
+}
+
+QString RefusedQuestionText(const MadeCheck& check)
+{
+    // Grouped by why, in the order met: 168 files changed by one chmod are one line and a count.
+    QStringList reasons;
+    QHash<QString, QStringList> byReason;
+    for (const MadeCheck::Refusal& r : check.refused) {
+        if (!byReason.contains(r.why))
+            reasons << r.why;
+        byReason[r.why] << r.path;
+    }
+    constexpr int kNamedPerReason = 5;
+    QString text = QStringLiteral("作成先には、このプログラムで作成したものとして削除できない項目が %1 個あります。")
+                       .arg(check.refused.size()) +
+                   kCrLf;
+    for (const QString& why : std::as_const(reasons)) {
+        const QStringList& paths = byReason[why];
+        text += kCrLf + why + QStringLiteral("（%1 個）").arg(paths.size()) + kCrLf;
+        for (const QString& path : paths.mid(0, kNamedPerReason))
+            text += QStringLiteral("  ") + path + kCrLf;
+        if (paths.size() > kNamedPerReason)
+            text += QStringLiteral("  …ほか %1 個").arg(paths.size() - kNamedPerReason) + kCrLf;
+    }
+    return text + kCrLf + QStringLiteral("これらをデスクトップのゴミ箱に移動して作成を続けますか？") + kCrLf +
+           QStringLiteral("ゴミ箱からは元に戻せます。キャンセルすると何も変更せずに中止します。");
+}
+
+bool AskToTrashRefused(const MadeCheck& check, const QString& title, QString* failure)
+{
+    failure->clear();
+    if (check.state != MadeCheck::Foreign)
+        return false;
+    // The scope's own folder, which cannot be looked into, is never offered to the trash.
+    if (check.refused.isEmpty()) {
+        *failure = MadeRefusalText(check);
+        return false;
+    }
+    if (msgBox(RefusedQuestionText(check), MsgButtons::OKCancel, title, MsgIcon::Exclamation, 2) != MsgResult::OK)
+        return false;
+    // Hundreds of entries take their time: the window paints and answers meanwhile.
+    WindowWork work;
+    runBesideWindow(work, [&] {
+        for (const MadeCheck::Refusal& r : check.refused) {
+            // One gone meanwhile is no failure: nothing of it is left to refuse.
+            if (const FsResult moved = moveToTrash(r.path); !moved.ok() && moved.error != FsError::NotFound) {
+                *failure = QStringLiteral("デスクトップのゴミ箱に移動できませんでした。") + kCrLf +
+                           failureNaming(r.path, moved, kCrLf);
+                return;
+            }
+        }
+    });
+    return failure->isEmpty();
 }
 
 QString UnrecordedQuestionText(const MadeCheck& check, const QStringList& named)

@@ -15,6 +15,8 @@
 
 #include "platform/fs/fsresult.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -60,6 +62,14 @@ struct MadeCheck
     QStringList present; // the entries of the scope that are there
     QString foreign;     // Foreign: the first file or folder the maker may not delete
     QString why;         // Foreign: why not, in the user's words
+    // Foreign: every entry the maker may not delete, each with why (a folder refused is not
+    // looked into), so that one answer names them all; the first is `foreign`.
+    struct Refusal
+    {
+        QString path;
+        QString why;
+    };
+    QList<Refusal> refused;
     // What would go, counted through the folders (a link as a file); a folder that cannot be
     // listed or an entry that cannot be looked at is named apart, as what cannot be looked
     // into (its content uncounted), never taken for empty.
@@ -95,18 +105,23 @@ public:
     void add(const MadeNotes& other);
     QSet<QString> paths() const;
 
-    // Told by the writes of whole files before a temporary takes its target's name.
+    // Told by the writes of whole files before a temporary takes its target's name, and once it
+    // took it.
     static void witnessRename(const QString& temporary, const QString& target);
+    static void witnessPlaced(const QString& target);
 
 private:
     friend QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes);
     void begin(const MadeScope& scope);
     void aboutToPlace(const QString& temporary, const QString& target);
+    void placed(const QString& target);
+    bool expectedLocked(const QString& path) const;
     void appendToRecord(const QString& path, const madefile::Stamp& stamp);
 
     mutable std::mutex m_lock;
     QSet<QString> m_paths;
     QSet<QString> m_expected;
+    QHash<QString, quint64> m_placing;  // the inode of the temporary about to take each path's name
     std::unique_ptr<MadeScope> m_scope; // the make's scope once it began
 };
 
@@ -155,6 +170,18 @@ FsResult DeleteProvedPaths(const QStringList& files, const QStringList& folders,
 
 // The refusal for a Foreign check: the entry, why it cannot go, and what to do.
 QString MadeRefusalText(const MadeCheck& check);
+
+// The one question for everything a Foreign check refused (a user's chmod -R or chown -R of an
+// output changes every entry it made): the entries grouped by why (the first few of each named,
+// the rest counted), and whether to move them to the desktop trash, where the user can take
+// them back, and go on.
+QString RefusedQuestionText(const MadeCheck& check);
+// Asks it under the title (OK and Cancel, Cancel the default; prompt service) and on OK moves
+// the refused entries to the desktop trash (beside the window). True when they all went: the
+// caller checks again. False when the user declined (failure empty), a move failed (failure
+// names it and why; what went before stays in the trash) or nothing may be offered (the scope's
+// own folder cannot be looked into: failure is the refusal).
+bool AskToTrashRefused(const MadeCheck& check, const QString& title, QString* failure);
 
 // The question before an unrecorded folder goes to the trash: it names `named` (the folder or
 // the entries) and how many files and folders go.

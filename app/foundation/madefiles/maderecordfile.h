@@ -4,6 +4,7 @@
 // Internal to the record's own files.
 
 #include "app/foundation/madefiles/maderecord.h"
+#include "platform/fs/entryidentity.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,20 +18,18 @@ struct stat;
 
 namespace zv::madefile {
 
-// A recorded entry: a folder (its inode), or a file as it stood when it was recorded (inode,
-// size, modification and change times); or a path the maker was about to write (pending):
-// either with the identity of the temporary about to take its name (the change time then
-// unknown: the rename sets it) or, written before anything was made, with none at all.
+// A recorded entry (platform/fs's entry identity): a folder (its inode), or a file as it stood
+// when it was recorded (inode, size, modification and change times); or a path the maker was
+// about to write (pending): either with the identity of the temporary about to take its name
+// (the change time then unknown, 0: the rename sets it) or, written before anything was made,
+// with none at all. The record names no file system (it lies on the one it names) and no birth
+// time: its entries are compared by the rest.
 struct Stamp
 {
-    bool folder = false;
-    qint64 size = 0;
-    qint64 mtime = 0; // nanoseconds since the epoch
-    quint64 inode = 0;
-    qint64 ctime = 0; // nanoseconds since the epoch
+    fs::EntryIdentity identity;
     bool pending = false;
     bool identified = true; // false: a pending path of which nothing is known
-    bool ctimeKnown = true; // false: a pending file, or a line of the older record
+    bool folder() const { return identity.type == 'd'; }
     bool operator==(const Stamp&) const = default;
 };
 

@@ -208,8 +208,8 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
     OperationJournal journal = m_journal;
     QString notRecorded;
     auto record = [&](const QString& temp, const FolderIdentity& made) {
-        journal.madeFolder = {temp, made.device, made.inode};
-        journal.phase = made.device != 0 || made.inode != 0 ? 1 : 0;
+        journal.madeFolder = {temp, made};
+        journal.phase = made.present() ? 1 : 0;
         if (writeJournal(m_journalFolder, journal))
             return FsResult::success();
         notRecorded = QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + lastWriteFailure();

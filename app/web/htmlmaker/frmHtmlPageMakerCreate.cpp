@@ -181,10 +181,20 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     RemovePageLeftovers(page);
     // Only what the page's record names may go; anything else is the user's.
-    const MadeCheck check = CheckMadeFiles(HtmlPageScope(page));
+    MadeCheck check = CheckMadeFiles(HtmlPageScope(page));
+    // Everything refused in one question (a chmod -R of the page's folder refuses every file it
+    // made): moved to the desktop trash on the user's word, the rest is looked at again.
     if (check.state == MadeCheck::Foreign) {
-        msgBox(MadeRefusalText(check), MsgButtons::OK, title, MsgIcon::Exclamation);
-        return finish(false);
+        if (QString why; !AskToTrashRefused(check, title, &why)) {
+            if (!why.isEmpty())
+                msgBox(why, MsgButtons::OK, title, MsgIcon::Exclamation);
+            return finish(false);
+        }
+        check = CheckMadeFiles(HtmlPageScope(page));
+        if (check.state == MadeCheck::Foreign) {
+            msgBox(MadeRefusalText(check), MsgButtons::OK, title, MsgIcon::Exclamation);
+            return finish(false);
+        }
     }
     // The page's copy for re-editing is taken from these files.
     if (!saveWorkArea(title, true))

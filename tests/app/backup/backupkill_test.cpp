@@ -10,12 +10,16 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
+#include "tests/support/inplacewrite.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -171,4 +175,68 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
         EXPECT_EQ(withoutRecord(treeContents(f.destination)), withoutRecord(finished));
         EXPECT_EQ(CheckMadeFiles(destination).state, MadeCheck::Made);
     }
+}
+
+namespace {
+
+// The files the record names as finished (with their change time), in the order written.
+QStringList finishedInRecord(const QString& record)
+{
+    QStringList paths;
+    for (const QByteArray& line : readFile(record).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 6 && fields[0] == "F")
+            paths << QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
+    }
+    return paths;
+}
+
+} // namespace
+
+// A killed copy's record names a file it finished twice: as it was about to take its name
+// (size, time and inode, not yet the change time its rename gives it) and as it stood. The first
+// line alone once proved whatever of that size and time stood there, so that a user's file
+// written in place at that name with its time put back went with the next copy. The finished
+// line is the later word on its path: such a file is refused, named, whatever step the copy was
+// killed at.
+TEST(BackupKill, AUsersFileWrittenOverAKilledCopysFileKeepingItsLengthAndTimeIsRefused)
+{
+    Folders f;
+    f.base = tempDir();
+    f.source = makeSixFolderSource(f.base);
+    f.stock = f.base + "/stock";
+    writeStockTable(f.stock, {});
+    f.destination = f.base + "/D";
+    const MadeScope destination{f.destination, f.destination + "/.zvmade", {}, true};
+
+    QDir().mkpath(f.destination);
+    const ChildEnd whole = runChild(f, -1);
+    ASSERT_FALSE(whole.killed);
+    int tried = 0;
+    for (long stopAt = 1; stopAt <= whole.steps; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        QDir(f.destination).removeRecursively();
+        QDir().mkpath(f.destination);
+        ASSERT_TRUE(runChild(f, stopAt).killed);
+        const QStringList finished = finishedInRecord(destination.recordPath);
+        if (finished.isEmpty())
+            continue;
+        const QString users = f.destination + "/" + finished.last();
+        if (!QFileInfo(users).isFile())
+            continue;
+        ASSERT_TRUE(overwriteKeepingLengthAndTime(users));
+        const QByteArray bytes = readFile(users);
+        ++tried;
+        const MadeCheck check = CheckMadeFiles(destination);
+        ASSERT_EQ(check.state, MadeCheck::Foreign) << users.toStdString();
+        EXPECT_TRUE(std::any_of(check.refused.begin(), check.refused.end(), [&](const MadeCheck::Refusal& r) {
+            return r.path == users;
+        })) << check.foreign.toStdString();
+        // Declined, the next copy changes nothing.
+        prompt().clear();
+        prompt().queueAnswer(MsgResult::Cancel);
+        EXPECT_FALSE(backUp(f));
+        EXPECT_EQ(readFile(users), bytes);
+    }
+    EXPECT_GT(tried, 0) << "some killed copy had finished a file";
 }

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -22,9 +23,12 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace zv;
 using namespace zv::test;
@@ -413,8 +417,8 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
     EXPECT_EQ(files(d).size(), 7); // the six pictures and the hidden file
     EXPECT_EQ(readFile(d + "/.hiddenfile"), QByteArray("hidden"));
 
-    // Anything else visible is the user's: the copy is refused without a question, naming
-    // it, and nothing is deleted, even were the answer OK.
+    // Anything else visible is the user's: the copy is refused, naming it and why, and
+    // nothing is deleted unless the user moves it to the desktop trash.
     QFile::link(s, b.base + "/linkToSource");
     const struct
     {
@@ -438,13 +442,13 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
             QFile::link(s, entry);
         const auto before = treeContents(d);
         prompt().clear();
-        prompt().queueAnswer(MsgResult::OK);
+        prompt().queueAnswer(MsgResult::Cancel);
         b.copyTo(d);
         ASSERT_EQ(prompt().shown().size(), 1) << c.entry;
-        EXPECT_TRUE(prompt().shown()[0].text.startsWith(entry + "\r\n")) << prompt().shown()[0].text.toStdString();
+        EXPECT_TRUE(prompt().shown()[0].text.contains("  " + entry + "\r\n")) << prompt().shown()[0].text.toStdString();
         EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コピー"));
+        EXPECT_EQ(prompt().shown()[0].defaultButton, 2);
         EXPECT_EQ(treeContents(d), before) << c.entry;
-        EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。")) << c.entry;
         if (c.plant && QFileInfo(entry).isDir())
             QDir(entry).removeRecursively();
         else if (c.plant)
@@ -478,10 +482,10 @@ TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
     ASSERT_EQ(readFile(mine), QByteArray("mine"));
 
     prompt().clear();
-    prompt().queueAnswer(MsgResult::OK);
+    prompt().queueAnswer(MsgResult::Cancel);
     b.copyTo(d);
     ASSERT_EQ(prompt().shown().size(), 1);
-    EXPECT_TRUE(prompt().shown()[0].text.startsWith(mine + "\r\n")) << prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(prompt().shown()[0].text.contains("  " + mine + "\r\n")) << prompt().shown()[0].text.toStdString();
     EXPECT_EQ(readFile(mine), QByteArray("mine"));
 
     QFile::remove(mine);
@@ -493,6 +497,64 @@ TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
         prompt().shown()[0].text.startsWith(QStringLiteral("作成するルートフォルダには既にファイルが存在します。")))
         << prompt().shown()[0].text.toStdString();
     EXPECT_EQ(files(d).size(), 6);
+}
+
+// A backup whose permissions the user changed since (chmod -R before handing it on changes the
+// change time of everything it holds): every file the copy made is refused, in one question that
+// lists them by why, instead of one copy refused per file. Cancel changes nothing; OK moves
+// them to the desktop trash, from where the user can take them back, and the copy goes on.
+TEST(DiskBackupMaker, AllOfAChangedBackupIsRefusedInOneQuestionThatOffersTheDesktopTrash)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    b.copyTo(d);
+    ASSERT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
+    const QStringList copied = files(d);
+    ASSERT_EQ(copied.size(), 6);
+    // chmod -R a+r: the same bits, a new change time (the clock moves on first).
+    QThread::msleep(20);
+    QDirIterator it(d, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0);
+    }
+    const auto before = treeContents(d);
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::Cancel);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1) << prompt().shownTexts().join("|").toStdString();
+    const ScriptedPrompt::Shown asked = prompt().shown()[0];
+    EXPECT_EQ(asked.title, QStringLiteral("コピー"));
+    EXPECT_EQ(asked.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("削除できない項目が 6 個あります"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("作成した後で変更されているため、削除できません。（6 個）")))
+        << asked.text.toStdString();
+    EXPECT_EQ(asked.text.count(QStringLiteral("  ") + d + "/"), 5) << "the first five named";
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("…ほか 1 個"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("デスクトップのゴミ箱に移動"))) << asked.text.toStdString();
+    EXPECT_EQ(treeContents(d), before);
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    EXPECT_EQ(prompt().shown().size(), 1) << prompt().shownTexts().join("|").toStdString();
+    EXPECT_EQ(files(d), copied) << "copied anew";
+    for (const QString& file : copied)
+        EXPECT_EQ(readFile(d + "/" + file), readFile(s + "/" + file.section('/', 1))) << file.toStdString();
+    // The six changed copies wait in the trash, each with its bytes.
+    QList<QByteArray> trashed = treeContents(desktopTrashFiles()).values();
+    QList<QByteArray> sources;
+    for (const QString& file : copied)
+        sources << readFile(s + "/" + file.section('/', 1));
+    std::sort(trashed.begin(), trashed.end());
+    std::sort(sources.begin(), sources.end());
+    EXPECT_EQ(trashed, sources);
 }
 
 // A destination holding folders no copy recorded (the user's own, named as the copy names

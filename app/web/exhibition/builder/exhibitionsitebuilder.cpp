@@ -85,7 +85,14 @@ bool ExhibitionSiteBuilder::claimRoot()
 {
     // Only what the record of the builds names goes; anything else in the root is the user's.
     const QString root = m_ctx.records.PdsInfo.RootFolder;
-    const MadeCheck check = CheckMadeFiles(WholeFolderScope(root));
+    MadeCheck check = CheckMadeFiles(WholeFolderScope(root));
+    // Everything refused in one question (a chmod -R of the site refuses every file it made):
+    // moved to the desktop trash on the user's word, the rest is looked at again.
+    if (check.state == MadeCheck::Foreign) {
+        if (QString why; !AskToTrashRefused(check, kTitle, &why))
+            return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
+        check = CheckMadeFiles(WholeFolderScope(root));
+    }
     switch (check.state) {
     case MadeCheck::Foreign:
         return m_run.fail(kTitle, QString(), MadeRefusalText(check));

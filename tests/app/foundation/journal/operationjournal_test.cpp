@@ -87,6 +87,17 @@ OperationJournal pictureMoveOfL1(const QString& source, const QString& target, i
     return j;
 }
 
+// A made folder as a journal of an older version recorded it: its device and inode alone.
+FileIdentity byDeviceAndInode(const FolderIdentity& id)
+{
+    FileIdentity older;
+    older.state = FileIdentity::State::Present;
+    older.type = 'd';
+    older.device = id.device;
+    older.inode = id.inode;
+    return older;
+}
+
 RecoveryContext contextFor(const QString& data)
 {
     return {data, TrashFolders::inDataFolder(data), {QStringList{QStringLiteral("jpg")}, 0}, QString()};
@@ -152,13 +163,12 @@ TEST(OperationJournal, AFolderCopysFolderIsNamedByItsFileSystemAndOlderJournalsS
     j.phase = 1;
     j.sourceFolder = tempDir() + QStringLiteral("/trip");
     j.targetFolder = tempDir() + QStringLiteral("/made/trip");
-    j.madeFolder = {made, id->device, id->inode};
+    j.madeFolder = {made, byDeviceAndInode(*id)};
     ASSERT_TRUE(writeJournal(data, j));
     const std::optional<OperationJournal> read = readJournal(data);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->madeFolder.path, made);
-    EXPECT_EQ(read->madeFolder.device, id->device);
-    EXPECT_EQ(read->madeFolder.inode, id->inode);
+    EXPECT_EQ(read->madeFolder.identity.device, id->device);
     EXPECT_TRUE(read->madeFolder.identity.named());
     EXPECT_EQ(read->madeFolder.identity.type, 'd');
     EXPECT_EQ(read->madeFolder.identity.inode, id->inode);
@@ -175,8 +185,10 @@ TEST(OperationJournal, AFolderCopysFolderIsNamedByItsFileSystemAndOlderJournalsS
     older.remove(QStringLiteral("id"));
     const std::optional<OperationJournal> olderRead = OperationJournal::decode(withMade(older));
     ASSERT_TRUE(olderRead) << "a journal of an older version is read";
-    EXPECT_EQ(olderRead->madeFolder.identity.state, FileIdentity::State::Unrecorded);
-    EXPECT_EQ(olderRead->madeFolder.inode, id->inode);
+    EXPECT_TRUE(olderRead->madeFolder.made());
+    EXPECT_FALSE(olderRead->madeFolder.identity.named());
+    EXPECT_EQ(olderRead->madeFolder.identity.device, id->device);
+    EXPECT_EQ(olderRead->madeFolder.identity.inode, id->inode);
     QJsonObject otherInode = madeWritten;
     otherInode.insert(QStringLiteral("inode"), QString::number(id->inode + 1));
     EXPECT_FALSE(OperationJournal::decode(withMade(otherInode))) << "a name of another folder's";
@@ -203,7 +215,7 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     j.phase = 1;
     j.sourceFolder = tempDir() + QStringLiteral("/trip");
     j.targetFolder = top + QStringLiteral("/trip");
-    j.madeFolder = {made, id->device, id->inode};
+    j.madeFolder = {made, byDeviceAndInode(*id)};
     ASSERT_TRUE(writeJournal(data, j));
     std::optional<OperationJournal> written = readJournal(data);
     ASSERT_TRUE(written);
@@ -224,8 +236,7 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     const std::optional<FolderIdentity> back = folderIdentity(made);
     ASSERT_TRUE(back);
     OperationJournal returned = onTheDrive;
-    returned.madeFolder = {made, back->device, back->inode};
-    returned.madeFolder.identity = {};
+    returned.madeFolder = {made, byDeviceAndInode(*back)};
     ASSERT_TRUE(test::writeFile(journalPath(data), returned.encode()));
     r = recoverPendingOperation(contextFor(data));
     EXPECT_TRUE(r.finished);

@@ -448,10 +448,17 @@ TEST_F(FolderCopyKill, AKilledCopysFolderIsStillItsOwnAfterItsDriveWasMountedAga
         std::optional<OperationJournal> journal = readJournal(data);
         ASSERT_TRUE(journal);
         ASSERT_TRUE(journal->madeFolder.identity.named()) << "the journal names the folder's file system";
-        journal->madeFolder.device ^= 0x7f00;
-        journal->madeFolder.identity.device = journal->madeFolder.device;
-        if (c.olderVersion)
-            journal->madeFolder.identity = {};
+        FileIdentity& folderId = journal->madeFolder.identity;
+        folderId.device ^= 0x7f00;
+        // An older version recorded the folder's device and inode alone.
+        if (c.olderVersion) {
+            FileIdentity older;
+            older.state = FileIdentity::State::Present;
+            older.type = 'd';
+            older.device = folderId.device;
+            older.inode = folderId.inode;
+            folderId = older;
+        }
         ASSERT_TRUE(writeFile(journalPath(data), journal->encode()));
         QByteArray log;
         int recorded = 0;
@@ -523,6 +530,10 @@ TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
     ASSERT_TRUE(home);
     const std::optional<FolderIdentity> root = folderIdentity(QStringLiteral("/"));
     ASSERT_TRUE(root);
+    const auto anotherInode = [](FolderIdentity identity) {
+        ++identity.inode;
+        return identity;
+    };
     const QString nothingChanged = QStringLiteral("何も変更していません");
     const QString folderKept = user + QStringLiteral(" : ") +
                                QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。");
@@ -534,11 +545,7 @@ TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
         QString target;
         QString told;
     } cases[] = {
-        {"another folder of that name",
-         user,
-         {id->device, id->inode + 1},
-         copies + QStringLiteral("/trip"),
-         nothingChanged},
+        {"another folder of that name", user, anotherInode(*id), copies + QStringLiteral("/trip"), nothingChanged},
         {"not beside the copy", run + QStringLiteral("/elsewhere/.zvtmp-users"), *elsewhere,
          copies + QStringLiteral("/trip"), nothingChanged},
         {"through a link", run + QStringLiteral("/linked/.zvtmp-users"), *id, run + QStringLiteral("/linked/trip"),
@@ -558,10 +565,10 @@ TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
         SCOPED_TRACE(c.what);
         OperationJournal journal;
         journal.kind = OperationJournal::Kind::FolderCopy;
-        journal.phase = c.identity.device != 0 ? 1 : 0;
+        journal.phase = c.identity.present() ? 1 : 0;
         journal.sourceFolder = source;
         journal.targetFolder = c.target;
-        journal.madeFolder = {c.path, c.identity.device, c.identity.inode};
+        journal.madeFolder = {c.path, c.identity};
         ASSERT_TRUE(QDir().mkpath(data));
         ASSERT_TRUE(writeJournal(data, journal));
         prompt().clear();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -732,8 +733,16 @@ TEST_F(PicsTableWindow, TablePreviewPagesAndPrint)
     w.Command1_Click(1);
     ASSERT_EQ(backend.documents().size(), 1);
     EXPECT_EQ(int(backend.documents()[0].pages.size()), pages);
-    EXPECT_TRUE(
-        backend.operations(0).join(QLatin1Char('\n')).contains(QStringLiteral("アルバム情報一覧(") + folder + ")"));
+    // The title heads the first page whole; a long folder path breaks over lines of its cell.
+    QString printedTitle;
+    static const QRegularExpression text(QStringLiteral("^text \\S+ \\S+ .*\"(.*)\"$"));
+    for (const QString& operation : backend.operations(0).mid(1)) {
+        const QRegularExpressionMatch match = text.match(operation);
+        if (!match.hasMatch() || match.captured(1) == QStringLiteral("No"))
+            break;
+        printedTitle += match.captured(1);
+    }
+    EXPECT_EQ(printedTitle, QStringLiteral("アルバム情報一覧(") + folder + ")");
     EXPECT_EQ(test::prompt().shown().size(), 2);
     EXPECT_TRUE(printer.preview());
 }

@@ -432,11 +432,11 @@ TEST_F(HtmlPageRemake, ARecordedPageWithFilesOfTheUsersIsRefusedNamingThem)
         test::writeFile(c.path, c.bytes);
         const auto before = test::treeDigest(f.out);
         test::prompt().clear();
-        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Cancel);
         EXPECT_FALSE(maker.CreateHtmlPage());
         ASSERT_EQ(test::prompt().shown().size(), 1);
         const QString text = test::prompt().shown().first().text;
-        EXPECT_TRUE(text.startsWith(c.path + QStringLiteral("\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("  ") + c.path + QStringLiteral("\r\n"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
         EXPECT_EQ(test::treeDigest(f.out), before);
         if (kept.isEmpty())
@@ -655,7 +655,7 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     // as it was.
     ASSERT_TRUE(QFile::setPermissions(page + QStringLiteral("/imgthumb/S_BJPG.jpg"), QFile::ReadOwner));
     test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::Cancel);
     EXPECT_FALSE(maker.CreateHtmlPage());
     const QString told = test::prompt().shownTexts().join(QString());
     EXPECT_TRUE(told.contains(page + QStringLiteral("/imgthumb/S_BJPG.jpg"))) << told.toStdString();

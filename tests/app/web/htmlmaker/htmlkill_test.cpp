@@ -4,6 +4,7 @@
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/control/spareuser.h"
+#include "tests/support/inplacewrite.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ QStringList bins(const QString& folder)
 bool namesAsNotMade(const QString& told, const QString& path, const QString& root)
 {
     for (QString p = path; p.size() > root.size(); p = p.left(p.lastIndexOf(QLatin1Char('/')))) {
-        if (told.contains(p + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+        if (told.contains(QStringLiteral("  ") + p + QStringLiteral("\r\n")) &&
+            told.contains(QStringLiteral("このプログラムで作成したものではない")))
             return true;
     }
     return false;
@@ -81,8 +83,7 @@ TEST(HtmlPageMadeFiles, AKilledMakesPartialPageNeverProvesWhatTheUserPutsIntoIt)
             for (const QString& picture : mine)
                 ASSERT_TRUE(test::writeFile(picture, "the user's picture"));
             test::prompt().clear();
-            test::prompt().queueAnswer(MsgResult::OK);
-            test::prompt().queueAnswer(MsgResult::OK);
+            test::prompt().queueAnswer(MsgResult::Cancel);
             EXPECT_FALSE(maker.CreateHtmlPage());
             const QString told = test::prompt().shownTexts().join(QStringLiteral("|"));
             EXPECT_TRUE(std::any_of(mine.begin(), mine.end(), [&](const QString& p) {
@@ -98,6 +99,54 @@ TEST(HtmlPageMadeFiles, AKilledMakesPartialPageNeverProvesWhatTheUserPutsIntoIt)
             EXPECT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
             EXPECT_TRUE(QFileInfo::exists(f.out + QStringLiteral("/album/originalbum/AJPG.JPG")));
             EXPECT_TRUE(bins(f.out).isEmpty());
+            maker.reject();
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+}
+
+// A make killed just after a file of the page took its name had recorded it only as about to
+// take it (its size, time and inode, not yet the change time its rename gives it), which alone
+// proved whatever of that size and time stood there: a user's file written in place at that
+// name with its time put back went with the next make, without a box. The file is recorded as
+// it stands once it took its name, and that line is the word on its path: the user's file is
+// refused, named, and keeps its bytes. Run as an ordinary user.
+TEST(HtmlPageMadeFiles, AFileOfAKilledMakeWrittenOverKeepingItsLengthAndTimeIsRefused)
+{
+    Page f;
+    bool passed = false;
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(test::tempDir()).absolutePath(),
+        [&] {
+            frmHtmlPageMaker maker(f.host, f.session);
+            maker.Timer2_Timer();
+            setPage(maker, f.out, QStringLiteral("album"));
+            g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
+            std::fflush(stdout);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                setFileStepHookForTests(killOnceFilled);
+                maker.CreateHtmlPage();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed part way";
+            // The file whose arrival stopped the make.
+            const QStringList arrived = QDir(g_killWhenFilled).entryList(QDir::Files);
+            ASSERT_EQ(arrived.size(), 1);
+            const QString users = g_killWhenFilled + QLatin1Char('/') + arrived.first();
+            ASSERT_TRUE(test::overwriteKeepingLengthAndTime(users));
+            const QByteArray bytes = test::readFile(users);
+
+            test::prompt().clear();
+            test::prompt().queueAnswer(MsgResult::Cancel);
+            EXPECT_FALSE(maker.CreateHtmlPage());
+            const QString told = test::prompt().shownTexts().join(QStringLiteral("|"));
+            EXPECT_TRUE(told.contains(users)) << told.toStdString();
+            EXPECT_EQ(test::readFile(users), bytes);
             maker.reject();
         },
         passed);

@@ -237,8 +237,8 @@ TEST(SiteBuild, AFileTheUserPutsIntoTheSiteDuringTheBuildIsNotRecorded)
     zv::test::prompt().clear();
     EXPECT_FALSE(site.build());
     ASSERT_EQ(zv::test::prompt().shown().size(), 1);
-    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(
-        mine + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(QStringLiteral("  ") + mine + QStringLiteral("\r\n")) &&
+                zv::test::prompt().shown()[0].text.contains(QStringLiteral("このプログラムで作成したものではない")))
         << zv::test::prompt().shown()[0].text.toStdString();
     EXPECT_EQ(zv::test::readFile(mine), QByteArray("the user's"));
     zv::test::prompt().clear();

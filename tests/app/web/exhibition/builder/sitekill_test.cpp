@@ -46,7 +46,8 @@ QStringList temporariesUnder(const QString& folder)
 bool namesAsNotMade(const QString& told, const QString& path, const QString& root)
 {
     for (QString p = path; p.size() > root.size(); p = p.left(p.lastIndexOf(QLatin1Char('/')))) {
-        if (told.contains(p + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+        if (told.contains(QStringLiteral("  ") + p + QStringLiteral("\r\n")) &&
+            told.contains(QStringLiteral("このプログラムで作成したものではない")))
             return true;
     }
     return false;
@@ -94,8 +95,7 @@ TEST(SiteBuild, AKilledBuildsPartialSiteNeverProvesWhatTheUserPutsIntoIt)
             for (const QString& picture : mine)
                 ASSERT_TRUE(zv::test::writeFile(picture, "the user's picture"));
             zv::test::prompt().clear();
-            zv::test::prompt().queueAnswer(MsgResult::OK);
-            zv::test::prompt().queueAnswer(MsgResult::OK);
+            zv::test::prompt().queueAnswer(MsgResult::Cancel);
             EXPECT_FALSE(site.build());
             ASSERT_GE(zv::test::prompt().shown().size(), 1);
             const QString told = zv::test::prompt().shown()[0].text;

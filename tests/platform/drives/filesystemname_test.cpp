@@ -1,0 +1,123 @@
+#include "platform/drives/filesystemname.h"
+#include "tests/control/spareuser.h"
+#include "tests/support/loopdisk.h"
+#include "tests/support/rerun.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace zv {
+namespace {
+
+using test::LoopDisk;
+using test::readFile;
+using test::tempDir;
+using test::writeFile;
+
+// Set in the re-run that has a mount namespace of its own.
+constexpr char kPrivateMounts[] = "ZV_TEST_PRIVATE_MOUNTS";
+
+bool canMakeMountNamespace()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// Lays an empty tmpfs over the folder, in this namespace only (nothing to hide where it is not).
+bool hide(const QString& folder)
+{
+    return !QFileInfo::exists(folder) ||
+           ::mount("zvtest", QFile::encodeName(folder).constData(), "tmpfs", 0, nullptr) == 0;
+}
+
+// The name a user without privileges gives the file system at path (a child process of its
+// own, as setpriv --reuid would run it); empty when no such user could run it.
+QString nameAsOrdinaryUser(const QString& tree, const QString& path)
+{
+    const QString answer = tree + QStringLiteral("/name.txt");
+    QFile::remove(answer);
+    bool passed = false;
+    // The test's folders, from the one above the test's own, go to the user (as the makers' tests do).
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(tempDir()).absolutePath(),
+        [&] {
+            EXPECT_NE(::geteuid(), 0u);
+            // Neither the device nor its links can tell this user the disk's UUID.
+            EXPECT_FALSE(QDir(QStringLiteral("/dev/disk/by-uuid")).exists() &&
+                         !QDir(QStringLiteral("/dev/disk/by-uuid")).isEmpty());
+            EXPECT_TRUE(writeFile(answer, fileSystemName(path).toUtf8()));
+        },
+        passed);
+    EXPECT_TRUE(!ran || passed);
+    return ran ? QString::fromUtf8(readFile(answer)) : QString();
+}
+
+// Run as an ordinary user where the disk cannot be opened and /dev/disk's links are missing (a
+// container, a sandboxed package), the name of a disk's file system was its device node, which
+// another attach changes, so that an operation on it waited for a drive that had come back. It
+// is named by what the file system keeps: udev's record of its UUID, else the kernel's id of
+// it, the same through another loop device; never the node.
+TEST(FileSystemName, ADiskIsNamedByWhatItKeepsForAnOrdinaryUserWithoutDiskLinksThroughAnyDevice)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the naming of a disk attached again is not tried.";
+    if (qEnvironmentVariable(kPrivateMounts) != test::thisTestFilter()) {
+        if (!canMakeMountNamespace())
+            GTEST_SKIP() << "No mount namespace may be made here: the naming without /dev/disk is not tried.";
+        // Its folders beside this test's (not below them, which only root may enter), so that an
+        // ordinary user can reach them.
+        const QString temporaries = QFileInfo(QFileInfo(tempDir()).absolutePath()).absolutePath();
+        EXPECT_EQ(test::rerunTests(test::thisTestFilter(), {QStringLiteral("unshare"), QStringLiteral("-m")},
+                                   {{QLatin1String(kPrivateMounts), test::thisTestFilter()},
+                                    {QStringLiteral("TMPDIR"), temporaries}}),
+                  test::Rerun::Passed);
+        return;
+    }
+    const QString tree = tempDir() + QStringLiteral("/names");
+    const QString disk = tree + QStringLiteral("/card");
+    ASSERT_TRUE(QDir().mkpath(tree));
+    LoopDisk loop;
+    if (const QString why = loop.mountOn(disk); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString()
+                     << "): the naming of a disk attached again is not tried.";
+    const QString byRoot = fileSystemName(disk);
+    ASSERT_TRUE(byRoot.startsWith(QLatin1String("uuid:"))) << byRoot.toStdString();
+
+    // Without /dev/disk and without udev's records (/run hidden): the kernel's id.
+    ASSERT_TRUE(hide(QStringLiteral("/dev/disk")));
+    ASSERT_TRUE(hide(QStringLiteral("/run")));
+    const QString byUser = nameAsOrdinaryUser(tree, disk);
+    if (byUser.isEmpty())
+        GTEST_SKIP() << "No ordinary user can reach the test's folder here: the naming as one is not tried.";
+    EXPECT_TRUE(byUser.startsWith(QLatin1String("fsid:ext4:"))) << byUser.toStdString();
+    EXPECT_FALSE(byUser.contains(QLatin1String("/dev/"))) << byUser.toStdString();
+
+    // The same disk through another loop device: the same name, for the user as for root.
+    const QString first = loop.device();
+    ASSERT_EQ(loop.mountAgainFromAnotherDevice(), QString());
+    ASSERT_NE(loop.device(), first);
+    EXPECT_EQ(nameAsOrdinaryUser(tree, disk).toStdString(), byUser.toStdString());
+    EXPECT_EQ(fileSystemName(disk).toStdString(), byRoot.toStdString());
+
+    // Where udev recorded the device, its UUID: the name root gives it.
+    struct stat node = {};
+    ASSERT_EQ(::stat(QFile::encodeName(loop.device()).constData(), &node), 0);
+    const QString record = QStringLiteral("/run/udev/data/b%1:%2").arg(major(node.st_rdev)).arg(minor(node.st_rdev));
+    ASSERT_TRUE(writeFile(record, "S:disk/by-uuid/x\nE:ID_FS_TYPE=ext4\nE:ID_FS_UUID=" + byRoot.mid(5).toUtf8() +
+                                      "\nE:ID_FS_LABEL_ENC=\n"));
+    EXPECT_EQ(nameAsOrdinaryUser(tree, disk).toStdString(), byRoot.toStdString());
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,143 @@
+#include "platform/fs/entryidentity.h"
+#include "tests/platform/fs/fstestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+namespace {
+
+using fs::EntryIdentity;
+using test::mkdirs;
+using test::tempDir;
+using test::writeFile;
+
+// Puts the file's modification time back to what it was (as cp -p or a careful editor does).
+void putTimeBack(const QString& path, const EntryIdentity& was)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(was.modifiedNs / 1000000000), long(was.modifiedNs % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Lets the clock move on, so that a change made now gets another change time than the record's.
+void tick()
+{
+    ::usleep(20000);
+}
+
+// What the records compare: an entry is the one recorded while nobody touched it; a file
+// written in place with its length and time put back, or a new file on the freed inode, is
+// another; a folder stays itself whatever comes into it; a file the recording program renamed
+// is still its own, but only where it says so.
+TEST(EntryIdentity, ProvesTheEntryRecordedAndNoOtherOfTheSameLookAtItsPlace)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/ids"));
+    const QString file = dir + QStringLiteral("/a.jpg");
+    ASSERT_TRUE(writeFile(file, "0123456789"));
+    const EntryIdentity recorded = fs::entryIdentity(file);
+    ASSERT_TRUE(recorded.present());
+    EXPECT_EQ(recorded.type, 'f');
+    EXPECT_EQ(recorded.size, 10);
+    EXPECT_EQ(recorded.owner, qint64(::geteuid()));
+    EXPECT_FALSE(recorded.fileSystem.isEmpty()) << "named by what survives a mount";
+    EXPECT_TRUE(fs::entryMatches(recorded, fs::entryIdentity(file)));
+
+    // Written in place, the same length, its time put back: only the change time tells.
+    tick();
+    ASSERT_TRUE(writeFile(file, "abcdefghij"));
+    putTimeBack(file, recorded);
+    const EntryIdentity rewritten = fs::entryIdentity(file);
+    ASSERT_EQ(rewritten.inode, recorded.inode);
+    ASSERT_EQ(rewritten.modifiedNs, recorded.modifiedNs);
+    EXPECT_FALSE(fs::entryMatches(recorded, rewritten));
+    EXPECT_TRUE(fs::objectMatches(recorded, rewritten)) << "still the same inode, whatever went into it";
+
+    // Renamed by the program that recorded it: a later change time, the rest as recorded.
+    const EntryIdentity before = fs::entryIdentity(file);
+    tick();
+    const QString renamed = dir + QStringLiteral("/b.jpg");
+    ASSERT_EQ(::rename(QFile::encodeName(file).constData(), QFile::encodeName(renamed).constData()), 0);
+    const EntryIdentity moved = fs::entryIdentity(renamed);
+    EXPECT_TRUE(fs::entryMatches(before, moved, fs::Since::Renamed));
+    EXPECT_FALSE(fs::entryMatches(before, moved, fs::Since::Untouched));
+
+    // A folder's change time moves with every entry: it is proved by its inode and birth.
+    const EntryIdentity folder = fs::entryIdentity(dir);
+    EXPECT_EQ(folder.type, 'd');
+    tick();
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/c.jpg"), "x"));
+    EXPECT_TRUE(fs::entryMatches(folder, fs::entryIdentity(dir)));
+
+    // Nothing there is absent; a folder on the way that is a file is absent too.
+    EXPECT_EQ(fs::entryIdentity(dir + QStringLiteral("/none")).state, EntryIdentity::State::Absent);
+    EXPECT_EQ(fs::entryIdentity(renamed + QStringLiteral("/below")).state, EntryIdentity::State::Absent);
+}
+
+// What may stand at a recorded place against what the record kept: each row changes the
+// recorded identity as another record, an older one or a crafted one would hold it.
+TEST(EntryIdentity, ComparesByFileSystemNameElseByDeviceAndByTheTimesTheRecordKept)
+{
+    const QString file = tempDir() + QStringLiteral("/one.txt");
+    ASSERT_TRUE(writeFile(file, "one"));
+    const EntryIdentity now = fs::entryIdentity(file);
+    ASSERT_TRUE(now.present());
+    const struct
+    {
+        const char* what;
+        void (*change)(EntryIdentity&);
+        bool proves;
+    } cases[] = {
+        {"as recorded", [](EntryIdentity&) {}, true},
+        {"its file system mounted again under another device number", [](EntryIdentity& r) { r.device ^= 0x7f00; },
+         true},
+        {"another file system of the same device number",
+         [](EntryIdentity& r) { r.fileSystem = QStringLiteral("uuid:another"); }, false},
+        {"an older record: no name, its device number then", [](EntryIdentity& r) { r.fileSystem.clear(); }, true},
+        {"an older record under another device number",
+         [](EntryIdentity& r) {
+             r.fileSystem.clear();
+             r.device ^= 0x7f00;
+         },
+         false},
+        {"a maker's record: no file system, no birth, no change time",
+         [](EntryIdentity& r) {
+             r.fileSystem.clear();
+             r.device = 0;
+             r.bornNs = 0;
+             r.changedNs = 0;
+         },
+         true},
+        {"another inode", [](EntryIdentity& r) { ++r.inode; }, false},
+        {"another birth", [](EntryIdentity& r) { r.bornNs = r.bornNs != 0 ? r.bornNs + 1 : 0; }, true},
+        {"another size", [](EntryIdentity& r) { ++r.size; }, false},
+        {"another modification time", [](EntryIdentity& r) { ++r.modifiedNs; }, false},
+        {"a folder recorded there", [](EntryIdentity& r) { r.type = 'd'; }, false},
+        {"unrecorded", [](EntryIdentity& r) { r.state = EntryIdentity::State::Unrecorded; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryIdentity recorded = now;
+        c.change(recorded);
+        // Another birth time proves another inode only where the file system keeps one.
+        const bool proves = std::string(c.what) == "another birth" ? now.bornNs == 0 : c.proves;
+        EXPECT_EQ(fs::entryMatches(recorded, now), proves);
+    }
+    // Without a birth time, the change time is what tells a new file on the freed inode.
+    EntryIdentity noBirth = now;
+    noBirth.bornNs = 0;
+    EntryIdentity laterChange = noBirth;
+    laterChange.changedNs += 1;
+    EXPECT_FALSE(fs::entryMatches(noBirth, laterChange));
+    EXPECT_TRUE(fs::entryMatches(noBirth, laterChange, fs::Since::Renamed));
+    EXPECT_FALSE(fs::entryMatches(laterChange, noBirth, fs::Since::Renamed)) << "never an earlier one";
+    EXPECT_FALSE(fs::entryMatches(now, laterChange)) << "a birth time never vouches for what was written since";
+}
+
+} // namespace
+} // namespace zv
