@@ -46,5 +46,8 @@ inline constexpr char kMakeBrowserPageSymbol[] = "zvMakeBrowserPage";
 // The plug-in's entry point, loaded at the first call; nullptr when it cannot be loaded, with
 // the reason in failure.
 MakeBrowserPage browserPageMaker(QString* failure = nullptr);
+// For a program that links the engine itself (the browser helper): the entry point to use,
+// with no plug-in loaded.
+void useBrowserPageMaker(MakeBrowserPage maker);
 
 } // namespace zv

@@ -34,12 +34,25 @@ QStringList pluginCandidates()
 
 } // namespace
 
+namespace {
+
+// Loaded once; the library stays for the rest of the process.
+MakeBrowserPage g_maker = nullptr;
+bool g_tried = false;
+
+} // namespace
+
+void useBrowserPageMaker(MakeBrowserPage maker)
+{
+    g_maker = maker;
+    g_tried = true;
+}
+
 MakeBrowserPage browserPageMaker(QString* failure)
 {
-    // Loaded once; the library stays for the rest of the process.
-    static MakeBrowserPage maker = nullptr;
+    MakeBrowserPage& maker = g_maker;
+    bool& tried = g_tried;
     static QString reason;
-    static bool tried = false;
     if (!tried) {
         tried = true;
         // The engine wants a shared OpenGL context. Asked for before the application exists

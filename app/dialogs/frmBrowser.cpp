@@ -117,6 +117,8 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     m_events.loadFinished = [this] {
         m_busy = false;
         navigationCompleted();
+        if (onPageLoaded)
+            onPageLoaded();
     };
     m_events.titleChanged = [this] {
         if (!m_busy)

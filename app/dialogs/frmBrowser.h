@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -51,6 +53,11 @@ public:
 
     // Goes to the address typed into or picked from the address box.
     void navigate(const QString& address);
+    // Starts the engine's page before the window is shown (a window of its own process shows
+    // itself once it can answer); the page asked for then loads.
+    void startPageUnshown() { makePage(); }
+    // Told each time a page has loaded.
+    std::function<void()> onPageLoaded;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

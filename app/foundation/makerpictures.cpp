@@ -70,6 +70,24 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
         if (!copied.ok())
             return fail(copyFailureReason(copied, QStringLiteral("写真のファイルがありません。")));
     }
+    QString thumbWhy;
+    if (!CopyMakerThumbnail(pic, source, workFolder, workName, thumbnailRequired, &thumbWhy, durable)) {
+        if (!from.isEmpty())
+            removeFile(target);
+        return fail(thumbWhy);
+    }
+    return true;
+}
+
+bool CopyMakerThumbnail(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
+                        const QString& workName, bool thumbnailRequired, QString* why, bool durable)
+{
+    auto copy = [durable](const QString& from, const QString& to) { return copyFileOwned(from, to, true, durable); };
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const QString thumbBase = orvi::GetThumbnailBasePath(source.AlbumInfoFolder, pic.FileName);
     const QString oldBase = orvi::GetOldThumbnailBasePath(source.AlbumInfoFolder, pic.FileName);
     const QString workThumb = orvi::GetThumbnailBasePath(workFolder, workName);
@@ -86,20 +104,11 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
     } else if (!oldBase.isEmpty() && isRegularFile(oldBase + QStringLiteral(".bmp"))) {
         thumbSource = oldBase + QStringLiteral(".bmp");
     }
-    QString thumbWhy;
-    if (thumbSource.isEmpty()) {
-        if (thumbnailRequired)
-            thumbWhy = QStringLiteral("サムネールがありません。");
-    } else {
-        const FsResult copied = copy(thumbSource, thumbTarget);
-        if (!copied.ok())
-            thumbWhy = copyFailureReason(copied, QStringLiteral("サムネールがありません。"));
-    }
-    if (!thumbWhy.isEmpty()) {
-        if (!from.isEmpty())
-            removeFile(target);
-        return fail(thumbWhy);
-    }
+    if (thumbSource.isEmpty())
+        return thumbnailRequired ? fail(QStringLiteral("サムネールがありません。")) : true;
+    const FsResult copied = copy(thumbSource, thumbTarget);
+    if (!copied.ok())
+        return fail(copyFailureReason(copied, QStringLiteral("サムネールがありません。")));
     return true;
 }
 

@@ -41,6 +41,10 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
                            const QString& workName, bool pictureRequired, bool thumbnailRequired,
                            QString* why = nullptr, bool durable = true);
 
+// The thumbnail part of CopyMakerPictureFiles alone, for a maker that copies the picture later.
+bool CopyMakerThumbnail(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
+                        const QString& workName, bool thumbnailRequired, QString* why = nullptr, bool durable = true);
+
 // The names in a folder (hidden ones too).
 QStringList MakerFolderFiles(const QString& folder);
 bool ContainsIgnoringCase(const QStringList& names, const QString& name);

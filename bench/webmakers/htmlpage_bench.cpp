@@ -48,6 +48,24 @@ QString albumFolder()
     return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
 }
 
+// The bytes the process has caused to be written to the storage so far (/proc/self/io).
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes:"))
+            return line.mid(12).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / 1e6;
+}
+
 void syncOnce(const QString& folder)
 {
     const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -59,11 +77,12 @@ void syncOnce(const QString& folder)
 
 // The floor: the same outputs by the shortest road. Seconds; -1 on a failure. *cpu: the
 // processor time it took.
-double floorSeconds(const QStringList& paths, const QString& out, int quality, double* cpu)
+double floorSeconds(const QStringList& paths, const QString& out, int quality, double* cpu, qint64* written)
 {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     const double cpuBefore = zvbench::processCpuSeconds();
+    const qint64 bytesBefore = bytesWritten();
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     QElapsedTimer timer;
@@ -98,6 +117,7 @@ double floorSeconds(const QStringList& paths, const QString& out, int quality, d
     syncOnce(out);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     *cpu = zvbench::processCpuSeconds() - cpuBefore;
+    *written = bytesWritten() - bytesBefore;
     return failed ? -1 : seconds;
 }
 
@@ -107,6 +127,10 @@ struct Made
     double seconds = 0;
     double loadSeconds = 0;
     double cpu = 0;
+    qint64 written = 0;
+    // The work album's copies after 作成, beside the window.
+    double besideSeconds = 0;
+    qint64 besideWritten = 0;
 };
 
 } // namespace
@@ -170,6 +194,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < 4; ++k)
             prompts.queueAnswer(zv::MsgResult::OK);
         const double cpuBefore = zvbench::processCpuSeconds();
+        const qint64 bytesBefore = bytesWritten();
         QElapsedTimer timer;
         timer.start();
         zv::frmHtmlPageMaker maker(host, session);
@@ -192,6 +217,10 @@ int main(int argc, char** argv)
         }
         made.seconds = double(timer.nsecsElapsed()) / 1e9;
         made.cpu = zvbench::processCpuSeconds() - cpuBefore;
+        made.written = bytesWritten() - bytesBefore;
+        session.workCopies->finish();
+        made.besideSeconds = double(timer.nsecsElapsed()) / 1e9 - made.seconds;
+        made.besideWritten = bytesWritten() - bytesBefore - made.written;
         maker.hide();
         return made;
     };
@@ -202,29 +231,40 @@ int main(int argc, char** argv)
     // A page and a floor first, not counted: they read the pictures into the cache, start the
     // pool's threads and leave a page for the rounds to make again.
     double unused = 0;
+    qint64 unusedBytes = 0;
     step();
-    floorSeconds(paths, floorOut, quality, &unused);
-    QList<double> floors, pages, loads, ratios, cpuRatios;
+    floorSeconds(paths, floorOut, quality, &unused, &unusedBytes);
+    QList<double> floors, pages, loads, ratios, cpuRatios, pageMb, floorMb, besideMb, besideSeconds;
     for (int r = 0; r < rounds; ++r) {
         double cpuBefore = 0, cpuAfter = 0;
-        const double before = floorSeconds(paths, floorOut, quality, &cpuBefore);
+        qint64 bytesBefore = 0, bytesAfter = 0;
+        const double before = floorSeconds(paths, floorOut, quality, &cpuBefore, &bytesBefore);
         const Made page = step();
-        const double after = floorSeconds(paths, floorOut, quality, &cpuAfter);
+        const double after = floorSeconds(paths, floorOut, quality, &cpuAfter, &bytesAfter);
         const double floor = (before + after) / 2;
         const double cpuFloor = (cpuBefore + cpuAfter) / 2;
-        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s); page %.2f s (load %.2f s; processor "
-                    "%.2f s) = %.2f x floor, %.2f x its processor time\n",
-                    floor, before, after, cpuFloor, page.seconds, page.loadSeconds, page.cpu, page.seconds / floor,
-                    page.cpu / cpuFloor);
+        const double floorBytes = megabytes((bytesBefore + bytesAfter) / 2);
+        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s; %.0f MB written); page %.2f s (load "
+                    "%.2f s; processor %.2f s; %.0f MB written) = %.2f x floor, %.2f x its processor time; then the "
+                    "work album's copies beside the window %.2f s, %.0f MB\n",
+                    floor, before, after, cpuFloor, floorBytes, page.seconds, page.loadSeconds, page.cpu,
+                    megabytes(page.written), page.seconds / floor, page.cpu / cpuFloor, page.besideSeconds,
+                    megabytes(page.besideWritten));
         floors << floor;
         pages << page.seconds;
         loads << page.loadSeconds;
         ratios << page.seconds / floor;
         cpuRatios << page.cpu / cpuFloor;
+        pageMb << megabytes(page.written);
+        floorMb << floorBytes;
+        besideMb << megabytes(page.besideWritten);
+        besideSeconds << page.besideSeconds;
     }
-    std::printf("median: floor %.2f s, page %.2f s (load %.2f s), %.2f x the floor, %.2f x its processor time; %s\n",
-                zvbench::median(floors), zvbench::median(pages), zvbench::median(loads), zvbench::median(ratios),
-                zvbench::median(cpuRatios), qPrintable(zvbench::machineLoad()));
+    std::printf("median: floor %.2f s (%.0f MB written), page %.2f s (load %.2f s; %.0f MB written), %.2f x the floor, "
+                "%.2f x its processor time; beside the window after it %.2f s, %.0f MB; %s\n",
+                zvbench::median(floors), zvbench::median(floorMb), zvbench::median(pages), zvbench::median(loads),
+                zvbench::median(pageMb), zvbench::median(ratios), zvbench::median(cpuRatios),
+                zvbench::median(besideSeconds), zvbench::median(besideMb), qPrintable(zvbench::machineLoad()));
     if (argc > 3) {
         const QString keep = QString::fromLocal8Bit(argv[3]);
         QDir(keep).removeRecursively();

@@ -77,15 +77,23 @@ struct PictureFile
 Way fromPreview(const HostSetup& state, PictureInfo& rec, const PictureFile& file, const QString& base)
 {
     zv::ImagingComponent lead;
+    // The preview's proportions are looked at in its header first: one that cannot serve is
+    // never decoded.
     if (file.bytes) {
-        if (!lead.loadPreviewData(*file.bytes).ok() || !lead.fileInfoData(*file.bytes).ok())
+        if (!lead.fileInfoData(*file.bytes).ok() || !lead.previewInfoData(*file.bytes).ok())
             return Way::FallBack;
-    } else if (!lead.loadPreview(file.path).ok() || !lead.fileInfo(file.path).ok()) {
+    } else if (!lead.fileInfo(file.path).ok() || !lead.previewInfo(file.path).ok()) {
         return Way::FallBack;
     }
     const double infoWidth = lead.infoWidth();
     const double infoHeight = lead.infoHeight();
-    if (infoWidth <= 0 || infoHeight <= 0 || lead.bitmapHeight() <= 0)
+    if (infoWidth <= 0 || infoHeight <= 0 || lead.previewHeight() <= 0 ||
+        std::fabs(double(lead.previewWidth()) / lead.previewHeight() - infoWidth / infoHeight) >
+            kPreviewAspectTolerance)
+        return Way::FallBack;
+    if (!(file.bytes ? lead.loadPreviewData(*file.bytes) : lead.loadPreview(file.path)).ok())
+        return Way::FallBack;
+    if (lead.bitmapHeight() <= 0)
         return Way::FallBack;
     const double previewAspect = double(lead.bitmapWidth()) / lead.bitmapHeight();
     if (std::fabs(previewAspect - infoWidth / infoHeight) > kPreviewAspectTolerance)

@@ -70,8 +70,23 @@ EntryIdentity entryIdentity(const struct stat& st)
     return id;
 }
 
+namespace {
+
+// An earlier version named a file system on a block device whose UUID it could not read by the
+// node it was attached by ("mount:<type>:/dev/...:<mount point>"), which another attach changes.
+bool namedByDeviceNode(const QString& name)
+{
+    return name.startsWith(QLatin1String("mount:")) &&
+           name.section(QLatin1Char(':'), 2, 2).startsWith(QLatin1String("/dev/"));
+}
+
+} // namespace
+
 bool fileSystemMatches(const EntryIdentity& recorded, const EntryIdentity& now)
 {
+    // Such a name proves no more than the device number beside it.
+    if (namedByDeviceNode(recorded.fileSystem))
+        return recorded.device == now.device;
     if (!recorded.fileSystem.isEmpty() && !now.fileSystem.isEmpty())
         return recorded.fileSystem == now.fileSystem;
     if (recorded.fileSystem.isEmpty() && recorded.device == 0)

@@ -57,7 +57,7 @@ EntryIdentity entryIdentity(const struct stat& st);
 
 // The same file system as recorded: by name where both have one, else by device number. A
 // recorded identity with neither (a maker's record, which lies on the file system it names)
-// says nothing against any.
+// says nothing against any. A name an earlier version gave by the device node counts as none.
 bool fileSystemMatches(const EntryIdentity& recorded, const EntryIdentity& now);
 
 // The same object as recorded, whatever was written into it since: the same type and file

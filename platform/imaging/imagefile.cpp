@@ -518,7 +518,10 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
         load.result = opened.result;
         return load;
     }
-    if (opened.type == ImageType::Jpeg || opened.type == ImageType::Wmf)
+    // A JPEG is read as it is decoded, up to its picture's end, never held whole.
+    if (opened.type == ImageType::Jpeg)
+        return jpeg::decodeFile(opened.file, minimumSize);
+    if (opened.type == ImageType::Wmf)
         return loadImageData(opened.file.readAll(), minimumSize);
     if (auto reduced = readReduced(&opened.file, opened.type, minimumSize))
         return std::move(*reduced);
@@ -563,13 +566,26 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
 
 namespace {
 
+// What a JPEG refused from its header holds: its header's tables.
+constexpr qint64 kRefusedJpegBytes = qint64(1) << 20;
+
 // The estimate for a picture on `device`: a PNG or TIFF read row by row counts what that
 // read holds, not the whole frame.
 qint64 estimateOn(QIODevice& device, const ImageInfo& info, QSize minimumSize)
 {
     bool progressive = false;
-    if (info.type == ImageType::Jpeg)
+    if (info.type == ImageType::Jpeg) {
         progressive = jpegIsProgressive(device);
+        device.seek(0);
+        // A file of several scans in a form libjpeg alone reads holds every coefficient, or
+        // is refused before it would hold more than the bound.
+        const std::optional<jpeg::Header> header = jpeg::readHeader(&device);
+        if (header && header->multipleScans && !header->scanReaderReads) {
+            if (header->coefficientBytes > jpeg::kMaxProgressiveCoefficientBytes)
+                return kRefusedJpegBytes;
+            return decodeMemoryEstimate(info.type, info.size, minimumSize, false) + header->coefficientBytes;
+        }
+    }
     if (info.type == ImageType::Png || info.type == ImageType::Tiff || info.type == ImageType::Bmp ||
         info.type == ImageType::Gif) {
         if (const auto reduced = reducedPeakBytes(&device, info.type, minimumSize))

@@ -5,6 +5,7 @@
 #include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <QFile>
 
@@ -15,6 +16,30 @@ namespace {
 // The Exif segment (APP1) is at most 64 KiB and follows at most an APP0 segment; this many
 // bytes of the file's head always hold it.
 constexpr qint64 kExifHeadBytes = 160 * 1024;
+
+// An Exif thumbnail is a JPEG within the 64 KiB of its segment, a few hundred pixels a side
+// in practice; one claiming more than this is no preview and is never decoded.
+constexpr qint64 kMaxPreviewPixels = 2048 * 2048;
+constexpr qint64 kMaxPreviewDecodeBytes = qint64(32) << 20;
+
+// The preview's size from its header: a JPEG of a bounded size, nothing decoded.
+ImageResult checkedPreview(const QByteArray& thumbnail, QSize* size)
+{
+    if (thumbnail.isEmpty())
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the file carries no reduced picture"));
+    const ImageInfo info = readImageInfoData(thumbnail);
+    if (!info.ok())
+        return info.result;
+    if (info.type != ImageType::Jpeg)
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the reduced picture is no JPEG"));
+    if (qint64(info.size.width()) * info.size.height() > kMaxPreviewPixels ||
+        decodeMemoryEstimateData(thumbnail, {}) > kMaxPreviewDecodeBytes)
+        return ImageResult::failure(
+            ImageStatus::TooLarge,
+            QStringLiteral("the reduced picture claims %1 x %2 pixels").arg(info.size.width()).arg(info.size.height()));
+    *size = info.size;
+    return ImageResult::success();
+}
 
 ImageResult noBitmap()
 {
@@ -55,17 +80,51 @@ ImageResult ImagingComponent::loadPreview(const QString& path)
     QFile file(path);
     if (!openRegularFile(file))
         return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
-    return loadPreviewData(file.read(kExifHeadBytes));
+    const qint64 size = file.size();
+    jpeg::ScanBytes whole(file.handle(), size_t(std::max<qint64>(size, 0)));
+    if (jpeg::walkScans(whole).endsEarly)
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the picture's data ends early"));
+    return loadPreviewFrom(file.read(kExifHeadBytes));
 }
 
 ImageResult ImagingComponent::loadPreviewData(QByteArrayView bytes)
 {
+    jpeg::ScanBytes whole(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    if (jpeg::walkScans(whole).endsEarly)
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the picture's data ends early"));
+    return loadPreviewFrom(bytes);
+}
+
+ImageResult ImagingComponent::previewInfo(const QString& path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
+    return previewInfoData(file.read(kExifHeadBytes));
+}
+
+ImageResult ImagingComponent::previewInfoData(QByteArrayView bytes)
+{
     const QByteArray thumbnail = exif::exifThumbnail(bytes.first(std::min<qsizetype>(bytes.size(), kExifHeadBytes)));
-    if (thumbnail.isEmpty())
-        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the file carries no reduced picture"));
+    QSize size;
+    const ImageResult checked = checkedPreview(thumbnail, &size);
+    if (checked.ok())
+        m_preview = size;
+    return checked;
+}
+
+ImageResult ImagingComponent::loadPreviewFrom(QByteArrayView head)
+{
+    const QByteArray thumbnail = exif::exifThumbnail(head.first(std::min<qsizetype>(head.size(), kExifHeadBytes)));
+    QSize size;
+    if (const ImageResult checked = checkedPreview(thumbnail, &size); !checked.ok())
+        return checked;
     ImageLoad load = loadImageData(thumbnail);
     if (!load.ok())
         return load.result;
+    // A preview cut short serves no thumbnail: the picture itself is read instead.
+    if (!load.incomplete.isEmpty())
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the reduced picture is incomplete"));
     m_fullSize = load.fullSize;
     return replace(std::move(load.image), QString());
 }

@@ -35,8 +35,16 @@ public:
     int infoHeight() const { return m_info.height(); }
 
     // Preview load: the reduced picture (Exif thumbnail) stored in a JPEG file becomes the
-    // bitmap; a failure when the file carries none.
+    // bitmap; a failure when the file carries none, when it is no JPEG or its header claims
+    // more than a preview's pixels (it is never decoded then), and when the picture's own data
+    // ends early (the preview would show what the picture no longer holds).
     ImageResult loadPreview(const QString& path);
+    // The preview's pixel size from its header, with the same checks but the last, nothing
+    // decoded; previewWidth()/previewHeight() then tell it.
+    ImageResult previewInfo(const QString& path);
+    ImageResult previewInfoData(QByteArrayView bytes);
+    int previewWidth() const { return m_preview.width(); }
+    int previewHeight() const { return m_preview.height(); }
     // Load: the picture's page 0 becomes the bitmap, at 24 or 32 bits per pixel (both held as
     // opaque 32-bit pixels).
     ImageResult load(const QString& path, int bitsPerPixel = 24);
@@ -122,9 +130,11 @@ public:
 
 private:
     ImageResult replace(QImage image, const QString& what);
+    ImageResult loadPreviewFrom(QByteArrayView head);
 
     QImage m_bitmap;
     QSize m_info;
+    QSize m_preview;
     QSize m_fullSize;
     ToneTable m_tone{};
     Histogram m_histogram{};

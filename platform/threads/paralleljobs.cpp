@@ -180,28 +180,58 @@ struct JobBoard
     bool closed = false;
 };
 
-// Starts `threads` workers on the jobs' pool. Each starts the next before it takes a job, so
-// the caller makes one thread at most (a thread's making costs a fraction of a millisecond,
-// more than many short jobs), and none is started once the jobs are all taken.
+// Qt's shared pool, where the workers of a run take their jobs. Qt (6.4) converts and scales a
+// large image in parts queued on that pool and waits for them, unless the caller is one of its
+// threads: then it does the work in place. So a job's image work never queues there, and the
+// window's painting, which hands its parts there too, never sleeps behind the jobs' parts (a
+// conversion of a 144-megapixel picture is two thousand parts; eight jobs scaling camera
+// pictures kept a small conversion of the window thread asleep up to 174 ms beside a busy
+// machine). The pool keeps room beside the workers for that image work: a processor's worth
+// of threads more than it runs.
+QThreadPool& workersPool()
+{
+    static QThreadPool* const pool = [] {
+        QThreadPool* p = QThreadPool::globalInstance();
+        // Its threads stay once made: each thread loads the fonts it draws with under Qt's one
+        // font lock, which the window's own painting of text waits for.
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// Makes room on the workers' pool for `threads` more workers, beside those running and
+// Qt's own image work.
+void makeRoomFor(int threads)
+{
+    static std::mutex roomMutex;
+    QThreadPool& pool = workersPool();
+    const std::lock_guard<std::mutex> lock(roomMutex);
+    const int wanted = pool.activeThreadCount() + threads + usableCores();
+    if (pool.maxThreadCount() < wanted)
+        pool.setMaxThreadCount(wanted);
+}
+
+// Starts `threads` workers on the workers' pool. Each starts the next before it takes a job,
+// so the caller makes one thread at most (a thread's making costs a fraction of a
+// millisecond, more than many short jobs), and none is started once the jobs are all taken.
 void startPoolWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
     if (threads <= 0 || !board->jobsLeft())
         return;
-    jobThreadPool().start([board, threads] {
+    workersPool().start([board, threads] {
         startPoolWorkers(board, threads - 1);
         board->work();
     });
 }
 
-// Starts the workers on the jobs' pool, or on threads of their own in a forked child;
+// Starts the workers on the workers' pool, or on threads of their own in a forked child;
 // answers the own threads, to be joined.
 std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
     std::vector<std::thread> own;
     if (::getpid() == g_startedIn) {
-        QThreadPool& pool = jobThreadPool();
-        if (pool.maxThreadCount() < threads)
-            pool.setMaxThreadCount(threads);
+        makeRoomFor(threads);
         startPoolWorkers(board, threads);
     } else {
         own.reserve(size_t(threads));
@@ -230,12 +260,11 @@ int usableCores()
 
 QThreadPool& jobThreadPool()
 {
-    // Apart from Qt's shared pool: Qt scales, converts and paints large images by handing
-    // parts of them to that pool and waiting, the window's painting included, so long jobs
-    // that held its threads would stop the window until they all ended. Never destroyed: a
-    // worker may still be leaving it as the program ends. Its threads stay once made: each
-    // thread loads the fonts it draws with under Qt's one font lock, which the window's own
-    // painting of text waits for, so threads made afresh for every run stopped the window.
+    // Apart from Qt's shared pool, for a single task started on its own (a view's picture),
+    // whose image work Qt then spreads over its pool. Never destroyed: a task may still be
+    // leaving it as the program ends. Its threads stay once made: each thread loads the fonts
+    // it draws with under Qt's one font lock, which the window's own painting of text waits
+    // for, so threads made afresh for every run stopped the window.
     static QThreadPool* const pool = [] {
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("zv-jobs"));

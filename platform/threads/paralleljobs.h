@@ -1,8 +1,9 @@
 #pragma once
 // Runs independent jobs on all cores and returns only when every started one is done. Each
 // job writes its own result slot, so the results come back in job order and equal those of
-// a run one by one. The jobs run on a pool of their own, so that Qt's image work (a
-// window's painting too) finds Qt's pool free. The calling thread waits; it is told each
+// a run one by one. The jobs run on threads of Qt's shared pool, kept with room beside them,
+// so that a job's own image work is done in place and Qt's image work for the windows'
+// painting never queues behind it (paralleljobs.cpp). The calling thread waits; it is told each
 // completion (for a progress bar) and, when asked, runs a callback meanwhile (a window's
 // painting). Used by the album control for its pictures and by the makers for their outputs.
 
@@ -38,8 +39,9 @@ struct ParallelJobsOptions
 // program is given two of them kept eight threads and Qt's queue busy.
 int usableCores();
 
-// The pool the jobs run on, apart from Qt's shared one, which Qt's own image work and the
-// windows' painting need free.
+// A pool apart from Qt's shared one, for a task started on its own beside the window (a view's
+// picture): Qt spreads that task's image work over its shared pool. Runs of jobs take threads
+// of Qt's shared pool instead (runParallelJobs).
 QThreadPool& jobThreadPool();
 
 // Two things of Qt's are shared by the jobs and the window's painting, and neither lets the

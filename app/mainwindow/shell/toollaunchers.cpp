@@ -81,7 +81,12 @@ void ToolLaunchers::mnuToolsNewPhotopage_Click()
     const QString work =
         childPath(childPath(m_dataFolder, QStringLiteral("HtmlMaker3")), QStringLiteral("originalbum"));
     const QFileInfo info(work);
-    if (info.isDir() && !info.isSymLink() && !QDir(work).entryList(QDir::Files).isEmpty()) {
+    // A page being edited holds its pictures in the work album, or has them recorded there to
+    // be copied when the page is made.
+    const bool recorded =
+        QFileInfo(childPath(childPath(work, QStringLiteral("sFolder")), QStringLiteral("HtmlOriginals.zvrec")))
+            .isFile();
+    if (info.isDir() && !info.isSymLink() && (!QDir(work).entryList(QDir::Files).isEmpty() || recorded)) {
         const QString text = QStringLiteral("現在編集中のHTMLページがあります。") + kCrLf +
                              QStringLiteral("このまま続けると現在編集中の内容は破棄されます。") + kCrLf + kCrLf +
                              QStringLiteral("現在編集中の内容を破棄してよろしていですか？") + kCrLf + kCrLf +

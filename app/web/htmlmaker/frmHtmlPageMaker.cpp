@@ -3,6 +3,7 @@
 // frmHtmlPageMaker*.cpp files beside this one.
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
+#include "app/dialogs/browserprocess.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/enterkey.h"
@@ -157,6 +158,7 @@ void frmHtmlPageMaker::Form_Load()
     move(twipsToPixels(left), twipsToPixels(top));
     if (m_host.HtmlPageNew && *m_host.HtmlPageNew) {
         *m_host.HtmlPageNew = false;
+        stopWorkCopies();
         ResetHtmlWorkArea(m_paths, m_session.HtmlCond, *m_session.entries);
     }
     ArrangeHtmlMakerControls();
@@ -183,6 +185,7 @@ void frmHtmlPageMaker::Timer2_Timer()
     if (m_started)
         return;
     m_started = true;
+    stopWorkCopies();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EditEntryNo = 0;
     LoadHtmlInfo(m_paths, *m_session.entries);
@@ -207,6 +210,16 @@ void frmHtmlPageMaker::Timer2_Timer()
     setCaption();
     QApplication::restoreOverrideCursor();
     m_loaded = true;
+}
+
+void frmHtmlPageMaker::stopWorkCopies()
+{
+    m_session.workCopies->stop();
+    if (const QString failure = m_session.workCopies->takeFailure(); !failure.isEmpty())
+        msgBox(QStringLiteral("HTMLページメーカーの作業フォルダーに写真をコピーできませんでした。") + kCrLf + kCrLf +
+                   failure + kCrLf + kCrLf +
+                   QStringLiteral("次にHTMLページを作成するときは、アルバムの写真から作ります。"),
+               MsgButtons::OK, QStringLiteral("HTMLページ作成"), MsgIcon::Exclamation);
 }
 
 void frmHtmlPageMaker::setCaption()
@@ -306,10 +319,13 @@ void frmHtmlPageMaker::makeAndShow()
     request.BrowserURL = HtmlPagePathsFor(c).ThumbnailPagePath;
     if (c.PageFolder.isEmpty() || c.PageName.isEmpty() || !QFileInfo(request.BrowserURL).isFile())
         return;
-    if (!frmBrowser::canStart())
+    // The page shows in a browser of its own process: the web engine's start there holds none
+    // of this window's time. One page's browser at a time, on the page as it is now.
+    if (!BrowserProcess::canStart())
         return;
-    frmBrowser browser(request, this);
-    runModal(browser);
+    if (m_pageBrowser)
+        m_pageBrowser->close();
+    m_pageBrowser = BrowserProcess::open(request, QCoreApplication::instance());
 }
 
 void frmHtmlPageMaker::newPage()
@@ -323,6 +339,7 @@ void frmHtmlPageMaker::newPage()
                                           QStringLiteral("現在編集中の内容を破棄してよろしていですか？");
     if (msgBox(text, MsgButtons::YesNo, QStringLiteral("新規作成"), MsgIcon::None, 2) != MsgResult::Yes)
         return;
+    stopWorkCopies();
     ResetHtmlWorkArea(m_paths, m_session.HtmlCond, *m_session.entries);
     ShowHtmlPageSettings();
     FillPhotoTable();

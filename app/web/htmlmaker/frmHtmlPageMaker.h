@@ -7,13 +7,16 @@
 // work files; the opener hands over the chosen pictures in HtmlMakerHost. Its arithmetic
 // lives beside it (htmlrecords, htmlentries, htmllayout). UI thread; shown modally.
 
+#include "app/dialogs/browserprocess.h"
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "app/web/htmlmaker/htmlentries.h"
 #include "app/web/htmlmaker/htmllayout.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "app/web/htmlmaker/htmlrecords.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -47,11 +50,13 @@ struct HtmlMakerHost
     bool* HtmlPageNew = nullptr; // the launcher's request for a new page; cleared at load
 };
 
-// What lives for the whole run of the program: the current settings and the entry list.
+// What lives for the whole run of the program: the current settings, the entry list and the
+// work album's copies still being made after a page (they go on after the window closed).
 struct HtmlMakerSession
 {
     HtmlPageCondition HtmlCond;
     std::unique_ptr<HtmlEntryList> entries = std::make_unique<HtmlEntryList>();
+    std::unique_ptr<HtmlWorkCopies> workCopies = std::make_unique<HtmlWorkCopies>();
 };
 
 class frmHtmlPageMaker : public QDialog
@@ -107,6 +112,8 @@ public:
     // The window has loaded its list and the chosen pictures (the copies paint the window
     // while they run, so the start alone does not say they are in).
     bool started() const { return m_loaded; }
+    // The browser showing the page made (in a process of its own), while it is open.
+    BrowserProcess* pageBrowser() const { return m_pageBrowser; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +160,9 @@ private:
     // user may close without saving (true) or keep the window (false).
     bool saveWorkArea(const QString& title, bool always = false, bool closing = false);
     void setCaption();
+    // Stops the work album's copies before anything else touches the work album, and tells
+    // of one that failed.
+    void stopWorkCopies();
     void showHelp();
     void newPage();
     void makeAndShow();
@@ -214,6 +224,7 @@ private:
     HtmlMakerHost& m_host;
     HtmlMakerSession& m_session;
     HtmlMakerPaths m_paths;
+    QPointer<BrowserProcess> m_pageBrowser;
 
     EntryDispSizes m_dispSizes{};
     bool PageEdited = false;

@@ -165,6 +165,8 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     };
     if (!CheckHtmlPageSettings())
         return finish(false);
+    // The page made before may be the source of the work album's copies still running.
+    stopWorkCopies();
     const QString title = QStringLiteral("HTMLページ作成");
     const HtmlPagePaths page = HtmlPagePathsFor(cond());
     if (PageInsideMakerFolder(page, m_paths)) {
@@ -220,9 +222,10 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
+    std::vector<WorkAlbumCopy> workCopies;
     const bool made = WriteHtmlPage(
         cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
-        [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure);
+        [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure, &workCopies);
     QApplication::restoreOverrideCursor();
     // A run stopped by the program's end is no failure to tell.
     if (!made && !windowJobsEnding()) {
@@ -232,6 +235,9 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     if (!made)
         return finish(false);
+    // The work album's own copies of the pictures taken from the album come from the page's
+    // copies, while the window answers.
+    m_session.workCopies->start(m_paths, std::move(workCopies));
     PageEdited = false;
     return finish(true);
 }
@@ -365,6 +371,7 @@ void frmHtmlPageMaker::reeditCommand()
 
 bool frmHtmlPageMaker::ReeditHtmlPageShown(const QString& path)
 {
+    stopWorkCopies();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caption = Label5->text();
     ProgressBar1->setValue(0);

@@ -189,6 +189,7 @@ void frmHtmlPageMaker::deleteEntries(const PhotoTableAction& a)
         FillPhotoTable();
         return;
     }
+    stopWorkCopies();
     if (a.kind == PhotoTableAction::DeleteAll)
         ClearPhotoEntries(*m_session.entries, m_paths.WorkAlbumFolder);
     else

@@ -6,7 +6,9 @@
 #include "app/foundation/makerpictures.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "control/base/derivednames.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -207,6 +209,26 @@ void startWriteBack(const QString& path)
     ::close(fd);
 }
 
+// The work album's thumbnail of a picture copied into the page's copy folder. The system's
+// reason when the copy failed, or empty.
+QString copyThumbnailToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page,
+                            MadeNotes& made)
+{
+    const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
+    const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
+    for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
+        if (isRegularFile(from + ending)) {
+            made.expect(to + ending);
+            const FsResult copied = cloneFileUnsynced(from + ending, to + ending, true);
+            if (!copied.ok())
+                return failureReason(copied);
+            made.note(to + ending);
+            return QString();
+        }
+    }
+    return QString();
+}
+
 // One work album picture and its thumbnail copied into the page's copy folder, from which
 // the page can be re-edited; text areas and names unfit for a page are passed over. The copy
 // is the page's own file (a reflink where the disk has them, so that its bytes are not
@@ -225,26 +247,15 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
         made.note(target);
         startWriteBack(target);
     }
-    const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
-    const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
-    for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
-        if (isRegularFile(from + ending)) {
-            made.expect(to + ending);
-            const FsResult copied = cloneFileUnsynced(from + ending, to + ending, true);
-            if (!copied.ok())
-                return failureReason(copied);
-            made.note(to + ending);
-            return QString();
-        }
-    }
-    return QString();
+    return copyThumbnailToPage(name, maker, page, made);
 }
 
 // The page's bitmaps, pictures, pages and copy of the work album, into folders made ready.
 // False at the first failure, with failure naming it.
 bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                     const QString& programFolder, const HtmlPagePaths& page, EntryDispSizes& sizes,
-                    const std::function<void(int, const QString&)>& step, MadeNotes& made, QString* failure)
+                    const std::function<void(int, const QString&)>& step, MadeNotes& made,
+                    std::vector<WorkAlbumCopy>* workCopies, QString* failure)
 {
     auto failAt = [&](int i, const QString& why) {
         if (failure)
@@ -271,6 +282,9 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     // Each job's reason when it failed: job 0 the bitmaps, job i + 1 picture entry i.
     std::vector<QString> jobFailures(size_t(std::max(n, 0)) + 1);
     std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
+    // The page's copies of pictures taken from the album's files, for the work album's copies.
+    std::vector<FileStamp> pageCopies(size_t(std::max(n, 0)));
+    const PendingOriginals pending = LoadPendingOriginals(maker);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> done = runWindowJobs(
@@ -282,13 +296,37 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
                 return why.isEmpty();
             }
             const int i = job - 1;
+            const QString& name = list.EntryPics[size_t(i)].FileName;
+            // A picture the work album has not copied yet: the page's copy comes from the
+            // album's file as it was chosen, and the display image from that copy.
+            if (const auto original = list.isTextArea(i) || !IsHtmlEntryName(name)
+                                          ? std::nullopt
+                                          : PendingOriginalOf(pending, maker, name)) {
+                const QString target = childPath(page.CopyFolder, name);
+                why = CopyRecordedFile(*original, target, made, &pageCopies[size_t(i)]);
+                copyFailed[size_t(i)] = !why.isEmpty();
+                if (!why.isEmpty())
+                    return false;
+                startWriteBack(target);
+                if (!MakeDisplayImage(c, list, i, limits, maker, page, sizes, made, &why, target))
+                    return false;
+                why = copyThumbnailToPage(name, maker, page, made);
+                copyFailed[size_t(i)] = !why.isEmpty();
+                return why.isEmpty();
+            }
             if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, made, &why))
                 return false;
-            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page, made);
+            why = copyEntryToPage(name, maker, page, made);
             copyFailed[size_t(i)] = !why.isEmpty();
             return why.isEmpty();
         },
         jobs);
+    if (workCopies) {
+        for (int i = 0; i < n; ++i) {
+            if (!pageCopies[size_t(i)].path.isEmpty())
+                workCopies->push_back({list.EntryPics[size_t(i)].FileName, pageCopies[size_t(i)]});
+        }
+    }
     if (!done.value(0))
         return failWith(jobFailures[0]);
     if (const qsizetype failed = done.indexOf(false); failed > 0) {
@@ -352,11 +390,21 @@ bool CheckHtmlPageSources(const HtmlPageCondition& c, const HtmlEntryList& list,
             *failure = why;
         return false;
     };
-    // Every picture must be in the work folder, so that the one missing is named before the
-    // old page or any work is spent.
+    // Every picture must be in the work folder, or its album's file as it was chosen, so that
+    // the one missing or changed is named before the old page or any work is spent.
+    const PendingOriginals pending = LoadPendingOriginals(maker);
+    const FileSystemNameScope names;
     for (int i = 0; i < list.EntryN; ++i) {
         if (list.isTextArea(i))
             continue;
+        const QString& name = list.EntryPics[size_t(i)].FileName;
+        if (const auto original = IsHtmlEntryName(name) ? PendingOriginalOf(pending, maker, name) : std::nullopt) {
+            if (const QString why = StampMismatch(*original); !why.isEmpty())
+                return fail(pictureFailure(list, i,
+                                           why + QStringLiteral("\r\n") +
+                                               QStringLiteral("写真一覧から削除して、もう一度追加してください。")));
+            continue;
+        }
         QFile file(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName));
         if (!IsHtmlEntryName(list.EntryPics[size_t(i)].FileName) || !openRegularFile(file) || file.read(16).isEmpty())
             return fail(pictureFailure(list, i,
@@ -481,7 +529,7 @@ void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y,
 
 bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int i, const DisplayLimits& limits,
                       const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, MadeNotes& made,
-                      QString* why)
+                      QString* why, const QString& from)
 {
     auto fail = [why](const ImageResult& result) {
         if (why)
@@ -492,7 +540,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     const QString out = list.EntryCreateNames[size_t(i)];
     if (!IsHtmlEntryName(pic.FileName) || !IsHtmlEntryName(out))
         return false;
-    const QString source = childPath(maker.WorkAlbumFolder, pic.FileName);
+    const QString source = from.isEmpty() ? childPath(maker.WorkAlbumFolder, pic.FileName) : from;
     // The plan needs the picture's size before it is decoded: the record's, else the header's.
     int pw = pic.PicWidth;
     int ph = pic.PicHeight;
@@ -547,7 +595,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress,
-                   QString* failure)
+                   QString* failure, std::vector<WorkAlbumCopy>* workCopies)
 {
     // A file or folder of the page, named with the reason.
     auto failWith = [&](const QString& why) {
@@ -579,8 +627,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     AsideDeletion old;
     MadeNotes made;
     const QString prepared = preparePageFolders(c, page, scope, check, old, made);
-    const bool written =
-        prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, made, failure);
+    const bool written = prepared.isEmpty() &&
+                         writePageFiles(c, list, maker, programFolder, page, sizes, step, made, workCopies, failure);
     // The files of the page made before are gone before the page is complete; what was
     // written, also by a make that stopped on the way, is recorded as the maker's.
     const FsResult removed = old.finish();

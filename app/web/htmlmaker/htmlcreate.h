@@ -8,6 +8,7 @@
 // before (what its record names) is deleted on a thread of its own.
 
 #include "app/foundation/madefiles/maderecord.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
 
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace zv {
 
@@ -39,7 +41,8 @@ bool PageReplacesExisting(const HtmlPagePaths& page, const MadeCheck& check);
 // temporaries and the old files it was deleting).
 void RemovePageLeftovers(const HtmlPagePaths& page);
 // Checks before anything of an old page is touched: every picture is a readable file in
-// the work folder and the thumbnail page can be written. False with failure (when given)
+// the work folder, or its album's file still as it was chosen, and the thumbnail page can be
+// written. False with failure (when given)
 // naming the picture as the user knows it, or the file, and why.
 bool CheckHtmlPageSources(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                           QString* failure = nullptr);
@@ -57,17 +60,19 @@ using CreateProgress = std::function<void(int percent, const QString& caption)>;
 // place holds anything the maker's record does not name; what was written stays. failure (when given) then names the
 // picture that could not be taken, as the user knows it, or the file or folder that could not be written, and the
 // reason.
+// A picture the work album has not copied yet (htmloriginals.h) is copied from its album's
+// file after checking that file is the one chosen; such copies go into workCopies (when given)
+// for the work album's copies made after the page.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {},
-                   QString* failure = nullptr);
+                   QString* failure = nullptr, std::vector<WorkAlbumCopy>* workCopies = nullptr);
 
 // The display image and thumbnail of picture entry i (display image only with display
-// pages), from one decode of the picture; its size goes into sizes[i]. Thread-safe for
-// different entries; what it wrote is noted in `made`. why (when given) takes the reason of
-// a failure.
+// pages), from one decode of the picture (the work album's, or the file from); its size goes into sizes[i]. Thread-safe
+// for different entries; what it wrote is noted in `made`. why (when given) takes the reason of a failure.
 bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, int i, const DisplayLimits& limits,
                       const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, MadeNotes& made,
-                      QString* why = nullptr);
+                      QString* why = nullptr, const QString& from = QString());
 
 // Draws text into image with (x, y) at the anchor point 1..9 of the text's box, on one line
 // kept whole inside the picture's width (cut with "…" where it is wider).

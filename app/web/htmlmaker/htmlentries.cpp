@@ -5,6 +5,7 @@
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/typedtext.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/pathjoin.h"
@@ -262,13 +263,13 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         appendEntry(list, pic, name.fileName, albumFolder);
         chosen.push_back(j);
     }
-    // The files are copied on all cores, each flushed to the disk by the thread that made it,
-    // the window painting its progress. A copy mostly waits for its flush: with several of
-    // them in flight on each core the file system joins their flushes into fewer commits, and
-    // the disk's queue never runs dry while a thread waits (one thread a core kept the load of
-    // 300 pictures waiting on the disk for most of its time).
+    // Only the thumbnails are copied now, each flushed by the thread that made it; each
+    // picture's file is recorded as it stands, and copied when the page is made. A copy mostly
+    // waits for its flush: with several of them in flight on each core the file system joins
+    // their flushes into fewer commits, and the window paints its progress meanwhile.
     const int added = int(chosen.size());
     std::vector<QString> why(chosen.size());
+    std::vector<FileStamp> originals(chosen.size());
     ParallelJobsOptions jobs;
     jobs.threads = std::min(kFlushingCopies, 4 * usableCores());
     if (progress)
@@ -277,9 +278,20 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         added,
         [&](int k) {
             const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(chosen[size_t(k)])];
+            const QString& workName = list.EntryPics[size_t(initial + k)].FileName;
             QString& reason = why[size_t(k)];
-            if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder,
-                                       list.EntryPics[size_t(initial + k)].FileName, true, true, &reason, true) &&
+            const QString from = MakerPictureSourcePath(pic, pictures.source);
+            if (from.isEmpty()) {
+                reason = QStringLiteral("修正した写真のファイルがありません。");
+                return true;
+            }
+            const auto stamp = StampFile(from, &reason);
+            if (!stamp)
+                return true;
+            originals[size_t(k)] = *stamp;
+            // A work file of an entry deleted before under this name is no copy of this picture.
+            DeleteEntryFiles(paths.WorkAlbumFolder, workName);
+            if (!CopyMakerThumbnail(pic, pictures.source, paths.WorkAlbumFolder, workName, true, &reason, true) &&
                 reason.isEmpty())
                 reason = QStringLiteral("写真のファイルをコピーできません。");
             return true;
@@ -292,9 +304,20 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         return false;
     }
     // Each copy was flushed by the thread that made it; the names they got go to the disk with
-    // their folders.
+    // their folders, then the record of the pictures' files.
     QString reason;
-    const bool flushed = added == 0 || flushFoldersBesideWindow({paths.WorkSFolder, paths.WorkAlbumFolder}, &reason);
+    bool flushed = added == 0 || flushFoldersBesideWindow({paths.WorkSFolder, paths.WorkAlbumFolder}, &reason);
+    if (flushed && added > 0) {
+        PendingOriginals pending = LoadPendingOriginals(paths);
+        for (int k = 0; k < added; ++k) {
+            if (why[size_t(k)].isEmpty())
+                pending.insert(list.EntryPics[size_t(initial + k)].FileName, originals[size_t(k)]);
+        }
+        QStringList names;
+        for (int e = 0; e < list.EntryN; ++e)
+            names << list.EntryPics[size_t(e)].FileName;
+        flushed = SavePendingOriginals(paths, pending, names, &reason);
+    }
     if (!flushed) {
         // Nothing is known to be on the disk: no picture is taken.
         for (QString& one : why) {

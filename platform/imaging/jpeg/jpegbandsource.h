@@ -35,7 +35,7 @@ public:
     // The next row to be read.
     int nextRow() const;
     // Reads the next count rows into the image's rows from `at` (an RGB32 image as wide as the
-    // picture). Damaged or cut data fails here, and every read after it.
+    // picture). Damaged data fails here, and every read after it; rows past a cut are grey.
     ImageResult read(QImage& rows, int at, int count);
 
 private:

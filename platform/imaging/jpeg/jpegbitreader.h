@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zv::jpeg {
 
@@ -29,6 +30,7 @@ struct Huffman
 
     bool define(const uint8_t* counts, const uint8_t* symbols, int total)
     {
+        values.fill(0);
         std::copy(symbols, symbols + total, values.begin());
         count = total;
         fast.fill(0);
@@ -123,10 +125,15 @@ public:
                 m_buffer <<= length;
                 m_count -= length;
                 const int index = table.valOffset[size_t(length)] + code;
-                return index >= 0 && index < table.count ? table.values[size_t(index)] : -1;
+                return index >= 0 && index < 256 ? table.values[size_t(index)] : 0;
             }
         }
-        return -1;
+        // No code of 16 bits or fewer: damage that libjpeg's decoder (jpeg_huff_decode) reads
+        // on past, taking 17 bits as the symbol 0.
+        m_buffer <<= 16;
+        m_count -= 16;
+        bit();
+        return 0;
     }
 
     // Passes over n bits.
@@ -145,26 +152,45 @@ public:
     // Whether bits past the data were read.
     bool overran() const { return m_count < m_zeroBits; }
 
-    // Drops the bits left of the byte and reads the restart marker that must follow.
-    bool restart()
+    // A restart boundary, as libjpeg's decoder takes it (read_restart_marker and
+    // jpeg_resync_to_restart in jdmarker.c), so that every road reads a damaged file alike:
+    // the bits left of the byte are dropped and the next marker is found, passing over any
+    // data before it. The expected restart marker, or one too far off to belong to a nearby
+    // interval, is taken and the data resumes (true). A marker of one of the next two intervals
+    // or any other marker (the end of the data among them) is left where it stands, so that
+    // the data reads as ended until a later boundary takes it (false). An earlier interval's
+    // marker is passed over.
+    bool restart(int expected)
     {
-        if (overran())
-            return false;
         m_buffer = 0;
         m_count = 0;
         m_zeroBits = 0;
-        m_atMarker = false;
-        load();
-        if (m_at >= m_have || m_view[m_at] != 0xFF)
-            return false;
-        while (m_at < m_have && m_view[m_at] == 0xFF) {
+        for (;;) {
+            const int marker = seekMarker();
+            int action = 1;
+            if (marker < 0 || (marker >= 0xC0 && (marker < 0xD0 || marker > 0xD7)))
+                action = 3; // another marker, or the end of the data (libjpeg's end-of-image)
+            else if (marker < 0xC0)
+                action = 2;
+            else if (marker == 0xD0 + ((expected + 1) & 7) || marker == 0xD0 + ((expected + 2) & 7))
+                action = 3;
+            else if (marker == 0xD0 + ((expected - 1) & 7) || marker == 0xD0 + ((expected - 2) & 7))
+                action = 2;
+            if (action == 3) {
+                m_atMarker = true;
+                return false;
+            }
+            // Past the marker's bytes.
+            while (m_at < m_have && m_view[m_at] == 0xFF) {
+                ++m_at;
+                load();
+            }
             ++m_at;
-            load(); // fill bytes may run past the view
+            if (action == 1) {
+                m_atMarker = false;
+                return true;
+            }
         }
-        if (m_at >= m_have || m_view[m_at] < 0xD0 || m_view[m_at] > 0xD7)
-            return false;
-        ++m_at;
-        return true;
     }
 
 private:
@@ -173,6 +199,41 @@ private:
     // Bytes at hand before a fill: eight bits from at most two bytes each, and fill bytes
     // before a restart marker.
     static constexpr size_t kAtHand = 64;
+
+    // The next marker at or after the next byte, its bytes left in place (the view's next byte
+    // is its first 0xFF): data, stuffed zeros and fill bytes before it are passed over. -1 at
+    // the end of the data.
+    int seekMarker()
+    {
+        for (;;) {
+            load();
+            if (m_at >= m_have)
+                return -1;
+            const void* found = std::memchr(m_view + m_at, 0xFF, m_have - m_at);
+            if (!found) {
+                m_at = m_have;
+                continue;
+            }
+            m_at = size_t(static_cast<const uint8_t*>(found) - m_view);
+            const size_t marker = m_at;
+            size_t next = m_at + 1;
+            while (next < m_have && m_view[next] == 0xFF)
+                ++next;
+            if (next >= m_have) {
+                // Fill bytes up to the view's end: the data may go on past them.
+                if (m_base + m_have >= m_bytes.size())
+                    return -1;
+                m_at = next - 1;
+                load();
+                continue;
+            }
+            if (m_view[next] != 0x00) {
+                m_at = marker;
+                return m_view[next];
+            }
+            m_at = next + 1; // a stuffed zero: data
+        }
+    }
 
     // Brings the next bytes into the view unless enough are there or the data ends in it.
     void load()

@@ -5,6 +5,7 @@
 #include "platform/imaging/jpeg/jpegerrors.h"
 #include "platform/imaging/jpeg/jpegprogressivebands.h"
 #include "platform/imaging/jpeg/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscansource.h"
 #include "platform/threads/workprogress.h"
 
 #include <cmath>
@@ -36,7 +37,18 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands, TooManyScans };
+enum class Step {
+    Done,
+    Failed,
+    TooLarge,
+    TooShort,
+    MultipleScans,
+    Outside,
+    Eighth,
+    Bands,
+    TooManyScans,
+    TooMuchMemory
+};
 
 // What libjpeg holds of a file of several scans: every coefficient of every block.
 qint64 coefficientBytes(const jpeg_decompress_struct& cinfo)
@@ -82,7 +94,8 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
 // inside a routine that set the error jump.
 Step checkedHeader(jpeg_decompress_struct& cinfo, qint64 fileBytes, QSize* fullSize)
 {
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+    // A header the data cuts (its missing bytes read as end markers) is no header.
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || reinterpret_cast<ErrorManager*>(cinfo.err)->truncated)
         return Step::Failed;
     *fullSize = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
                       int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
@@ -93,27 +106,45 @@ Step checkedHeader(jpeg_decompress_struct& cinfo, qint64 fileBytes, QSize* fullS
     return Step::Done;
 }
 
-// The libjpeg part of opening a file for reading it in bands. Free of objects with destructors.
-Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize* fullSize)
+// The libjpeg part of reading the header from the scan reader's source. Free of objects with
+// destructors.
+Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src, ScanBytes& bytes, QSize* fullSize)
 {
     if (setjmp(err.jump))
         return Step::Failed;
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    return checkedHeader(cinfo, bytes.size(), fullSize);
+    useScanSource(cinfo, src, bytes);
+    return checkedHeader(cinfo, qint64(bytes.size()), fullSize);
 }
 
-// libjpeg's passes over the file (a progressive file's scans are read before its first row)
-// and its rows, told to the work's progress.
+// libjpeg's passes over the file and its rows, told to the work's progress, with the blocks
+// of the scans added up as they begin.
+struct PassMonitor
+{
+    jpeg_progress_mgr pub{};
+    int scan = 0;
+    qint64 blockPasses = 0;
+};
+
 void reportPasses(j_common_ptr cinfo)
 {
-    // A backstop for a file whose scans were counted before its decode: libjpeg's pass over
-    // every block for each scan is stopped past the limit.
-    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-        err->tooManyScans = true;
-        std::longjmp(err->jump, 1);
+    auto* monitor = reinterpret_cast<PassMonitor*>(cinfo->progress);
+    // A backstop for a file whose scans were walked before its decode: libjpeg's passes are
+    // stopped past the budget.
+    if (cinfo->is_decompressor) {
+        const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number != monitor->scan && d->comps_in_scan > 0) {
+            monitor->scan = d->input_scan_number;
+            const jpeg_component_info* first = d->cur_comp_info[0];
+            monitor->blockPasses += d->comps_in_scan == 1
+                                        ? qint64(first->width_in_blocks) * first->height_in_blocks
+                                        : qint64(d->MCUs_per_row) * d->MCU_rows_in_scan * d->blocks_in_MCU;
+            if (monitor->blockPasses > kMaxBlockPasses) {
+                auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+                err->tooManyScans = true;
+                std::longjmp(err->jump, 1);
+            }
+        }
     }
     const jpeg_progress_mgr* p = cinfo->progress;
     if (p->total_passes <= 0 || p->pass_limit <= 0)
@@ -122,30 +153,30 @@ void reportPasses(j_common_ptr cinfo)
     reportRows(qint64(pass * 1000.0), qint64(p->total_passes) * 1000);
 }
 
-// Whether the file has more scans than are read. Calls no libjpeg: its own objects are gone
-// before any error jump.
-bool hasTooManyScans(QByteArrayView bytes)
-{
-    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-    return countScans(source) > kMaxScans;
-}
-
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
-Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize, jpeg_progress_mgr* progress, bool ownScanReaders = true)
+Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src, ScanBytes& bytes, QSize minimumSize,
+               QImage* out, QSize* fullSize, PassMonitor* progress, bool ownScanReaders, bool* incomplete)
 {
-    const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
+    const Step header = runHeaderFrom(cinfo, err, src, bytes, fullSize);
     if (header != Step::Done)
         return header;
-    // Counted from the markers before any decoding: each scan costs libjpeg a pass over the
-    // whole picture, and a file of too many is refused on every road at once.
-    if (jpeg_has_multiple_scans(&cinfo) && hasTooManyScans(bytes))
-        return Step::TooManyScans;
+    const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
+    if (multipleScans) {
+        // Walked from the markers before any decoding: each scan costs a pass over its blocks,
+        // and a file whose scans cost too much is refused on every road at once. A file cut
+        // inside a marker segment ends before it, where the scan reader stops too.
+        ScanBytes walked = bytes.twin();
+        const ScanWalk walk = walkScans(walked);
+        if (walk.blockPasses > kMaxBlockPasses)
+            return Step::TooManyScans;
+        if (walk.endsEarly)
+            limitScanSource(src, walk.cleanEnd);
+    }
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
     // The decoder's create cleared the structure, so the monitor is set after the header.
-    cinfo.progress = progress;
+    cinfo.progress = &progress->pub;
     // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
     // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
     // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
@@ -160,6 +191,11 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
         if (coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes)
             return Step::Bands;
     }
+    // Any other file of several scans libjpeg reads holding every coefficient of the picture
+    // (an arithmetic-coded one may claim gigabytes in a few hundred bytes): past the bound it
+    // is refused before they are allocated.
+    if (multipleScans && coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes)
+        return Step::TooMuchMemory;
 
     *out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (out->isNull())
@@ -170,12 +206,14 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
         JSAMPROW row = out->scanLine(int(cinfo.output_scanline));
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
             return Step::Failed;
-        if (err.truncated)
-            return Step::Failed;
         if (cmyk)
             cmykToRgb(reinterpret_cast<QRgb*>(row), cinfo.output_width, invertedCmyk);
     }
-    return err.truncated ? Step::Failed : Step::Done;
+    // Data that ends early leaves the rest of its scan empty (grey, as libjpeg fills it): the
+    // picture shows what decoded. A file of one scan whose last unit was read whole lacks only
+    // its end marker.
+    *incomplete = err.truncated && (err.hitMarker || multipleScans);
+    return Step::Done;
 }
 
 // Why a decode stopped.
@@ -189,7 +227,9 @@ ImageResult failureOf(Step step, const ErrorManager& err, QSize fullSize)
         return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
     if (step == Step::TooManyScans || err.tooManyScans)
         return ImageResult::failure(ImageStatus::TooLarge, tooManyScans());
-    const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
+    if (step == Step::TooMuchMemory)
+        return ImageResult::failure(ImageStatus::TooLarge, tooMuchMemory());
+    const QString why = err.truncated ? endsEarly() : QString::fromLatin1(err.message);
     return ImageResult::failure(ImageStatus::NotAPicture, why);
 }
 
@@ -265,6 +305,12 @@ bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& s
     header->size = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
                          int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
     header->multipleScans = jpeg_has_multiple_scans(&cinfo);
+    header->scanReaderReads =
+        cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8 &&
+        ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
+         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1) ||
+         ((cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) && cinfo.num_components == 4));
+    header->coefficientBytes = coefficientBytes(cinfo);
     return true;
 }
 
@@ -283,7 +329,9 @@ std::optional<Header> readHeader(QIODevice* device, QString* why)
     if (ok && !header.size.isEmpty())
         return header;
     if (why)
-        *why = err.message[0] ? QString::fromLatin1(err.message) : QStringLiteral("damaged JPEG header");
+        *why = err.truncated    ? endsEarly()
+               : err.message[0] ? QString::fromLatin1(err.message)
+                                : QStringLiteral("damaged JPEG header");
     return std::nullopt;
 }
 
@@ -314,8 +362,16 @@ int qualityFromFactor(int factor)
 
 ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
 {
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    return decode(source, minimumSize);
+}
+
+ImageLoad decode(ScanBytes& bytes, QSize minimumSize)
+{
     ImageLoad load;
-    if (!looksLikeJpeg(bytes)) {
+    size_t head = 0;
+    const uint8_t* start = bytes.view(0, 3, &head);
+    if (!start || !looksLikeJpeg(QByteArrayView(start, qsizetype(std::min<size_t>(head, 3))))) {
         load.result = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("not a JPEG file"));
         return load;
     }
@@ -324,10 +380,14 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     installErrors(cinfo, err);
     QImage image;
     QSize fullSize;
-    jpeg_progress_mgr passes{};
-    passes.progress_monitor = reportPasses;
-    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes);
+    ScanSource src{};
+    PassMonitor passes;
+    passes.pub.progress_monitor = reportPasses;
+    bool incomplete = false;
+    Step step = runDecode(cinfo, err, src, bytes, minimumSize, &image, &fullSize, &passes, true, &incomplete);
     jpeg_destroy_decompress(&cinfo);
+    ErrorManager again;
+    const ErrorManager* why = &err;
     if (step == Step::Eighth || step == Step::Bands) {
         const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
         std::optional<ImageLoad> own =
@@ -339,17 +399,44 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
         }
         // A form the scan reader leaves (or, for the eighth, anything unexpected in it):
         // libjpeg reads it, or says what is wrong with it.
-        jpeg_decompress_struct again{};
-        installErrors(again, err);
-        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, false);
-        jpeg_destroy_decompress(&again);
+        jpeg_decompress_struct second{};
+        installErrors(second, again);
+        ScanSource source{};
+        PassMonitor secondPasses;
+        secondPasses.pub.progress_monitor = reportPasses;
+        step =
+            runDecode(second, again, source, bytes, minimumSize, &image, &fullSize, &secondPasses, false, &incomplete);
+        jpeg_destroy_decompress(&second);
+        why = &again;
     }
     load.fullSize = fullSize;
-    if (step == Step::Done)
+    if (step == Step::Done) {
         load.image = std::move(image);
-    else
-        load.result = failureOf(step, err, fullSize);
+        if (incomplete)
+            load.incomplete = endsEarly();
+    } else {
+        load.result = failureOf(step, *why, fullSize);
+    }
     return load;
+}
+
+ImageLoad decodeFile(QFile& file, QSize minimumSize)
+{
+    const ScanBytes::Stamp before = ScanBytes::stampOf(file.handle());
+    if (before.size < 0)
+        return ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
+    ScanBytes bytes(file.handle(), size_t(before.size));
+    ImageLoad load = decode(bytes, minimumSize);
+    if (bytes.shortened() || ScanBytes::stampOf(file.handle()) != before)
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
+                                  load.fullSize);
+    return load;
+}
+
+QString tooMuchMemory()
+{
+    return QStringLiteral("the JPEG's form is decoded holding every coefficient, more than %1 MB for this picture")
+        .arg(kMaxProgressiveCoefficientBytes >> 20);
 }
 
 namespace {
@@ -430,7 +517,7 @@ Step runStartBands(jpeg_decompress_struct& cinfo, ErrorManager& err, QSize minim
         jpeg_crop_scanline(&cinfo, xoffset, width);
     if (keep.top() > 0 && jpeg_skip_scanlines(&cinfo, JDIMENSION(keep.top())) != JDIMENSION(keep.top()))
         return Step::Failed;
-    return err.truncated ? Step::Failed : Step::Done;
+    return Step::Done;
 }
 
 Step runReadRow(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
@@ -439,7 +526,7 @@ Step runReadRow(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
         return Step::Failed;
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
         return Step::Failed;
-    return err.truncated ? Step::Failed : Step::Done;
+    return Step::Done;
 }
 
 } // namespace
@@ -452,10 +539,12 @@ struct BandReader::State
     bool cmyk = false;
     bool invertedCmyk = false;
     QRect keep;
-    int cut = 0;            // decoded columns before the kept ones
-    JDIMENSION width = 0;   // decoded columns a row
-    std::vector<uchar> row; // a decoded row when more than the kept columns are decoded
-    DeviceSource source{};  // when reading from a device
+    int cut = 0;                      // decoded columns before the kept ones
+    JDIMENSION width = 0;             // decoded columns a row
+    std::vector<uchar> row;           // a decoded row when more than the kept columns are decoded
+    DeviceSource source{};            // when reading from a device
+    std::unique_ptr<ScanBytes> bytes; // when reading bytes in memory
+    ScanSource bytesSource{};
     int next = 0;
     ImageResult failed = ImageResult::success();
 };
@@ -477,7 +566,8 @@ ImageResult BandReader::open(QByteArrayView bytes, QSize minimumSize, QRect keep
     installErrors(m->cinfo, m->err);
     m->created = true;
     QSize fullSize;
-    const Step step = runHeaderFrom(m->cinfo, m->err, bytes, &fullSize);
+    m->bytes = std::make_unique<ScanBytes>(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    const Step step = runHeaderFrom(m->cinfo, m->err, m->bytesSource, *m->bytes, &fullSize);
     return start(int(step), fullSize, minimumSize, keep);
 }
 
@@ -542,6 +632,12 @@ ImageResult BandReader::read(QImage& band, int row, int count)
 int BandReader::rowsRead() const
 {
     return m->next;
+}
+
+bool BandReader::incomplete() const
+{
+    // A file of one scan: its data ran out before a row read so far (not only its end marker).
+    return m->err.truncated && m->err.hitMarker;
 }
 
 } // namespace zv::jpeg

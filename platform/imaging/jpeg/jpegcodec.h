@@ -1,12 +1,15 @@
 #pragma once
 // Direct use of libjpeg(-turbo) where Qt's JPEG plugin is not enough: decoding reduced by the
-// DCT scaling (the fast road to thumbnails), refusing truncated data and oversized headers
-// before allocating, and encoding at a chosen libjpeg quality. Thread-safe (no shared state).
+// DCT scaling (the fast road to thumbnails), showing data cut short as far as it decodes,
+// refusing cut and oversized headers before allocating, and encoding at a chosen libjpeg
+// quality. Thread-safe (no shared state).
 
 #include "platform/imaging/imageresult.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 
 #include <QImage>
@@ -36,6 +39,11 @@ struct Header
 {
     QSize size;
     bool multipleScans = false;
+    // A file of several scans that the scan reader reads (progressive, Huffman-coded, 8-bit
+    // samples in YCbCr, grey or inks); any other of several scans libjpeg reads holding every
+    // coefficient, coefficientBytes of them.
+    bool scanReaderReads = false;
+    qint64 coefficientBytes = 0;
 };
 std::optional<Header> readHeader(QIODevice* device, QString* why = nullptr);
 
@@ -50,9 +58,21 @@ constexpr qint64 kMaxProgressiveCoefficientBytes = qint64(128) << 20;
 // Decodes a JPEG to QImage::Format_RGB32. With a valid minimumSize the picture is reduced by
 // 1/2, 1/4 or 1/8 inside the decoder as far as the result still covers minimumSize in both
 // directions, a large progressive file in bands (see above); ImageLoad::fullSize is always the
-// picture's own size. Truncated or damaged data, and sizes beyond the limits, give a failure
+// picture's own size. Data that ends early after the first scan began gives what decoded, the
+// rest grey as libjpeg fills it, with ImageLoad::incomplete saying so; damaged data, a header
+// cut short, sizes beyond the limits, scans past kMaxBlockPasses and another form of several
+// scans whose coefficients would pass kMaxProgressiveCoefficientBytes give a failure
 // (NotAPicture or TooLarge).
 ImageLoad decode(QByteArrayView bytes, QSize minimumSize = {});
+// The same read through the scan reader's source (bytes held, or a file read in parts).
+ImageLoad decode(ScanBytes& bytes, QSize minimumSize = {});
+// The same from an open file, read as the decoder goes and never past the picture's end (a
+// motion photo's video after it is never read); a file changed meanwhile fails.
+ImageLoad decodeFile(QFile& file, QSize minimumSize = {});
+
+// The reason given for a file of several scans in a form libjpeg alone reads whose
+// coefficients would pass kMaxProgressiveCoefficientBytes.
+QString tooMuchMemory();
 
 // Reads the part keep of the picture decode(bytes, minimumSize) gives (keep in its pixels),
 // the same pixels, in bands of rows from keep's top down, holding only a few rows of the
@@ -73,10 +93,13 @@ public:
     // outlive the reader): neither the file nor the picture is held whole.
     ImageResult open(QIODevice* device, QSize minimumSize, QRect keep);
     // The next count rows of keep into the band's rows from row (an RGB32 image as wide as
-    // keep). Damaged or truncated data fails here, and every read after it.
+    // keep). Damaged data fails here, and every read after it; rows past the data's end are
+    // grey, as libjpeg fills them (incomplete() says so).
     ImageResult read(QImage& band, int row, int count);
     // The rows of keep read so far.
     int rowsRead() const;
+    // Whether the data ended before the rows read so far (they show grey from there).
+    bool incomplete() const;
 
 private:
     ImageResult start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep);

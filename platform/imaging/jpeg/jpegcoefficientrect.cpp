@@ -1,6 +1,7 @@
 #include "platform/imaging/jpeg/jpegcoefficientrect.h"
 
 #include "platform/imaging/jpeg/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegscansource.h"
 
 #include <sys/mman.h>
 
@@ -13,59 +14,6 @@ namespace zv::jpeg {
 namespace {
 
 constexpr int kMaxComponents = 4;
-
-// libjpeg reading the header from the scan reader's source, a part at a time.
-struct BytesSource
-{
-    jpeg_source_mgr pub;
-    ScanBytes* bytes;
-    size_t next;
-};
-
-boolean fillFromBytes(j_decompress_ptr cinfo)
-{
-    auto* src = reinterpret_cast<BytesSource*>(cinfo->src);
-    size_t count = 0;
-    const uint8_t* data = src->bytes->view(src->next, size_t(64) << 10, &count);
-    if (!data) {
-        // As libjpeg's own sources do at the data's end.
-        static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->pub.next_input_byte = kEnd;
-        src->pub.bytes_in_buffer = 2;
-        return TRUE;
-    }
-    src->pub.next_input_byte = data;
-    src->pub.bytes_in_buffer = count;
-    src->next += count;
-    return TRUE;
-}
-
-void skipInBytes(j_decompress_ptr cinfo, long count)
-{
-    auto* src = reinterpret_cast<BytesSource*>(cinfo->src);
-    if (count <= 0)
-        return;
-    if (size_t(count) <= src->pub.bytes_in_buffer) {
-        src->pub.next_input_byte += count;
-        src->pub.bytes_in_buffer -= size_t(count);
-        return;
-    }
-    src->next += size_t(count) - src->pub.bytes_in_buffer;
-    src->pub.bytes_in_buffer = 0;
-}
-
-void useBytesSource(jpeg_decompress_struct& cinfo, BytesSource& src)
-{
-    src.pub.init_source = [](j_decompress_ptr) {};
-    src.pub.fill_input_buffer = fillFromBytes;
-    src.pub.skip_input_data = skipInBytes;
-    src.pub.resync_to_restart = jpeg_resync_to_restart;
-    src.pub.term_source = [](j_decompress_ptr) {};
-    src.pub.bytes_in_buffer = 0;
-    src.pub.next_input_byte = nullptr;
-    cinfo.src = &src.pub;
-}
 
 } // namespace
 
@@ -109,7 +57,7 @@ struct CoefficientRect::State
     jpeg_decompress_struct holder{};
     ErrorManager holderErr;
     bool created = false;
-    BytesSource source{};
+    ScanSource source{};
     // The blocks of each component in fresh pages, row by row, and the start of each row.
     // Not libjpeg's own arrays: its memory comes from malloc, whose arena keeps tens of
     // megabytes resident after they are freed, one arena for each thread that read.
@@ -150,14 +98,14 @@ bool readsForm(const jpeg_decompress_struct& cinfo)
 
 // libjpeg reads the header, to tell the form as it does (the colour space among it), and
 // makes the arrays. Free of objects with destructors: the error jump skips them.
-Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& source,
+Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& source, ScanBytes& bytes,
                 const std::function<QRect(const McuLayout&)>& mcusFor, QRect* mcus, McuLayout* layout)
 {
     volatile bool headerRead = false;
     if (setjmp(err.jump))
         return headerRead ? Step::Failed : Step::NotThisForm;
     jpeg_create_decompress(&cinfo);
-    useBytesSource(cinfo, source);
+    useScanSource(cinfo, source, bytes);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return Step::NotThisForm;
     if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !readsForm(cinfo))
@@ -326,9 +274,7 @@ CoefficientRect::Step CoefficientRect::prepare(ScanBytes& bytes, const std::func
     installErrors(m->holder, m->holderErr);
     m->created = true; // destroying a holder that was never created is safe: it has no memory
 
-    m->source.bytes = &bytes;
-    m->source.next = 0;
-    Step step = runPrepare(m->holder, m->holderErr, m->source, mcusFor, &m->mcus, &m->layout);
+    Step step = runPrepare(m->holder, m->holderErr, m->source, bytes, mcusFor, &m->mcus, &m->layout);
     for (int c = 0; step == Step::Done && c < m->holder.num_components; ++c) {
         const jpeg_component_info& info = m->holder.comp_info[c];
         const size_t wide = size_t(m->mcus.width()) * size_t(info.h_samp_factor);

@@ -247,6 +247,12 @@ qint64 progressiveCoefficientBytes(const ScanFrame& frame)
 
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
 {
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    return decodeProgressiveEighth(source);
+}
+
+std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& source)
+{
     ScanHooks hooks;
     hooks.readAc = false; // an eighth is the DC values, with a few AC values of reduced chroma
     hooks.frameRead = [](ScanFrame& frame) {
@@ -260,7 +266,6 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
         return true;
     };
     ScanFrame frame;
-    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
     const ScanOutcome outcome = readScans(source, hooks, frame);
     const QSize fullSize(frame.width, frame.height);
     if (outcome == ScanOutcome::NotThisForm)
@@ -270,12 +275,14 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
     // of a value out of range it refuses too, only after holding every coefficient.
     if (outcome == ScanOutcome::Damaged && progressiveCoefficientBytes(frame) <= kMaxProgressiveCoefficientBytes)
         return std::nullopt;
-    if (outcome != ScanOutcome::Read) {
+    if (outcome != ScanOutcome::Read && outcome != ScanOutcome::EndsEarly) {
         const ImageResult failed = scanFailure(outcome);
         return ImageLoad::failure(failed.status, failed.message, fullSize);
     }
     ImageLoad load;
     load.fullSize = fullSize;
+    if (outcome == ScanOutcome::EndsEarly)
+        load.incomplete = endsEarly();
     load.image = eighthPicture(frame);
     if (load.image.isNull())
         return std::nullopt;

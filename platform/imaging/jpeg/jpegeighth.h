@@ -11,6 +11,7 @@
 // few megabytes in 4:4:4. Thread-safe.
 
 #include "platform/imaging/imageresult.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QByteArrayView>
 
@@ -22,8 +23,10 @@ namespace zv::jpeg {
 // progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components) or grey (one).
 // Nothing when the file is of another kind, or damaged where libjpeg may read on and holds no
 // more than kMaxProgressiveCoefficientBytes (the caller then decodes it with libjpeg, which
-// says what is wrong); a failure with the reason for a file cut short, of too many scans or
-// otherwise damaged, in memory bounded by the picture's size; fullSize is the picture's.
+// says what is wrong); a failure with the reason for a file of too many scans or otherwise
+// damaged, in memory bounded by the picture's size; fullSize is the picture's. A file whose
+// data ends early gives what its scans hold (ImageLoad::incomplete says so).
+std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& bytes);
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes);
 
 // What decodeProgressiveEighth holds beside the bytes and the result for a picture of this

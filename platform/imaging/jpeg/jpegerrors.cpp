@@ -13,10 +13,14 @@ void errorExit(j_common_ptr cinfo)
 
 void emitMessage(j_common_ptr cinfo, int level)
 {
-    // A warning about data ending early means the picture is incomplete: refuse it. Other
-    // warnings (stray bytes between markers) are common in camera files and harmless.
+    // Data ending early, and the entropy decoder running out of bits, tell an incomplete
+    // picture. Other warnings (stray bytes between markers) are common in camera files and
+    // harmless.
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->truncated = true;
+        err->truncated = true;
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->hitMarker = true;
 }
 
 } // namespace

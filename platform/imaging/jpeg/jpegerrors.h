@@ -26,7 +26,8 @@ struct ErrorManager
 {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
-    bool truncated = false;
+    bool truncated = false;    // the data ended before the end-of-image marker
+    bool hitMarker = false;    // the entropy decoder wanted bits past a marker (the data's end among them)
     bool tooManyScans = false; // stopped by the decode's monitor of its passes
     char message[JMSG_LENGTH_MAX] = {};
 };

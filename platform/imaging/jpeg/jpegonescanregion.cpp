@@ -1,4 +1,5 @@
 #include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
 
 #include <QFile>
@@ -32,6 +33,8 @@ std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize
     const ImageResult read = reader.read(load.image, 0, region.height());
     if (!read.ok())
         return ImageLoad::failure(read.status, read.message, fullSize);
+    if (reader.incomplete())
+        load.incomplete = jpeg::endsEarly();
     return load;
 }
 

@@ -9,6 +9,11 @@ namespace zv::jpeg {
 std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned scaleNumerator, qint64 bandBytes)
 {
     ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    return decodeProgressiveInBands(source, scaleNumerator, bandBytes);
+}
+
+std::optional<ImageLoad> decodeProgressiveInBands(ScanBytes& source, unsigned scaleNumerator, qint64 bandBytes)
+{
     ScanIndex index;
     ImageLoad load;
     int bandRows = 0; // MCU rows a band, with the one above and below it
@@ -35,7 +40,7 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
             component.nonzero.reset();
         if (outcome == ScanOutcome::NotThisForm && top == 0)
             return std::nullopt;
-        if (outcome != ScanOutcome::Read) {
+        if (outcome != ScanOutcome::Read && outcome != ScanOutcome::EndsEarly) {
             const ImageResult failed = scanFailure(outcome);
             return ImageLoad::failure(failed.status, failed.message, layout.picture);
         }
@@ -47,6 +52,8 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
             if (load.image.isNull())
                 return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"),
                                           layout.picture);
+            if (outcome == ScanOutcome::EndsEarly)
+                load.incomplete = endsEarly();
         }
         const int firstRow = top * rowsPerMcu;
         const int rows = std::min(bandRows * rowsPerMcu, load.image.height() - firstRow);

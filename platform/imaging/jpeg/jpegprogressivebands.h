@@ -10,6 +10,7 @@
 // libjpeg's decode of the whole picture. Thread-safe (no shared state).
 
 #include "platform/imaging/imageresult.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QByteArrayView>
 
@@ -24,8 +25,11 @@ constexpr qint64 kBandCoefficientBytes = qint64(32) << 20;
 // Format_RGB32: a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components),
 // grey (one) or inks (four: CMYK or YCCK). Beside the bytes and the result it holds a band's coefficients (bandBytes),
 // the masks (an eighth of the picture's coefficients) and the notes (a few bytes a row of each
-// scan). Nothing when the file is of another form (the caller decodes it with libjpeg); a cut
-// or damaged file fails (NotAPicture) with the reason.
+// scan). Nothing when the file is of another form (the caller decodes it with libjpeg); a
+// damaged file fails (NotAPicture) with the reason; one whose data ends early gives what its
+// scans hold (ImageLoad::incomplete says so).
+std::optional<ImageLoad> decodeProgressiveInBands(ScanBytes& bytes, unsigned scaleNumerator,
+                                                  qint64 bandBytes = kBandCoefficientBytes);
 std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned scaleNumerator,
                                                   qint64 bandBytes = kBandCoefficientBytes);
 

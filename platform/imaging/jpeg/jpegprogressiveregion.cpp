@@ -12,8 +12,6 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace zv::region {
 
 namespace {
@@ -21,25 +19,6 @@ namespace {
 using jpeg::CoefficientRect;
 using jpeg::ScanFrame;
 using jpeg::ScanOutcome;
-
-// What tells that a file was rewritten in place: its size and its time of change.
-struct FileStamp
-{
-    qint64 size = -1;
-    qint64 seconds = 0;
-    qint64 nanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(int fd)
-{
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
-}
 
 ImageLoad ofScans(ScanOutcome outcome, QSize fullSize)
 {
@@ -54,13 +33,16 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"), fullSize);
-    const FileStamp before = stampOf(file.handle());
+    const jpeg::ScanBytes::Stamp before = jpeg::ScanBytes::stampOf(file.handle());
     if (before.size < 4)
         return std::nullopt;
     jpeg::ScanBytes bytes(file.handle(), size_t(before.size));
     // Refused at once, before a pass over the picture's blocks for each of its scans.
-    if (jpeg::countScans(bytes) > jpeg::kMaxScans)
-        return ImageLoad::failure(ImageStatus::TooLarge, jpeg::tooManyScans(), fullSize);
+    {
+        jpeg::ScanBytes walked = bytes.twin();
+        if (jpeg::walkScans(walked).blockPasses > jpeg::kMaxBlockPasses)
+            return ImageLoad::failure(ImageStatus::TooLarge, jpeg::tooManyScans(), fullSize);
+    }
 
     // The MCUs under the rectangle and one around them.
     CoefficientRect kept;
@@ -81,10 +63,10 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     const ScanOutcome outcome = jpeg::readScans(bytes, hooks, frame);
     for (jpeg::ScanComponent& component : frame.components)
         component.nonzero.reset();
-    const bool changed = bytes.shortened() || stampOf(file.handle()) != before;
+    const bool changed = bytes.shortened() || jpeg::ScanBytes::stampOf(file.handle()) != before;
     if (outcome == ScanOutcome::NotThisForm && !changed)
         return std::nullopt;
-    if (outcome != ScanOutcome::Read)
+    if (outcome != ScanOutcome::Read && outcome != ScanOutcome::EndsEarly)
         return ofScans(changed ? ScanOutcome::Truncated : outcome, fullSize);
     if (changed)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
@@ -92,6 +74,8 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
 
     ImageLoad load;
     load.fullSize = fullSize;
+    if (outcome == ScanOutcome::EndsEarly)
+        load.incomplete = jpeg::endsEarly();
     load.image = jpeg::freshImage(region.size());
     if (load.image.isNull())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the rectangle"), fullSize);

@@ -6,6 +6,7 @@
 #include "platform/imaging/jpeg/jpegbitreader.h"
 #include "platform/imaging/jpeg/jpegscans.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -46,7 +47,9 @@ struct Scan
     int ss = 0, se = 0, ah = 0, al = 0;
     std::array<int, 4> predictor{};
     int eobRun = 0;
-    bool outOfRange = false; // a DC value left the range of an int
+    bool outOfRange = false;   // a DC value left the range of an int
+    bool insufficient = false; // the data ran out or stands at a marker: units read as empty
+    int restartNumber = 0;     // the restart marker expected next
 };
 
 // Where a block's AC coefficients go: its 64 (slot: the natural order), a few of them, or none.
@@ -118,12 +121,13 @@ inline bool acFirstBlock(BitReader& in, Scan& scan, const Target& into, uint64_t
         const int s = rs & 15;
         if (s) {
             k += r;
-            if (k > scan.se)
-                return false;
+            // A run past the band (damaged data) lands where libjpeg's decoder puts it: its
+            // order table goes on past the last coefficient with the last one.
+            const int z = std::min(k, 63);
             const int value = extend(in.bits(s), s) * (1 << scan.al);
-            nonzero |= uint64_t(1) << k;
-            if (into.mask >> k & 1)
-                into.at[into.slot[k]] = int16_t(value);
+            nonzero |= uint64_t(1) << z;
+            if (into.mask >> z & 1)
+                into.at[into.slot[z]] = int16_t(value);
         } else if (r == 15) {
             k += 15;
         } else {
@@ -173,8 +177,7 @@ inline bool acRefineBlock(BitReader& in, Scan& scan, const Target& into, uint64_
             const int s = rs & 15;
             int value = 0;
             if (s) {
-                if (s != 1)
-                    return false;
+                // A size other than 1 is damage libjpeg reads on past as 1.
                 value = in.bit() ? p1 : m1;
             } else if (r != 15) {
                 scan.eobRun = (1 << r) + in.bits(r);
@@ -189,11 +192,10 @@ inline bool acRefineBlock(BitReader& in, Scan& scan, const Target& into, uint64_
             refine(nonzero & bandBits(k, target - 1));
             k = target;
             if (value) {
-                if (k > scan.se)
-                    return false;
-                nonzero |= uint64_t(1) << k;
-                if (into.mask >> k & 1)
-                    into.at[into.slot[k]] = int16_t(value);
+                const int z = std::min(k, 63); // past the band, as in the first scans
+                nonzero |= uint64_t(1) << z;
+                if (into.mask >> z & 1)
+                    into.at[into.slot[z]] = int16_t(value);
             }
         }
     }

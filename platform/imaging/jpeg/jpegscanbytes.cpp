@@ -1,5 +1,6 @@
 #include "platform/imaging/jpeg/jpegscanbytes.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,8 +45,18 @@ const uint8_t* ScanBytes::view(size_t at, size_t want, size_t* count)
                 return nullptr;
         }
     }
-    *count = m_windowCount - (at - m_windowStart);
+    *count = std::min(m_windowCount - (at - m_windowStart), m_size - at);
     return m_window.data() + (at - m_windowStart);
+}
+
+ScanBytes::Stamp ScanBytes::stampOf(int fd)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {(long long)st.st_size, (long long)st.st_ctim.tv_sec, (long long)st.st_ctim.tv_nsec};
 }
 
 } // namespace zv::jpeg

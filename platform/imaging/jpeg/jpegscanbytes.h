@@ -32,6 +32,27 @@ public:
     // at what was read).
     bool shortened() const { return m_shortened; }
 
+    // Another source over the same bytes or file, with a window of its own.
+    ScanBytes twin() const { return m_fd >= 0 ? ScanBytes(m_fd, m_size) : ScanBytes(m_data, m_size); }
+
+    // Ends the data at `end` (when shorter): bytes past it are no longer seen.
+    void limit(size_t end)
+    {
+        if (end < m_size)
+            m_size = end;
+    }
+
+    // What tells that an open file was rewritten in place or cut: its size and its time of
+    // change (nothing when it cannot be looked at).
+    struct Stamp
+    {
+        long long size = -1;
+        long long seconds = 0;
+        long long nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(int fd);
+
 private:
     const uint8_t* m_data = nullptr; // memory: every byte; a file: the window
     size_t m_size = 0;

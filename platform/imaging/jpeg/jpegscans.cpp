@@ -57,7 +57,7 @@ public:
             while (at < m_bytes.size() && byteAt(at) == 0xFF)
                 ++at;
             if (at >= m_bytes.size())
-                return ScanOutcome::Truncated;
+                return endedEarly();
             const uint8_t marker = byteAt(at++);
             if (marker == 0xD9) {
                 if (!m_haveFrame)
@@ -72,18 +72,18 @@ public:
             if (marker >= 0xD0 && marker <= 0xD7)
                 continue;
             if (at + 2 > m_bytes.size())
-                return ScanOutcome::Truncated;
+                return endedEarly();
             const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
             if (length < 2)
                 return ScanOutcome::Damaged;
             if (at + length > m_bytes.size())
-                return ScanOutcome::Truncated;
+                return endedEarly();
             // A copy: the scan's data is read through the same source.
             const size_t body = length - 2;
             size_t count = 0;
             const uint8_t* from = m_bytes.view(at + 2, body, &count);
             if (body > 0 && (!from || count < body))
-                return ScanOutcome::Truncated;
+                return endedEarly();
             m_segment.assign(from, from + body);
             const uint8_t* segment = m_segment.data();
             at += length;
@@ -141,6 +141,26 @@ private:
     }
 
     bool following() const { return m_hooks.index && m_hooks.index->complete; }
+
+    // The data ends before the end-of-image marker. Once a scan has begun, what was read stands
+    // (as libjpeg shows it): a component no scan reached keeps no coefficients, and its table,
+    // never latched, is any (its blocks are zero).
+    ScanOutcome endedEarly()
+    {
+        if (!m_haveFrame || m_scanCount == 0)
+            return ScanOutcome::Truncated;
+        for (ScanComponent& c : m_frame.components) {
+            if (c.quantLatched)
+                continue;
+            if (m_quantDefined[size_t(c.quantSlot)])
+                c.quant = m_quant[size_t(c.quantSlot)];
+            else
+                c.quant.fill(1);
+        }
+        if (m_hooks.index)
+            m_hooks.index->complete = true;
+        return ScanOutcome::EndsEarly;
+    }
 
     ScanOutcome readFrame(const uint8_t* s, size_t n)
     {
@@ -255,8 +275,7 @@ private:
     // One scan's header (T.81 B.2.3, with the limits of G.1.1.1), then its data.
     ScanOutcome scan(const uint8_t* s, size_t n, size_t* at)
     {
-        if (++m_scanCount > kMaxScans)
-            return ScanOutcome::TooManyScans;
+        ++m_scanCount;
         if (n < 1)
             return ScanOutcome::Damaged;
         const int count = s[0];
@@ -286,6 +305,11 @@ private:
             scan.dcTables.push_back(&dcTable);
             scan.acTables.push_back(&acTable);
         }
+        // Each scan is a pass over its blocks, also when passed over unread here: libjpeg's
+        // road makes every pass.
+        m_blockPasses += scanBlocks(scan.components);
+        if (m_blockPasses > kMaxBlockPasses)
+            return ScanOutcome::TooManyScans;
         for (ScanComponent* c : scan.components) {
             if (!c->quantLatched) {
                 if (!m_quantDefined[size_t(c->quantSlot)])
@@ -326,11 +350,35 @@ private:
         *at = dataEnd;
         if (noting)
             noting->dataEnd = dataEnd;
-        if (ok && !in.overran())
+        // Data that ran out, or met a marker, before the scan's last unit left the rest of
+        // the scan empty; the next marker (or the data's end) tells what follows.
+        if (ok)
             return ScanOutcome::Read;
-        if (scan.outOfRange)
-            return ScanOutcome::OutOfRange;
-        return dataEnd >= m_bytes.size() ? ScanOutcome::Truncated : ScanOutcome::Damaged;
+        return scan.outOfRange ? ScanOutcome::OutOfRange : ScanOutcome::Damaged;
+    }
+
+    qint64 scanBlocks(const std::vector<ScanComponent*>& components) const
+    {
+        if (components.size() == 1)
+            return qint64(components[0]->blocksWide) * components[0]->blocksHigh;
+        qint64 perMcu = 0;
+        for (const ScanComponent* c : components)
+            perMcu += c->h * c->v;
+        return qint64(m_frame.mcusWide) * m_frame.mcusHigh * perMcu;
+    }
+
+    // Reads one unit (a block, or an MCU of several components) as libjpeg does: once the data
+    // has run out (or stands at a marker) every unit is empty until a restart marker resumes
+    // it; a unit that runs past the data is read with zero bits, and is the last.
+    template <typename UnitFn> static bool unit(BitReader& in, Scan& scan, UnitFn read)
+    {
+        if (scan.insufficient)
+            return true;
+        if (!read())
+            return false;
+        if (in.overran())
+            scan.insufficient = true;
+        return true;
     }
 
     // Counts the units of a restart interval; at its end, the restart marker.
@@ -341,7 +389,10 @@ private:
         untilRestart = m_restartInterval;
         scan.predictor = {};
         scan.eobRun = 0;
-        return in.restart();
+        if (in.restart(scan.restartNumber))
+            scan.insufficient = false;
+        scan.restartNumber = (scan.restartNumber + 1) & 7;
+        return true;
     }
 
     // The rows [first, end) of a scan of `rows` rows to parse, and the reader's state at the
@@ -365,8 +416,8 @@ private:
         if (!noting)
             return;
         const BitState s = in.state();
-        noting->rows.push_back(
-            {s.at, s.buffer, s.count, s.zeroBits, s.atMarker, scan.eobRun, untilRestart, scan.predictor});
+        noting->rows.push_back({s.at, s.buffer, s.count, s.zeroBits, s.atMarker, scan.eobRun, untilRestart,
+                                scan.predictor, scan.insufficient, scan.restartNumber});
     }
 
     // Runs rows [first, end) of a scan with `rows` rows: reading on with `in`, or from the
@@ -384,16 +435,18 @@ private:
             BitReader from(m_bytes, BitState{r.at, r.buffer, r.count, r.zeroBits, r.atMarker});
             scan.eobRun = r.eobRun;
             scan.predictor = r.predictor;
+            scan.insufficient = r.insufficient;
+            scan.restartNumber = r.restartNumber;
             int untilRestart = r.untilRestart;
             for (int y = range.first; y < range.end; ++y)
-                if (!row(from, y, untilRestart) || from.overran())
+                if (!row(from, y, untilRestart))
                     return false;
             return true;
         }
         int untilRestart = m_restartInterval;
         for (int y = 0; y < rows; ++y) {
             note(noting, *in, scan, untilRestart);
-            if (!row(*in, y, untilRestart) || in->overran())
+            if (!row(*in, y, untilRestart))
                 return false;
         }
         return true;
@@ -408,7 +461,7 @@ private:
             const Rows range = rowsOf(c.blocksHigh, c.wholeBlocks.top(), c.wholeBlocks.bottom(), noted);
             return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
                 for (int bx = 0; bx < c.blocksWide; ++bx)
-                    if (!dcBlock(bits, scan, 0, bx, by) ||
+                    if (!unit(bits, scan, [&] { return dcBlock(bits, scan, 0, bx, by); }) ||
                         !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                         return false;
                 return true;
@@ -419,13 +472,18 @@ private:
             rowsOf(m_frame.mcusHigh, first.wholeBlocks.top() / first.v, first.wholeBlocks.bottom() / first.v, noted);
         return eachRow(scan, in, noted, noting, m_frame.mcusHigh, range, [&](BitReader& bits, int my, int& until) {
             for (int mx = 0; mx < m_frame.mcusWide; ++mx) {
-                for (size_t k = 0; k < scan.components.size(); ++k) {
-                    const ScanComponent& c = *scan.components[k];
-                    for (int v = 0; v < c.v; ++v)
-                        for (int h = 0; h < c.h; ++h)
-                            if (!dcBlock(bits, scan, k, mx * c.h + h, my * c.v + v))
-                                return false;
-                }
+                const bool ok = unit(bits, scan, [&] {
+                    for (size_t k = 0; k < scan.components.size(); ++k) {
+                        const ScanComponent& c = *scan.components[k];
+                        for (int v = 0; v < c.v; ++v)
+                            for (int h = 0; h < c.h; ++h)
+                                if (!dcBlock(bits, scan, k, mx * c.h + h, my * c.v + v))
+                                    return false;
+                    }
+                    return true;
+                });
+                if (!ok)
+                    return false;
                 if (!unitDone(bits, scan, until, my + 1 == m_frame.mcusHigh && mx + 1 == m_frame.mcusWide))
                     return false;
             }
@@ -451,8 +509,10 @@ private:
                     target = {wholeRow + size_t(bx - c.wholeBlocks.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
                 else if (chosenRow)
                     target = {chosenRow + size_t(bx) * size_t(c.chosenCount), c.chosenSlot.data(), c.chosenAc};
-                const bool ok = refine ? acRefineBlock(bits, scan, target, nonzero[bx])
-                                       : acFirstBlock(bits, scan, target, nonzero[bx]);
+                const bool ok = unit(bits, scan, [&] {
+                    return refine ? acRefineBlock(bits, scan, target, nonzero[bx])
+                                  : acFirstBlock(bits, scan, target, nonzero[bx]);
+                });
                 if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                     return false;
             }
@@ -467,6 +527,7 @@ private:
     int m_restartInterval = 0;
     size_t m_scans = 0;  // the scans read, as the index notes them
     int m_scanCount = 0; // every scan met, read or passed over
+    qint64 m_blockPasses = 0;
     std::vector<uint8_t> m_segment;
     std::array<Huffman, 4> m_dcTables;
     std::array<Huffman, 4> m_acTables;
@@ -476,43 +537,107 @@ private:
 
 } // namespace
 
-int countScans(ScanBytes& bytes, int limit)
+ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
 {
     auto byteAt = [&bytes](size_t at) {
         size_t count = 0;
         const uint8_t* p = bytes.view(at, 1, &count);
         return p ? *p : uint8_t(0);
     };
+    ScanWalk walk;
+    walk.cleanEnd = bytes.size();
     if (bytes.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
-        return 0;
-    int scans = 0;
+        return walk;
+    // The frame's components (id, sampling) and its MCUs, as far as the frame header tells.
+    struct Component
+    {
+        int id, h, v;
+        qint64 blocks;
+    };
+    std::vector<Component> components;
+    qint64 mcus = 0;
+    std::vector<uint8_t> body;
     size_t at = 2;
-    while (at < bytes.size() && scans <= limit) {
+    for (;;) {
+        if (at >= bytes.size()) {
+            walk.endsEarly = true;
+            break;
+        }
         if (byteAt(at) != 0xFF) {
             at = nextMarker(bytes, at); // stray bytes, as libjpeg passes over them
             continue;
         }
+        const size_t start = at;
         while (at < bytes.size() && byteAt(at) == 0xFF)
             ++at;
-        if (at >= bytes.size())
+        if (at >= bytes.size()) {
+            walk.endsEarly = true;
             break;
+        }
         const uint8_t marker = byteAt(at++);
         if (marker == 0xD9)
             break;
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == 0x00)
             continue;
-        if (at + 2 > bytes.size())
+        if (at + 2 > bytes.size()) {
+            walk.endsEarly = true;
+            walk.cleanEnd = start;
             break;
+        }
         const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
         if (length < 2)
+            break; // damaged: the readers say so
+        if (at + length > bytes.size()) {
+            walk.endsEarly = true;
+            walk.cleanEnd = start;
             break;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame || marker == 0xDA) {
+            size_t count = 0;
+            const uint8_t* from = bytes.view(at + 2, length - 2, &count);
+            body.assign(from, from + std::min(count, length - 2));
+        }
         at += length;
+        if (frame && components.empty() && body.size() >= 6) {
+            const int height = body[1] << 8 | body[2];
+            const int width = body[3] << 8 | body[4];
+            int maxH = 1, maxV = 1;
+            for (size_t i = 0; i < body[5] && 8 + 3 * i < body.size(); ++i) {
+                const int h = std::max(body[7 + 3 * i] >> 4, 1);
+                const int v = std::max(body[7 + 3 * i] & 15, 1);
+                components.push_back({body[6 + 3 * i], h, v, 0});
+                maxH = std::max(maxH, h);
+                maxV = std::max(maxV, v);
+            }
+            for (Component& c : components) {
+                const qint64 wide = (qint64(width) * c.h + maxH - 1) / maxH;
+                const qint64 high = (qint64(height) * c.v + maxV - 1) / maxV;
+                c.blocks = ((wide + 7) / 8) * ((high + 7) / 8);
+            }
+            mcus = ((qint64(width) + 8 * maxH - 1) / (8 * maxH)) * ((qint64(height) + 8 * maxV - 1) / (8 * maxV));
+        }
         if (marker == 0xDA) {
-            ++scans;
+            ++walk.scans;
+            // The blocks of the scan's components: one alone in its own rows, several in MCUs.
+            const size_t count = body.empty() ? 0 : body[0];
+            qint64 blocks = 0;
+            qint64 perMcu = 0;
+            for (size_t i = 0; i < count && 1 + 2 * i < body.size(); ++i) {
+                for (const Component& c : components) {
+                    if (c.id == body[1 + 2 * i]) {
+                        blocks = c.blocks;
+                        perMcu += c.h * c.v;
+                    }
+                }
+            }
+            walk.blockPasses += count > 1 ? mcus * perMcu : blocks;
+            if (walk.blockPasses > limit)
+                break;
             at = nextMarker(bytes, at);
         }
     }
-    return scans;
+    return walk;
 }
 
 ImageResult scanFailure(ScanOutcome outcome)
@@ -534,7 +659,13 @@ ImageResult scanFailure(ScanOutcome outcome)
 
 QString tooManyScans()
 {
-    return QStringLiteral("the JPEG has too many scans (more than %1; a picture needs far fewer)").arg(kMaxScans);
+    return QStringLiteral("the JPEG's scans are too much work to decode (more than %1 million block passes)")
+        .arg(kMaxBlockPasses / 1'000'000);
+}
+
+QString endsEarly()
+{
+    return QStringLiteral("JPEG data ends early");
 }
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)

@@ -138,6 +138,8 @@ struct ScanIndex
         bool atMarker = false;
         int eobRun = 0, untilRestart = 0;
         std::array<int, 4> predictor{};
+        bool insufficient = false; // the data ran out, or stands at a marker: units read as empty
+        int restartNumber = 0;     // the restart marker expected next
     };
     struct Scan
     {
@@ -160,31 +162,46 @@ struct ScanHooks
     ScanIndex* index = nullptr;
 };
 
-// The scans a picture may have. A valid file needs far fewer (an encoder's progressive
-// script has about ten; one scan a band of each component and each bit of precision stays
-// below this), and each scan costs a pass over every block of its components: a file of
-// hundreds of scans of a few bytes each keeps a huge picture's decoding busy for minutes.
-constexpr int kMaxScans = 100;
+// The work a picture's scans may cost: each scan is a pass over every block of its
+// components, so the blocks of all the scans added up. An encoder's progressive script of
+// about ten scans costs ten passes; a 12-megapixel photo written with 200 scans costs about
+// 56 million; a 14000 x 14000 file of 694 scans over 500 million, which kept a view busy for
+// minutes. Past this, a file is refused from its markers, before any decoding.
+constexpr qint64 kMaxBlockPasses = qint64(256) << 20;
 
 enum class ScanOutcome {
     Read,         // every scan read up to the end-of-image marker
+    EndsEarly,    // the data ends before its end-of-image marker, after the first scan began: what
+                  // was read is kept, the rest left as libjpeg leaves it (no coefficients: grey)
     NotThisForm,  // not progressive Huffman 8-bit in one, three or four components, or a form here unread
-    Truncated,    // the file ends before its end-of-image marker
+    Truncated,    // the file ends before its first scan, or is too short for its blocks
     Damaged,      // data or headers not as the standard has them
     NoMemory,     // the system gave no memory for what is kept
-    TooManyScans, // more than kMaxScans scans
+    TooManyScans, // the scans cost more than kMaxBlockPasses
     OutOfRange,   // a DC value beyond what the decoder holds (libjpeg refuses such a file too)
 };
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame);
 
-// The scans of the JPEG in bytes, counted by its markers up to its end-of-image marker (or
-// its end) without decoding their data; stops counting past limit.
-int countScans(ScanBytes& bytes, int limit = kMaxScans);
+// What the markers of a JPEG tell without decoding its data, walked up to its end-of-image
+// marker (or its end).
+struct ScanWalk
+{
+    int scans = 0;
+    qint64 blockPasses = 0; // the blocks each scan covers, added up (stops past the limit)
+    bool endsEarly = false; // the data ends before the end-of-image marker
+    // Where the data ends cleanly: before a marker segment the data cuts, else its end. libjpeg
+    // reads a cut segment's missing bytes as end-of-image markers and fails on it; the scan
+    // reader stops before it.
+    size_t cleanEnd = 0;
+};
+ScanWalk walkScans(ScanBytes& bytes, qint64 limit = kMaxBlockPasses);
 
-// The failure that an outcome other than Read or NotThisForm gives, with its reason.
+// The failure that an outcome other than Read, EndsEarly or NotThisForm gives, with its reason.
 ImageResult scanFailure(ScanOutcome outcome);
-// The reason given for a file of more than kMaxScans scans, on every road.
+// The reason given for a file whose scans cost more than kMaxBlockPasses, on every road.
 QString tooManyScans();
+// The reason a picture is incomplete (ImageLoad::incomplete) when its data ends early.
+QString endsEarly();
 
 } // namespace zv::jpeg

@@ -234,12 +234,13 @@ TEST_F(RealSyncTest, NewPicturesAreReadOnceForRecordAndThumbnails)
     CountingServices once;
     ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(states[0], once, kModeWritable));
     EXPECT_EQ(once.pictureReads.load(), 0) << "no second reading of a header or date";
-    EXPECT_EQ(once.derivedJobs, 1) << "only the cut picture, which made no thumbnails, is tried again";
+    // The cut picture joins with the thumbnails of what it holds; the broken one is left out.
+    EXPECT_EQ(once.derivedJobs, 0) << "no picture's thumbnails are tried again";
     SeparateThumbnails separate;
     ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(states[1], separate, kModeWritable));
     EXPECT_GT(separate.derivedJobs, 6);
 
-    ASSERT_EQ(states[0].Album.PicN, data.isEmpty() ? 6 : 7);
+    ASSERT_EQ(states[0].Album.PicN, data.isEmpty() ? 7 : 8);
     ASSERT_EQ(states[0].Album.PicN, states[1].Album.PicN);
     for (int i = 0; i < states[0].Album.PicN; ++i)
         EXPECT_EQ(states[0].Pictures[i], states[1].Pictures[i]) << i;

@@ -113,6 +113,14 @@ TEST(EntryIdentity, ComparesByFileSystemNameElseByDeviceAndByTheTimesTheRecordKe
              r.changedNs = 0;
          },
          true},
+        {"an earlier version's name by the device node, the same device number",
+         [](EntryIdentity& r) { r.fileSystem = QStringLiteral("mount:ext4:/dev/loop3:/media/card"); }, true},
+        {"an earlier version's name by the device node, another device number",
+         [](EntryIdentity& r) {
+             r.fileSystem = QStringLiteral("mount:ext4:/dev/loop3:/media/card");
+             r.device ^= 0x7f00;
+         },
+         false},
         {"another inode", [](EntryIdentity& r) { ++r.inode; }, false},
         {"another birth", [](EntryIdentity& r) { r.bornNs = r.bornNs != 0 ? r.bornNs + 1 : 0; }, true},
         {"another size", [](EntryIdentity& r) { ++r.size; }, false},

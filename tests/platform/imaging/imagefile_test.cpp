@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
 // Every prefix of a small file is refused as "not a picture" without a crash, except those that
-// lack only the last bytes after the picture data (the CRC of a PNG's end chunk, a GIF's trailer).
+// lack only the last bytes after the picture data (the CRC of a PNG's end chunk, a GIF's trailer)
+// and a JPEG's cut in its data, which shows what decoded and says it is incomplete.
 struct PrefixCase
 {
     const char* ext;
@@ -167,7 +168,14 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
         ASSERT_TRUE(test::writeFile(path, whole.left(n)));
         readImageInfo(path);
         const ImageLoad load = loadImage(path);
-        if (n < whole.size() - GetParam().trailer) {
+        const qsizetype sos = ext == QLatin1String("jpg") ? whole.indexOf("\xFF\xDA") : -1;
+        const qsizetype scanData = sos < 0 ? -1 : sos + 2 + ((uchar(whole[sos + 2]) << 8) | uchar(whole[sos + 3]));
+        if (scanData >= 0 && n >= scanData) {
+            ASSERT_TRUE(load.ok()) << "prefix " << n << " " << load.result.message.toStdString();
+            if (n < whole.size() - 2) // else it lacks only its end marker
+                EXPECT_EQ(load.incomplete, QStringLiteral("JPEG data ends early")) << "prefix " << n;
+            EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+        } else if (n < whole.size() - GetParam().trailer) {
             EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << "prefix " << n;
             EXPECT_TRUE(load.image.isNull()) << "prefix " << n;
         } else {

@@ -163,7 +163,7 @@ TEST_P(RegionOfType, OutsideThePictureIsABadArgument)
     }
 }
 
-TEST_P(RegionOfType, ADamagedFileFailsWithAReason)
+TEST_P(RegionOfType, ACutFileFailsWithAReasonOrAJpegShowsWhatDecoded)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -171,6 +171,14 @@ TEST_P(RegionOfType, ADamagedFileFailsWithAReason)
     ASSERT_TRUE(file.resize(std::max<qint64>(64, file.size() / 3)));
     file.close();
     const ImageLoad part = loadImageRegion(path, QRect(kWidth - 40, kHeight - 30, 40, 30));
+    if (QByteArray(GetParam().name).startsWith("jpeg")) {
+        // A JPEG shows what decoded, grey past it, and says it is incomplete.
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(part.incomplete, QStringLiteral("JPEG data ends early"));
+        if (QByteArray(GetParam().name) == "jpeg") // a progressive one keeps its first scans there
+            EXPECT_EQ(part.image.pixel(39, 29), qRgb(128, 128, 128));
+        return;
+    }
     EXPECT_FALSE(part.ok());
     EXPECT_FALSE(part.result.message.isEmpty());
     EXPECT_TRUE(part.image.isNull());

@@ -77,57 +77,56 @@ TEST(ParallelJobs, TheCallerIsToldEachCompletionAndRunsItsCallbackWhileWaiting)
     EXPECT_GT(waits, 0);
 }
 
-// With callerWorks the calling thread takes jobs itself: the run ends while every thread of
-// the jobs' pool is busy elsewhere, and the workers the pool starts afterwards run no job
-// (the run's jobs, and what they refer to, are gone by then).
-TEST(ParallelJobs, TheCallerWorksWhileThePoolIsBusyAndLateWorkersRunNothing)
+// With callerWorks the calling thread takes jobs itself, the first of them before any worker
+// (the workers here hold their first job until the caller has one), and the workers still
+// starting as the run ends run no job (the run's jobs, and what they refer to, are gone by
+// then).
+TEST(ParallelJobs, TheCallerWorksBesideTheWorkersAndLateWorkersRunNothing)
 {
-    QThreadPool& pool = jobThreadPool();
-    QSemaphore release;
-    QSemaphore blocked;
-    const int poolThreads = pool.maxThreadCount();
-    for (int t = 0; t < poolThreads; ++t) {
-        pool.start([&] {
-            blocked.release();
-            release.acquire();
-        });
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> calls{0};
+        const Qt::HANDLE caller = QThread::currentThreadId();
+        std::atomic<int> onCaller{0};
+        QList<int> reported;
+        ParallelJobsOptions options;
+        options.threads = 4;
+        options.callerWorks = true;
+        options.onDone = [&](int done) { reported << done; };
+        int callsAtReturn = 0;
+        {
+            const QList<bool> results = runParallelJobs(
+                20,
+                [&](int i) {
+                    ++calls;
+                    if (QThread::currentThreadId() == caller) {
+                        ++onCaller;
+                    } else {
+                        QElapsedTimer bound;
+                        bound.start();
+                        while (onCaller.load() == 0 && bound.elapsed() < 10000)
+                            QThread::msleep(1);
+                    }
+                    return i != 7;
+                },
+                options);
+            callsAtReturn = calls.load();
+            QList<bool> expected(20, true);
+            expected[7] = false;
+            EXPECT_EQ(results, expected);
+        }
+        EXPECT_GE(onCaller.load(), 1);
+        ASSERT_FALSE(reported.isEmpty());
+        EXPECT_EQ(reported.last(), 20);
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(callsAtReturn, 20);
+        EXPECT_EQ(calls.load(), 20) << "a worker ran a job after the run had ended";
     }
-    blocked.acquire(poolThreads);
-
-    std::atomic<int> calls{0};
-    const Qt::HANDLE caller = QThread::currentThreadId();
-    std::atomic<int> onCaller{0};
-    QList<int> reported;
-    ParallelJobsOptions options;
-    options.threads = 4;
-    options.callerWorks = true;
-    options.onDone = [&](int done) { reported << done; };
-    {
-        const QList<bool> results = runParallelJobs(
-            20,
-            [&](int i) {
-                ++calls;
-                if (QThread::currentThreadId() == caller)
-                    ++onCaller;
-                return i != 7;
-            },
-            options);
-        QList<bool> expected(20, true);
-        expected[7] = false;
-        EXPECT_EQ(results, expected);
-    }
-    EXPECT_EQ(onCaller.load(), 20);
-    ASSERT_FALSE(reported.isEmpty());
-    EXPECT_EQ(reported.last(), 20);
-
-    release.release(poolThreads);
-    pool.waitForDone();
-    EXPECT_EQ(calls.load(), 20);
 }
 
 // Qt converts and scales large images (a window's painting among them) in parts on its
-// shared pool and waits for them. The jobs leave that pool alone: image work of the waiting
-// thread is not held up by jobs on every core, and jobs run while Qt's pool is all taken.
+// shared pool and waits for them. The jobs run there with room left beside them: image work
+// of the waiting thread is not held up by jobs on every core, and jobs run while Qt's pool is
+// all taken by other work.
 TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
 {
     QImage picture(512, 512, QImage::Format_ARGB32);
@@ -184,6 +183,45 @@ TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
     EXPECT_EQ(ran.load(), 16);
     letGo.join();
     qtPool->waitForDone();
+}
+
+// A job's own image work (a large conversion) is done on its thread, never queued in parts on
+// Qt's pool, where the window's painting would wait behind it: here every other thread of
+// that pool is taken while the job converts, and the conversion still ends (parts queued there
+// would wait until the pool is let go, five seconds later).
+TEST(ParallelJobs, AJobsImageWorkIsDoneInPlaceNotQueuedOnQtsPool)
+{
+    QThreadPool* const qtPool = QThreadPool::globalInstance();
+    std::atomic<bool> timedOut{true};
+    ParallelJobsOptions one;
+    one.threads = 1;
+    const QList<bool> results = runParallelJobs(
+        1,
+        [&](int) {
+            QSemaphore release;
+            int taken = 0;
+            while (qtPool->tryStart([&release] { release.acquire(); }))
+                ++taken;
+            std::atomic<bool> done{false};
+            std::thread letGo([&] {
+                QElapsedTimer clock;
+                clock.start();
+                while (!done.load() && clock.elapsed() < 5000)
+                    QThread::msleep(5);
+                timedOut = !done.load();
+                release.release(taken);
+            });
+            QImage picture(4096, 4096, QImage::Format_ARGB32);
+            picture.fill(0xff336699);
+            const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
+            done = true;
+            letGo.join();
+            return converted.pixel(4095, 4095) == qRgb(0x33, 0x66, 0x99);
+        },
+        one);
+    qtPool->waitForDone();
+    EXPECT_EQ(results, QList<bool>{true});
+    EXPECT_FALSE(timedOut.load()) << "the job's conversion waited for Qt's pool";
 }
 
 // While the window has the fonts first, a job's font work waits until the window is done,

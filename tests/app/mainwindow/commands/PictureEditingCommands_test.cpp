@@ -349,24 +349,28 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 2}),
     [](const ::testing::TestParamInfo<HugeSave>& info) { return std::string(info.param.name); });
 
-// The copy a tool makes of a huge picture is made and written beside the window, and joins
-// the album with thumbnails made from a decode of the whole copy, beside the window too: the
-// window answers throughout.
-struct HugeCopy
+// The saves of a huge picture's tools run beside the window: the corrected copy of a rotation
+// or an image-quality correction, and the trimmed and keystone-corrected copies, which join the
+// album with thumbnails made from a decode of the whole copy, beside the window too. With as
+// many busy processes as processors beside the test, the window thread never sleeps on the
+// save's jobs: a gap less its wait for a processor stays within the aim.
+struct HugeSave144
 {
     const char* name;
-    // Runs the tool on the album's one picture into the file named; true when its window was seen.
+    // Runs the tool on the album's one picture (a copy goes to the file named); true when its
+    // window was seen.
     std::function<bool(EditingCommands&, const QString& target)> run;
+    bool copied; // a copy joins the album; else the picture's corrected copy is written
 };
 
-class HugeCopyJoins : public EditingCommands, public ::testing::WithParamInterface<HugeCopy>
+class HugeSaveBesideTheWindow : public EditingCommands, public ::testing::WithParamInterface<HugeSave144>
 {
 };
 
-TEST_P(HugeCopyJoins, TheAlbumBesideTheWindow)
+TEST_P(HugeSaveBesideTheWindow, LeavesTheWindowAnsweringOnABusyMachine)
 {
-    // 144 megapixels of noise, written row by row: the copy's whole decode alone takes a good
-    // part of a second.
+    // 144 megapixels of noise, written row by row: the whole decode alone takes a good part of
+    // a second.
     const int side = 12000;
     openWith(QStringLiteral("IMG_1.jpg"),
              test::libjpegFile(
@@ -379,37 +383,71 @@ TEST_P(HugeCopyJoins, TheAlbumBesideTheWindow)
                  },
                  [](jpeg_compress_struct* c) { jpeg_set_quality(c, 85, TRUE); }));
     test::WindowGapProbe probe;
-    probe.start();
-    ASSERT_TRUE(GetParam().run(*this, album + QStringLiteral("/copy.jpg")));
-    probe.stop();
-    ASSERT_EQ(names(), (QStringList{QStringLiteral("IMG_1.jpg"), QStringLiteral("copy.jpg")}))
-        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_GT(control().ThumbW(1), 0);
+    {
+        const test::BusyProcessors load;
+        probe.start();
+        ASSERT_TRUE(GetParam().run(*this, album + QStringLiteral("/copy.jpg")));
+        probe.stop();
+    }
+    const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
+    if (GetParam().copied) {
+        ASSERT_EQ(names(), (QStringList{QStringLiteral("IMG_1.jpg"), QStringLiteral("copy.jpg")}))
+            << shown.toStdString();
+        EXPECT_GT(control().ThumbW(1), 0);
+    } else {
+        ASSERT_EQ(control().PicN(), 1);
+        EXPECT_TRUE(control().PicModified(0)) << shown.toStdString();
+        ImagingComponent copy;
+        ASSERT_TRUE(
+            copy.fileInfo(orvi::GetRotatedFilePath(window->openAlbum().AlbumInfoFolder, control().FileName(0), 0))
+                .ok());
+        EXPECT_EQ(QSize(copy.infoWidth(), copy.infoHeight()), QSize(side, side));
+    }
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tools, HugeCopyJoins,
-    ::testing::Values(HugeCopy{"Trimming",
-                               [](EditingCommands& t, const QString& target) {
-                                   return t.run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
-                                       w.setFileChooser([&](const QString&) { return target; });
-                                       EditingCommands::click(w, "Command1_0");
-                                       if (w.isVisible())
-                                           w.reject();
-                                   });
-                               }},
-                      HugeCopy{"Keystone",
-                               [](EditingCommands& t, const QString& target) {
-                                   return t.run<frmMakeTrapeComp>("mnuEditTrapezoid", [&](frmMakeTrapeComp& w) {
-                                       w.setFileChooser([&](const QString&) { return target; });
-                                       w.Command2_Click(1); // the preview
-                                       w.Command1_MouseDown(0);
-                                       if (w.isVisible())
-                                           w.reject();
-                                   });
-                               }}),
-    [](const ::testing::TestParamInfo<HugeCopy>& info) { return std::string(info.param.name); });
+    Tools, HugeSaveBesideTheWindow,
+    ::testing::Values(HugeSave144{"Rotation",
+                                  [](EditingCommands& t, const QString&) {
+                                      return t.run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+                                          EditingCommands::click(w, "Option1_0");
+                                          EditingCommands::click(w, "Command1_0");
+                                      });
+                                  },
+                                  false},
+                      HugeSave144{"Correction",
+                                  [](EditingCommands& t, const QString&) {
+                                      return t.run<frmPicCompen>("mnuEditCompen", [](frmPicCompen& w) {
+                                          auto* brightness = w.findChild<QAbstractSlider*>(QStringLiteral("Slider1_0"));
+                                          ASSERT_NE(brightness, nullptr);
+                                          brightness->setValue(brightness->value() + 20);
+                                          EditingCommands::click(w, "Command1_0");
+                                      });
+                                  },
+                                  false},
+                      HugeSave144{"Trimming",
+                                  [](EditingCommands& t, const QString& target) {
+                                      return t.run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+                                          w.setFileChooser([&](const QString&) { return target; });
+                                          EditingCommands::click(w, "Command1_0");
+                                          if (w.isVisible())
+                                              w.reject();
+                                      });
+                                  },
+                                  true},
+                      HugeSave144{"Keystone",
+                                  [](EditingCommands& t, const QString& target) {
+                                      return t.run<frmMakeTrapeComp>("mnuEditTrapezoid", [&](frmMakeTrapeComp& w) {
+                                          w.setFileChooser([&](const QString&) { return target; });
+                                          w.Command2_Click(1); // the preview
+                                          w.Command1_MouseDown(0);
+                                          if (w.isVisible())
+                                              w.reject();
+                                      });
+                                  },
+                                  true}),
+    [](const ::testing::TestParamInfo<HugeSave144>& info) { return std::string(info.param.name); });
 
 TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)
 {

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -209,6 +210,9 @@ struct FirstOpenCase
     // The bar rises at least this often, read and painted, before the notice (or the end): the
     // slow disk's listing and reading take seconds, a quick open's count depends on the machine.
     int risesBeforeNotice;
+    // As many busy processes as processors run beside it: the jobs wait for processors, and
+    // a window thread that sleeps on them shows it.
+    bool busyMachine;
 };
 
 void PrintTo(const FirstOpenCase& c, std::ostream* out)
@@ -342,6 +346,9 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     };
     {
         const SlowDisk disk(c.lookupDelayUs);
+        std::optional<test::BusyProcessors> load;
+        if (c.busyMachine)
+            load.emplace();
         probe.start();
         main.openAtStart(album);
         probe.stop();
@@ -356,9 +363,8 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     } else {
         EXPECT_LT(notices.gapAtNotice(), 0) << shown.toStdString();
     }
-    // Every step of the open on the window's thread is short; it waits for no lock a worker
-    // holds (the workers' file times no longer take Qt's lock of local time, which the
-    // window needs too).
+    // Every step of the open on the window's thread is short, and it never sleeps on what a job
+    // holds (a lock, a condition, a pool): only its wait for a processor is the machine's.
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
     // A progress display that stood still for the whole of a long open is a fault; how many
     // values a quick one shows depends on the machine's speed.
@@ -381,6 +387,14 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
         texts << QString::number(sample.value);
     }
     const std::string seen = texts.join(QLatin1Char(' ')).toStdString();
+    // Beside busy processes the readings come far apart and miss what the bar showed between
+    // them (its start at 0 again among it): the quiet cases hold its course, this one the
+    // window's answer.
+    if (c.busyMachine) {
+        main.window->ORVI1().AlbumClose(QString(), QString(), true);
+        main.window->Form_Unload();
+        return;
+    }
     for (qsizetype k = 1; k < values.size(); ++k) {
         if (values[k] < values[k - 1]) {
             EXPECT_EQ(values[k], 0) << seen;
@@ -413,10 +427,12 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     main.window->Form_Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
-                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0, 0},
-                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MainWindowAlbumOpen,
+    ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0, 0, false},
+                      FirstOpenCase{"ThreeHundredPhotosOnABusyMachine", 300, true, false, 0, 0, true},
+                      FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300, 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
 // one of its name: the two are merged file by file, as the journal lists them.

@@ -158,9 +158,10 @@ TEST(ActualSizeView, ARectangleThatCannotBeReadIsToldOnceAndTheOverviewStays)
     Window w;
     ASSERT_TRUE(w.show(jpeg));
     ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }));
-    // The file loses its lower half while it is on view.
+    // The file loses all but the start of its header while it is on view (one that loses only
+    // part of its data shows what decoded).
     const QString path = test::tempDir() + QStringLiteral("/Huge/Huge.jpg");
-    ASSERT_TRUE(QFile::resize(path, jpeg.size() / 2));
+    ASSERT_TRUE(QFile::resize(path, 100));
     w.scrollTo(w.pane().hsbFullFrame()->maximum(), w.pane().vsbFullFrame()->maximum());
     ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }));
     ASSERT_EQ(test::prompt().shown().size(), 1);

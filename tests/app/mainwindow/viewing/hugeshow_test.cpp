@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
 
 // A valid progressive JPEG of 14000 x 14000 in 694 scans, and one cut in its first scan: each
-// kept the window's decode busy for minutes or took hundreds of megabytes before it failed.
+// kept the window's decode busy for minutes or took hundreds of megabytes before it failed. The
+// first is refused; the second shows what its scans hold.
 bool writeManyScansJpeg(const QString& path, int side)
 {
     return test::writeFile(path, test::flatProgressive(side, side, 694));
@@ -223,7 +224,8 @@ class HostileHugePictureShown : public ::testing::TestWithParam<HugeShow>
 {
 };
 
-// Refused beside the window, which answers throughout and goes on showing pictures.
+// Refused (or shown in part) beside the window, which answers throughout and goes on showing
+// pictures.
 // A new picture whose thumbnail cannot be made is left out of the album: the file becomes
 // hostile after the album was opened with a sound picture of its name.
 TEST_P(HostileHugePictureShown, IsRefusedBesideTheWindowWhichGoesOn)
@@ -243,8 +245,13 @@ TEST_P(HostileHugePictureShown, IsRefusedBesideTheWindowWhichGoesOn)
     const QString path = test::tempDir() + QStringLiteral("/Huge/") + QLatin1String(huge.fileName);
     ASSERT_TRUE(huge.make(path, huge.side));
     const ImageLoad refused = loadImageForSize(path, QSize(1000, 700));
-    EXPECT_FALSE(refused.ok());
-    EXPECT_FALSE(refused.result.message.isEmpty());
+    if (QByteArray(huge.fileName) == "b_cut.jpg") { // shown as far as it decodes, and said so
+        EXPECT_TRUE(refused.ok()) << refused.result.message.toStdString();
+        EXPECT_EQ(refused.incomplete, QStringLiteral("JPEG data ends early"));
+    } else {
+        EXPECT_FALSE(refused.ok());
+        EXPECT_FALSE(refused.result.message.isEmpty());
+    }
 
     test::WindowGapProbe probe;
     probe.start();

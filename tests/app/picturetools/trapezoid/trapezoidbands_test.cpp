@@ -176,8 +176,8 @@ TEST(BandedKeystoneRoad, IsTakenByHugeJpegsOfOneScan)
     EXPECT_FALSE(trapeBandRoadFor(test::tempDir() + QStringLiteral("/missing.jpg")));
 }
 
-// A source cut short, a full disk, a write refused midway and a setting the run refuses: told as the whole road tells
-// them (the file and the system's reason; nothing for a refused setting), with no file left.
+// A source cut short before its data, a full disk, a write refused midway and a setting the run refuses: told as the
+// whole road tells them (the file and the system's reason; nothing for a refused setting), with no file left.
 TEST(BandedKeystoneRoad, FailuresAreToldAndLeaveNoFile)
 {
     const QByteArray bytes = patternJpeg(700, 900, false);
@@ -185,7 +185,8 @@ TEST(BandedKeystoneRoad, FailuresAreToldAndLeaveNoFile)
     const QString target = test::tempDir() + QStringLiteral("/made.jpg");
     QString why;
 
-    const QString cut = writtenFile(QStringLiteral("cut.jpg"), bytes.left(bytes.size() * 2 / 3));
+    // Cut inside its scan header: no picture (one cut in its data shows what decoded).
+    const QString cut = writtenFile(QStringLiteral("cut.jpg"), bytes.left(bytes.indexOf("\xFF\xDA") + 8));
     EXPECT_FALSE(MakeTrapeCopyInBands(cut, keystone(c), false, target, 2, &why));
     EXPECT_EQ(why, cut + QStringLiteral("\r\n画像ファイルを読み込めません。"));
 

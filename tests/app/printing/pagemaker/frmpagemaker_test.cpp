@@ -492,12 +492,12 @@ INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
                          ::testing::Combine(::testing::Range(0, 5), ::testing::Values("😀", "é")));
 
 // Without a printer the pages become files written at once, each photo made as its page is
-// written. A photo that cannot be made ends its page there as on a printer (the page's file
-// holds the photos before it, and the bands of a large photo read before its data ran out;
-// the page is named in the report with the files); the other page is whole.
+// written. A photo that cannot be made (its header cut short: one cut in its data shows what
+// decoded, as on the screen) ends its page there as on a printer (the page's file holds the
+// photos before it; the page is named in the report with the files); the other page is whole.
 TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
 {
-    // The third photo of the first page: its header is read, its data is cut short.
+    // The third photo of the first page: its header is cut short.
     const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
     const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
     ASSERT_GT(scan, 0);
@@ -507,8 +507,8 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
         const char* what;
         QByteArray bytes;
         bool bandsDrawn;
-    } cases[] = {{"data cut short", good.left(scan + 14), false},
-                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
+    } cases[] = {{"scan header cut short", good.left(scan + 8), false},
+                 {"a large photo's scan header cut short", large.left(large.indexOf("\xFF\xDA") + 8), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SystemPrintBackend system;

@@ -243,9 +243,9 @@ TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
 }
 
 // Without a printer the sheets become files written at once, each photo made as its sheet is
-// written. A photo that cannot be made, whether its header is damaged or its data cut short,
-// ends its sheet there as on a printer: the sheet's file holds the photos before it (and the
-// bands of a large photo read before its data ran out), only those count as printed, the
+// written. A photo that cannot be made, whether its header is damaged or cut short (one cut in
+// its data shows what decoded, as on the screen), ends its sheet there as on a printer: the
+// sheet's file holds the photos before it, only those count as printed, the
 // sheet is named in the report with the files, and the other sheet is whole.
 TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
 {
@@ -259,8 +259,8 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         QByteArray bytes;
         bool bandsDrawn;
     } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20), false},
-                 {"data cut short", good.left(scan + 14), false},
-                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
+                 {"scan header cut short", good.left(scan + 8), false},
+                 {"a large photo's scan header cut short", large.left(large.indexOf("\xFF\xDA") + 8), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& old : pdfsIn(documents()))

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -48,6 +50,8 @@ protected:
         maker.Timer2_Timer();
         setPage(maker, f.out, QStringLiteral("album"));
         ASSERT_TRUE(maker.CreateHtmlPage());
+        // The work album's copies, made beside the window after the page, are in.
+        f.session.workCopies->finish();
     }
     void TearDown() override { maker.reject(); }
 
@@ -495,6 +499,7 @@ TEST_F(HtmlPageRemake, APagesCopyEditedInPlaceChangesNoOtherPageNorTheWorkFile)
 {
     setPage(maker, f.out, QStringLiteral("second"));
     ASSERT_TRUE(maker.CreateHtmlPage());
+    f.session.workCopies->finish();
     const QString work = maker.paths().WorkAlbumFolder + QStringLiteral("/AJPG.JPG");
     const QString first = f.out + QStringLiteral("/album/originalbum/AJPG.JPG");
     const QString second = f.out + QStringLiteral("/second/originalbum/AJPG.JPG");
@@ -537,7 +542,10 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     setPage(maker, f.data + QStringLiteral("/HtmlMaker3"), QStringLiteral("originalbum"));
     test::prompt().clear();
     EXPECT_FALSE(maker.CreateHtmlPage());
-    EXPECT_TRUE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/AJPG.JPG")));
+    EXPECT_TRUE(
+        QFileInfo::exists(orvi::GetThumbnailBasePath(maker.paths().WorkAlbumFolder, QStringLiteral("AJPG.JPG")) +
+                          QStringLiteral("j.jpg")));
+    EXPECT_TRUE(LoadPendingOriginals(maker.paths()).contains(QStringLiteral("AJPG.JPG")));
 
     // A root folder whose parent is missing, and a name with a folder in it.
     const struct
@@ -872,4 +880,136 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
     EXPECT_EQ(test::treeDigest(paths.WorkAlbumFolder), workArea);
     EXPECT_EQ(maker.entries().EntryN, 2);
     maker.reject();
+}
+
+// Loading the chosen pictures copies only their thumbnails: each picture's file is copied once
+// in the user's wait, into the page, and the work album's copy is made from the page's copy
+// after 作成 while the window answers. From then on a page is made from the work album, also
+// with the album's files gone.
+TEST(HtmlPageOriginals, ThePageTakesTheChosenFilesAndTheWorkAlbumCopiesThePage)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    const HtmlMakerPaths& paths = maker.paths();
+    const QStringList names{QStringLiteral("AJPG.JPG"), QStringLiteral("BJPG.JPG")};
+    const QList<QByteArray> chosen{test::readFile(f.album + QStringLiteral("/A.JPG")),
+                                   test::readFile(f.album + QStringLiteral("/B.JPG"))};
+    for (const QString& name : names) {
+        EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QLatin1Char('/') + name)) << name.toStdString();
+        EXPECT_TRUE(
+            QFileInfo::exists(orvi::GetThumbnailBasePath(paths.WorkAlbumFolder, name) + QStringLiteral("j.jpg")));
+    }
+    EXPECT_EQ(LoadPendingOriginals(paths).size(), 2);
+
+    setPage(maker, f.out, QStringLiteral("album"));
+    test::prompt().clear();
+    ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(test::readFile(f.out + QStringLiteral("/album/originalbum/") + names[k]), chosen[k]);
+        EXPECT_EQ(imageSize(f.out + QStringLiteral("/album/image/") + maker.entries().EntryCreateNames[size_t(k)]),
+                  QSize(632, 474));
+    }
+    f.session.workCopies->finish();
+    EXPECT_EQ(f.session.workCopies->copiedCount(), 2);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QLatin1Char('/') + names[k]), chosen[k]);
+    EXPECT_FALSE(QFileInfo::exists(PendingOriginalsPath(paths)));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/A.JPG")));
+    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/B.JPG")));
+    setPage(maker, f.out, QStringLiteral("second"));
+    ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(test::readFile(f.out + QStringLiteral("/second/originalbum/") + names[k]), chosen[k]);
+    maker.reject();
+}
+
+// An album's file changed, replaced or gone between the load and 作成 is not the picture the
+// user chose: the page is refused before anything of it is written, naming the picture and
+// why, and the album keeps its files as they are. Chosen again, the picture makes its page.
+TEST(HtmlPageOriginals, AnAlbumFileChangedSinceTheLoadIsRefusedByName)
+{
+    const auto putTimeBack = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(const QString&)> change;
+        QString reason;
+    } changes[] = {
+        {"rewritten", [](const QString& p) { test::writeFile(p, test::tinyJpeg(1600, 1200, 0xff0000)); },
+         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
+        {"edited in place with its length and time put back",
+         [&](const QString& p) {
+             const QDateTime time = QFileInfo(p).lastModified();
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2));
+             ASSERT_EQ(file.write("x"), 1);
+             file.close();
+             ASSERT_TRUE(putTimeBack(p, time));
+         },
+         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
+        {"replaced by another file of the same bytes",
+         [](const QString& p) {
+             const QByteArray bytes = test::readFile(p);
+             ASSERT_TRUE(QFile::remove(p));
+             ASSERT_TRUE(test::writeFile(p, bytes));
+         },
+         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); },
+         QStringLiteral("写真のファイルがありません。")},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        MadePage f;
+        bool fresh = true;
+        f.host.HtmlPageNew = &fresh;
+        frmHtmlPageMaker maker(f.host, f.session);
+        maker.Timer2_Timer();
+        ASSERT_EQ(maker.entries().EntryN, 2);
+        c.change(f.album + QStringLiteral("/B.JPG"));
+        const auto album = test::treeDigest(f.album);
+        const auto out = test::treeDigest(f.out);
+        setPage(maker, f.out, QStringLiteral("changed"));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        EXPECT_FALSE(maker.CreateHtmlPage());
+        EXPECT_EQ(
+            test::prompt().shownTexts(),
+            QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
+                        f.album + QStringLiteral("\r\n\r\n") + c.reason +
+                        QStringLiteral("\r\n写真一覧から削除して、もう一度追加してください。")});
+        EXPECT_EQ(test::treeDigest(f.out), out);
+        EXPECT_EQ(test::treeDigest(f.album), album);
+        maker.reject();
+    }
+}
+
+// The copy itself checks the file it reads against the record: a file changed after the
+// record copies nothing, and the one recorded is copied with its time and bytes.
+TEST(HtmlPageOriginals, ARecordedFileIsCopiedOnlyAsItWasRecorded)
+{
+    const QString source = test::tempDir() + QStringLiteral("/P.JPG");
+    const QString target = test::tempDir() + QStringLiteral("/copy.JPG");
+    ASSERT_TRUE(test::writeFile(source, test::tinyJpeg(64, 48)));
+    const auto recorded = StampFile(source);
+    ASSERT_TRUE(recorded.has_value());
+    MadeNotes made;
+    FileStamp copied;
+    EXPECT_EQ(CopyRecordedFile(*recorded, target, made, &copied), QString());
+    EXPECT_EQ(test::readFile(target), test::readFile(source));
+    EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(source).lastModified());
+    EXPECT_EQ(copied.path, target);
+    EXPECT_EQ(copied.size, recorded->size);
+    EXPECT_EQ(StampMismatch(copied), QString());
+
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_TRUE(test::writeFile(source, test::tinyJpeg(64, 48, 0x00ff00)));
+    EXPECT_FALSE(CopyRecordedFile(*recorded, target, made, &copied).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(test::tempDir()).entryList({QStringLiteral(".zvtmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }

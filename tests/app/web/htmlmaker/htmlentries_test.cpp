@@ -1,5 +1,6 @@
 // The entry list operations and the adding of chosen pictures into the work album.
 #include "app/web/htmlmaker/htmlentries.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "control/base/derivednames.h"
 #include "tests/support/testenv.h"
 
@@ -196,8 +197,14 @@ TEST(HtmlAddPictures, SameNamesFromTwoAlbumsGetNumberedWorkNames)
     const QStringList create{list->EntryCreateNames[0], list->EntryCreateNames[1], list->EntryCreateNames[2]};
     EXPECT_EQ(create, (QStringList{"AJPG.jpg", "AJPG[1].jpg", "BGIF.jpg"}));
     EXPECT_EQ(list->EntrySourceFolders[1], y);
-    for (const QString& f : work)
-        EXPECT_TRUE(QFileInfo::exists(paths.WorkAlbumFolder + QLatin1Char('/') + f)) << f.toStdString();
+    // Each picture's file is recorded as it stands, and copied only when a page is made.
+    const PendingOriginals pending = LoadPendingOriginals(paths);
+    const QStringList from{x + QStringLiteral("/A.JPG"), y + QStringLiteral("/A.JPG"), y + QStringLiteral("/B.GIF")};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(pending.value(work[k]).path, from[k]) << work[k].toStdString();
+        EXPECT_EQ(pending.value(work[k]).size, QFileInfo(from[k]).size()) << work[k].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QLatin1Char('/') + work[k])) << work[k].toStdString();
+    }
     EXPECT_TRUE(QFileInfo::exists(paths.WorkSFolder + QStringLiteral("/AJPGJPGsj.jpg")));
     EXPECT_TRUE(QFileInfo::exists(paths.WorkSFolder + QStringLiteral("/AJPG[1]JPGsj.jpg")));
 
@@ -244,8 +251,10 @@ TEST(HtmlAddPictures, APictureWithoutThumbnailIsLeftOutAndNamedWithoutStoppingTh
     const QString text = test::prompt().shown()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("B.JPG: サムネールがありません。")));
     EXPECT_GT(text.indexOf(QStringLiteral("NOEXT: ")), text.indexOf(QStringLiteral("B.JPG: ")));
-    // The picture copy made before its thumbnail was found missing does not stay behind.
+    // The picture left out is not recorded for a later copy.
     EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
+    EXPECT_EQ(LoadPendingOriginals(paths).keys().size(), 2);
+    EXPECT_FALSE(LoadPendingOriginals(paths).contains(QStringLiteral("BJPG.JPG")));
 }
 
 TEST(HtmlAddPictures, ACorrectedPictureIsTakenFromItsCorrectedCopy)
@@ -260,7 +269,7 @@ TEST(HtmlAddPictures, ACorrectedPictureIsTakenFromItsCorrectedCopy)
     EXPECT_TRUE(AddChosenPictures(*list, one.add, paths, test::tempDir()));
     ASSERT_EQ(list->EntryN, 1);
     EXPECT_EQ(list->EntryPics[0].FileName, QStringLiteral("AGIF.jpg"));
-    EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QStringLiteral("/AGIF.jpg")), test::readFile(corrected));
+    EXPECT_EQ(LoadPendingOriginals(paths).value(QStringLiteral("AGIF.jpg")).path, corrected);
     EXPECT_TRUE(QFileInfo::exists(paths.WorkSFolder + QStringLiteral("/AGIFjpgsj.jpg")));
 }
 

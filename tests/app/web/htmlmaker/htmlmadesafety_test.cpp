@@ -96,6 +96,8 @@ TEST(HtmlPageMadeFiles, AMakeKilledAfterTheOldPageWentAsideLeavesNothingBehind)
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
     ASSERT_TRUE(maker.CreateHtmlPage());
+    // The work album's copies end before the fork: a child has none of its parent's threads.
+    f.session.workCopies->finish();
     ASSERT_TRUE(test::writeFile(f.out + QStringLiteral("/mine.htm"), "the user's"));
     g_pageFolder = f.out + QStringLiteral("/album");
     const pid_t child = ::fork();

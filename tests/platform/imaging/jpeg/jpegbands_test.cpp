@@ -115,10 +115,10 @@ TEST(JpegBandReader, BandsEqualTheWholeDecodeAtEveryScaleAndCut)
     }
 }
 
-// A file cut short reads its first bands and then fails with the reason, as every read after
-// it does; a progressive file (libjpeg would hold all of it) and a part outside the picture
-// are refused at the start.
-TEST(JpegBandReader, DamagedProgressiveAndOutsideAreRefusedWithTheirReasons)
+// A file cut short reads its first bands as the picture's, and the rest grey as libjpeg fills
+// it, saying so; a progressive file (libjpeg would hold all of it) and a part outside the
+// picture are refused at the start.
+TEST(JpegBandReader, CutShowsGreyDamagedProgressiveAndOutsideAreRefusedWithTheirReasons)
 {
     const QByteArray good = noisyFile(320, 480, 3, JCS_RGB);
     const QByteArray cut = good.left(good.size() * 2 / 3);
@@ -126,12 +126,13 @@ TEST(JpegBandReader, DamagedProgressiveAndOutsideAreRefusedWithTheirReasons)
     ASSERT_TRUE(reader.open(cut, {}, QRect(0, 0, 320, 480)).ok());
     QImage band(320, 64, QImage::Format_RGB32);
     EXPECT_TRUE(reader.read(band, 0, 64).ok()) << "the first rows are there";
-    ImageResult failed = ImageResult::success();
-    for (int i = 1; i < 8 && failed.ok(); ++i)
-        failed = reader.read(band, 0, 64);
-    EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(failed.message, QStringLiteral("JPEG data ends early"));
-    EXPECT_FALSE(reader.read(band, 0, 1).ok()) << "nothing more is read after a failure";
+    EXPECT_EQ(band, jpeg::decode(good).image.copy(0, 0, 320, 64));
+    EXPECT_FALSE(reader.incomplete());
+    for (int i = 1; i < 480 / 64; ++i)
+        ASSERT_TRUE(reader.read(band, 0, 64).ok()) << i;
+    ASSERT_TRUE(reader.read(band, 0, 480 % 64).ok());
+    EXPECT_TRUE(reader.incomplete());
+    EXPECT_EQ(band.pixel(300, 480 % 64 - 1), qRgb(128, 128, 128));
 
     const QByteArray progressive =
         noisyFile(64, 64, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });

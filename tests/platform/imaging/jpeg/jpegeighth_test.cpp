@@ -130,15 +130,16 @@ TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
     }
 }
 
-TEST(ProgressiveJpeg, CutOrDamagedFileIsStillRefused)
+TEST(ProgressiveJpeg, CutFileShowsWhatItsScansHold)
 {
     const Coding c{"cut", 3, 2, 2, 0, 320, 240};
     const QByteArray whole = coded(c, true);
     // Cut inside the first scan, and inside a later one.
     for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4}) {
         const ImageLoad load = jpeg::decode(whole.left(keep), QSize(40, 30));
-        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep;
-        EXPECT_TRUE(load.image.isNull()) << keep;
+        ASSERT_TRUE(load.ok()) << keep << load.result.message.toStdString();
+        EXPECT_EQ(load.incomplete, QStringLiteral("JPEG data ends early")) << keep;
+        EXPECT_EQ(load.image.size(), QSize(40, 30)) << keep;
     }
 }
 

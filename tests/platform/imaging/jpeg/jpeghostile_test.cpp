@@ -1,5 +1,6 @@
-// Progressive JPEGs made to cost: a valid file of very many scans, a DC value summed past an
-// int, and a huge picture cut short. Each is refused with its reason on every road (the
+// Progressive JPEGs made to cost: a file of scans past the budget, a DC value summed past an
+// int, and a huge picture cut short. Each is refused with its reason (the cut one shown in
+// part) on every road (the
 // thumbnail's eighth, the whole decode, the bands of a huge picture, a rectangle at full
 // size), in memory bounded by the picture's size. The files are written bit by bit
 // (flatprogressive.h): grey, every block flat, so that a huge one is a few hundred kilobytes.
@@ -52,24 +53,29 @@ std::vector<Road> roads(QSize size)
     };
 }
 
-TEST(HostileProgressiveJpeg, ScansPastTheLimitAreRefusedOnEveryRoad)
+// The scans' work is bounded, not their count: a valid file of hundreds of scans reads (a
+// 12-megapixel photo written with 200 scans, an encoder's script stopping at any count); one
+// whose scans pass over more blocks than the budget is refused on every road.
+TEST(HostileProgressiveJpeg, ScansPastTheBudgetAreRefusedOnEveryRoad)
 {
-    const QSize size(1000, 700);
     const QString path = test::tempDir() + QStringLiteral("/scans.jpg");
     struct Case
     {
+        QSize size;
         int scans;
         bool read;
     };
-    for (const Case c :
-         {Case{12, true}, Case{jpeg::kMaxScans, true}, Case{jpeg::kMaxScans + 1, false}, Case{694, false}}) {
-        const QByteArray bytes = test::flatProgressive(size.width(), size.height(), c.scans);
+    for (const Case c : {Case{QSize(1000, 700), 12, true}, Case{QSize(1000, 700), 694, true},
+                         Case{QSize(4000, 3000), 200, true}, Case{QSize(4800, 4800), 800, false}}) {
+        const QByteArray bytes = test::flatProgressive(c.size.width(), c.size.height(), c.scans);
         ASSERT_TRUE(test::writeFile(path, bytes));
-        for (const Road& road : roads(size)) {
-            SCOPED_TRACE(testing::Message() << c.scans << " scans, " << road.name);
+        for (const Road& road : roads(c.size)) {
+            SCOPED_TRACE(testing::Message()
+                         << c.size.width() << " x " << c.size.height() << ", " << c.scans << " scans, " << road.name);
             const ImageLoad load = road.read(bytes, path);
             if (c.read) {
                 ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+                EXPECT_TRUE(load.incomplete.isEmpty());
                 EXPECT_EQ(load.image.pixel(load.image.width() / 2, load.image.height() / 2), qRgb(128, 128, 128));
             } else {
                 EXPECT_EQ(load.result.status, ImageStatus::TooLarge);
@@ -124,9 +130,9 @@ TEST(HostileProgressiveJpeg, DcSumBeyondAnIntIsRefusedOnEveryRoad)
     EXPECT_TRUE(eighth.ok()) << eighth.result.message.toStdString();
 }
 
-// A huge progressive picture cut short is refused with the reason at the cost of its scan
-// reader, never by a whole decode holding every coefficient (392 MB for this one) to learn it.
-TEST(HostileProgressiveJpeg, HugePictureCutShortRefusedWithinItsReadersMemory)
+// A huge progressive picture cut short shows what its scans hold, at the cost of its scan
+// reader, never by a whole decode holding every coefficient (392 MB for this one).
+TEST(HostileProgressiveJpeg, HugePictureCutShortShownWithinItsReadersMemory)
 {
     // Three bits a block (a DC difference of 3), so that half the file still covers its blocks
     // by the header's count and the scans are read until the data runs out.
@@ -137,12 +143,11 @@ TEST(HostileProgressiveJpeg, HugePictureCutShortRefusedWithinItsReadersMemory)
         ASSERT_TRUE(test::writeFile(path, whole.left(keep)));
         const test::ChildLoad load = test::loadForSizeInChild(path, QSize(160, 120));
         ASSERT_TRUE(load.reported);
-        EXPECT_FALSE(load.ok);
+        EXPECT_TRUE(load.ok);
         EXPECT_LT(load.peakBytes, qint64(96) << 20) << "peak " << load.peakBytes / (1024 * 1024) << " MB";
         const ImageLoad thumbnail = jpeg::decode(whole.left(keep), QSize(160, 120));
-        EXPECT_EQ(thumbnail.result.message.toStdString(), "JPEG data ends early");
-        EXPECT_EQ(loadImageRegion(path, QRect(7000, 7000, 300, 200)).result.message.toStdString(),
-                  "JPEG data ends early");
+        ASSERT_TRUE(thumbnail.ok()) << thumbnail.result.message.toStdString();
+        EXPECT_EQ(thumbnail.incomplete.toStdString(), "JPEG data ends early");
     }
 }
 

@@ -357,18 +357,20 @@ TEST_F(TempFiles, CutOrDamagedFileFailsAndSaysWhy)
     const Coding c{"colour420", 3, 2, 2, 0, false};
     const QSize size(160, 120);
     const QByteArray whole = progressiveFile(c, size.width(), size.height());
-    // Cut in the first scan, in a later one, and just before the end-of-image marker.
+    // Cut in the first scan, in a later one, and just before the end-of-image marker: what the
+    // scans hold, as the whole decode shows it, and incomplete.
     for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4, whole.size() - 2}) {
         SCOPED_TRACE(keep);
-        const std::optional<ImageLoad> load =
-            region::readProgressiveJpegRegion(write(whole.left(keep)), QRect(10, 10, 50, 50), size);
+        const QRect rect(10, 10, 50, 50);
+        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(write(whole.left(keep)), rect, size);
         ASSERT_TRUE(load.has_value());
-        EXPECT_EQ(load->result.status, ImageStatus::NotAPicture);
-        EXPECT_EQ(load->result.message, QStringLiteral("JPEG data ends early"));
-        EXPECT_TRUE(load->image.isNull());
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(load->incomplete, QStringLiteral("JPEG data ends early"));
+        EXPECT_EQ(load->image, wholeCut(whole.left(keep), rect));
     }
-    // A scan whose band ends before it starts, and a scan's data overwritten with a code that
-    // no table has: refused, not read on into other memory.
+    // A scan whose band ends before it starts: refused. A scan's data overwritten with a code
+    // that no table has is read on as libjpeg reads it, to the same pixels, never into other
+    // memory.
     QByteArray badBand = whole;
     const qsizetype secondScan =
         badBand.indexOf(QByteArray("\xFF\xDA", 2), badBand.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
@@ -379,13 +381,16 @@ TEST_F(TempFiles, CutOrDamagedFileFailsAndSaysWhy)
     QByteArray badCodes = whole;
     for (qsizetype i = secondScan + 20; i < secondScan + 60; ++i)
         badCodes[i] = char(0xFE);
-    for (const QByteArray& damaged : {badBand, badCodes}) {
-        const std::optional<ImageLoad> load =
-            region::readProgressiveJpegRegion(write(damaged), QRect(0, 0, 50, 50), size);
-        ASSERT_TRUE(load.has_value());
-        EXPECT_EQ(load->result.status, ImageStatus::NotAPicture);
-        EXPECT_EQ(load->result.message, QStringLiteral("JPEG data is damaged"));
-    }
+    const std::optional<ImageLoad> refused =
+        region::readProgressiveJpegRegion(write(badBand), QRect(0, 0, 50, 50), size);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->result.status, ImageStatus::NotAPicture);
+    EXPECT_EQ(refused->result.message, QStringLiteral("JPEG data is damaged"));
+    const std::optional<ImageLoad> readOn =
+        region::readProgressiveJpegRegion(write(badCodes), QRect(0, 0, 50, 50), size);
+    ASSERT_TRUE(readOn.has_value());
+    ASSERT_TRUE(readOn->ok()) << readOn->result.message.toStdString();
+    EXPECT_EQ(readOn->image, wholeCut(badCodes, QRect(0, 0, 50, 50)));
 }
 
 TEST_F(TempFiles, FileShortenedAfterOpeningIsCutNotACrash)
@@ -403,7 +408,8 @@ TEST_F(TempFiles, FileShortenedAfterOpeningIsCutNotACrash)
         jpeg::ScanBytes bytes(fd, size_t(whole.size()));
         ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(keep)), 0);
         jpeg::ScanFrame frame;
-        EXPECT_EQ(jpeg::readScans(bytes, {}, frame), jpeg::ScanOutcome::Truncated);
+        const jpeg::ScanOutcome outcome = jpeg::readScans(bytes, {}, frame);
+        EXPECT_TRUE(outcome == jpeg::ScanOutcome::Truncated || outcome == jpeg::ScanOutcome::EndsEarly);
         EXPECT_TRUE(bytes.shortened());
         ::close(fd);
     }
