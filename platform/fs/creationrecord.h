@@ -5,6 +5,7 @@
 #include "platform/fs/fsresult.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zv {
 
@@ -19,6 +20,10 @@ class CreationRecorder
 public:
     virtual ~CreationRecorder() = default;
     virtual FsResult planned(const QString& path) = 0;
+    // The exact paths of many entries about to be created, told before any of them is (a
+    // failure stops the creation); planned() is still called for each as it is made. A
+    // recorder may keep them at once, so that planned() has nothing more to keep for those.
+    virtual FsResult plannedAhead(const QStringList& /*paths*/) { return FsResult::success(); }
     virtual FsResult made(const QString& path, char type, quint64 device, quint64 inode) = 0;
     // The entry planned at path was not made (something stood there already).
     virtual void abandoned(const QString& path) = 0;

@@ -238,6 +238,11 @@ FsResult recordPlanned(const QString& path)
     return t_recorder ? t_recorder->planned(path) : FsResult::success();
 }
 
+FsResult recordPlannedAhead(const QStringList& paths)
+{
+    return t_recorder ? t_recorder->plannedAhead(paths) : FsResult::success();
+}
+
 void recordAbandoned(const QString& path)
 {
     if (t_recorder)

@@ -83,8 +83,10 @@ struct TemporaryFolderRecord
     std::function<FsResult(const QString& path, const FolderIdentity& identity)> made;
 };
 // Copies a folder tree to a target that must not exist through a fresh ".zvtmp-" folder beside
-// it: every file flushed to the disk, the copy checked against the source, then renamed to the
-// target. A target under its name is therefore always complete; on a failure the temporary goes.
+// it: the copy checked against the source, its files flushed to the disk together (one flush of
+// the target's file system; each file by itself on a file system in user space), then renamed
+// to the target, whose name is flushed too. A target under its name is therefore always
+// complete; on a failure the temporary goes.
 FsResult copyTreeThroughTemporary(const QString& source, const QString& target,
                                   const TemporaryFolderRecord& record = {});
 // The same without flushing each file, for a copy the caller flushes at once (syncFileSystemOf).

@@ -113,6 +113,7 @@ bool forceCrossDevice();
 // The recorder of the calling thread told of an entry about to be created at path, and of one
 // created there (its lstat); success where none is installed.
 FsResult recordPlanned(const QString& path);
+FsResult recordPlannedAhead(const QStringList& paths);
 FsResult recordMade(const QString& path, const struct stat& st);
 void recordAbandoned(const QString& path);
 // The error every new file fails with while a test fills the disk (0: none).

@@ -4,15 +4,22 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
 #include "platform/fs/safewrite.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QSet>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <deque>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -63,6 +70,9 @@ FsResult makeCopyFolder(const QString& path)
 bool treeArrived(const QString& source, const QString& target)
 {
     std::vector<std::pair<QString, QString>> stack{{source, target}};
+    // The files' bytes are compared once the tree's shape is known, on several threads: a tree
+    // of thousands of small files waits mostly on opening and reading them one by one.
+    std::vector<std::pair<QString, QString>> files;
     QSet<FileId> seen;
     while (!stack.empty()) {
         auto [src, dst] = stack.back();
@@ -76,8 +86,9 @@ bool treeArrived(const QString& source, const QString& target)
             continue;
         }
         if (S_ISREG(s.st_mode)) {
-            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size || !sameFileContent(src, dst))
+            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size)
                 return false;
+            files.emplace_back(std::move(src), std::move(dst));
             continue;
         }
         if (!S_ISDIR(s.st_mode))
@@ -95,7 +106,21 @@ bool treeArrived(const QString& source, const QString& target)
         for (const QString& n : names)
             stack.emplace_back(childPath(src, n), childPath(dst, n));
     }
-    return true;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> same{true};
+    const auto compare = [&] {
+        for (size_t i = next++; i < files.size() && same; i = next++)
+            if (!sameFileContent(files[i].first, files[i].second))
+                same = false;
+    };
+    const size_t threads = std::min<size_t>(size_t(std::max(1, usableCores())), std::min<size_t>(files.size(), 8));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(compare);
+    compare();
+    for (std::thread& t : helpers)
+        t.join();
+    return same;
 }
 } // namespace
 
@@ -128,10 +153,92 @@ FsResult moveEntry(const QString& source, const QString& target)
 }
 
 namespace {
+// statfs's f_type of FUSE and fuseblk mounts.
+constexpr long kFuseMagic = 0x65735546;
+
+// The entries of a copied tree named together in a recorder's log before any of them is made:
+// one flush of the log for so many, instead of one for each.
+constexpr size_t kPlannedTogether = 1024;
+
+// One entry of the source tree to be made at the copy.
+struct TreeEntry
+{
+    QString src;
+    QString dst;
+    mode_t mode = 0; // the source's type and permissions
+};
+
+// The source tree's entries in the order they are made: a folder before what it holds. The
+// source is read ahead of the copy, a folder at a time, so that many entries can be named
+// before the first of them is made.
+class TreeListing
+{
+public:
+    TreeListing(const QString& source, const QString& target, const struct stat& top)
+        : m_folders{{source, target}}, m_seen{fileIdOf(top)}
+    {
+    }
+
+    // Up to n entries, fewer at the end; a failure to read the source stops the listing.
+    FsResult take(size_t n, std::vector<TreeEntry>& out)
+    {
+        out.clear();
+        while (out.size() < n) {
+            if (m_ahead.empty() && !readNextFolder())
+                break;
+            if (!m_result)
+                return m_result;
+            while (!m_ahead.empty() && out.size() < n) {
+                out.push_back(std::move(m_ahead.front()));
+                m_ahead.pop_front();
+            }
+        }
+        return m_result;
+    }
+
+private:
+    bool readNextFolder()
+    {
+        if (m_folders.empty() || !m_result)
+            return false;
+        auto [src, dst] = m_folders.back();
+        m_folders.pop_back();
+        const QStringList names = entriesOf(src, m_result);
+        for (const QString& n : names) {
+            if (!m_result)
+                break;
+            TreeEntry e{childPath(src, n), childPath(dst, n)};
+            struct stat est = {};
+            if (!lstatOf(e.src, est)) {
+                m_result = FsResult::fromErrno(errno, e.src);
+                break;
+            }
+            e.mode = est.st_mode;
+            if (S_ISDIR(est.st_mode)) {
+                const FileId id = fileIdOf(est);
+                if (m_seen.contains(id))
+                    continue;
+                m_seen.insert(id);
+                m_folders.emplace_back(e.src, e.dst);
+            } else if (!S_ISLNK(est.st_mode) && !S_ISREG(est.st_mode)) {
+                continue; // devices, pipes and sockets are not copied
+            }
+            m_ahead.push_back(std::move(e));
+        }
+        return true;
+    }
+
+    std::vector<std::pair<QString, QString>> m_folders;
+    std::deque<TreeEntry> m_ahead;
+    QSet<FileId> m_seen;
+    FsResult m_result;
+};
+
 // madeTop: told once the target folder exists, before anything is copied into it; a failure
 // there stops the copy. direct: the target is a temporary (a folder renamed into place once
 // complete, or the temporary name of a moved file), so its files are written under their own
-// names, with no temporary each.
+// names, with no temporary each, and the recorder of the thread is told the names of many
+// entries at once before they are made.
 FsResult copyTreeImpl(const QString& source, const QString& target, bool durable,
                       const std::function<void(const QString&)>& wrote = {},
                       const std::function<FsResult()>& madeTop = {}, bool direct = false)
@@ -174,38 +281,41 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
         mode_t mode;
     };
     std::vector<Pending> modes{{target, st.st_mode & 07777}};
-    std::vector<std::pair<QString, QString>> stack{{source, target}};
-    QSet<FileId> seen{fileIdOf(st)};
+    TreeListing listing(source, target, st);
+    std::vector<TreeEntry> batch;
     FsResult r;
-    while (r && !stack.empty()) {
-        auto [src, dst] = stack.back();
-        stack.pop_back();
-        const QStringList names = entriesOf(src, r);
-        for (const QString& n : names) {
+    while (r) {
+        r = listing.take(direct ? kPlannedTogether : 1, batch);
+        if (!r || batch.empty())
+            break;
+        if (direct) {
+            // Named before any of them is made; a name never made is harmless to the recovery,
+            // which removes only what stands there as the copy's.
+            QStringList names;
+            names.reserve(qsizetype(batch.size()));
+            for (const TreeEntry& e : batch)
+                names.append(e.dst);
+            r = recordPlannedAhead(names);
             if (!r)
                 break;
-            const QString s = childPath(src, n), d = childPath(dst, n);
-            struct stat est = {};
-            if (!lstatOf(s, est)) {
-                r = FsResult::fromErrno(errno, s);
-            } else if (S_ISLNK(est.st_mode)) {
-                r = copyLink(s, d);
-            } else if (S_ISREG(est.st_mode)) {
-                r = copyFileNew(s, d, false, durable, direct);
+            fileStep();
+        }
+        for (const TreeEntry& e : batch) {
+            if (S_ISLNK(e.mode)) {
+                r = copyLink(e.src, e.dst);
+            } else if (S_ISREG(e.mode)) {
+                r = copyFileNew(e.src, e.dst, false, durable, direct);
                 if (r)
-                    told(d);
-            } else if (S_ISDIR(est.st_mode)) {
-                const FileId id = fileIdOf(est);
-                if (seen.contains(id))
-                    continue;
-                seen.insert(id);
-                r = makeCopyFolder(d);
+                    told(e.dst);
+            } else {
+                r = makeCopyFolder(e.dst);
                 if (r) {
-                    told(d);
-                    modes.push_back({d, est.st_mode & 07777});
-                    stack.emplace_back(s, d);
+                    told(e.dst);
+                    modes.push_back({e.dst, e.mode & 07777});
                 }
             }
+            if (!r)
+                break;
         }
     }
     if (!r) {
@@ -242,17 +352,44 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
             return FsResult::fromErrno(errno, temp);
         return record.made ? record.made(temp, *id) : FsResult::success();
     };
-    // copyTreeImpl removes what it made when it fails.
-    FsResult r = copyTreeImpl(source, temp, true, {}, made, true);
+    // A single file is flushed by itself. A tree's files are flushed together, once the whole
+    // tree is written: it is seen only under the temporary's name until the rename below, so no
+    // file of it needs to be on the disk before then. copyTreeImpl removes what it made when it
+    // fails.
+    // On a file system in user space (ntfs-3g, exfat-fuse on a USB disk) a flush of the file
+    // system need not reach the disk, a file's own flush does: each file is flushed there.
+    struct stat top = {};
+    struct statfs where = {};
+    const bool inUserSpace = ::statfs(enc(parentOf(target)).constData(), &where) != 0 || where.f_type == kFuseMagic;
+    const bool flushTogether = lstatOf(source, top) && S_ISDIR(top.st_mode) && !inUserSpace;
+    FsResult r = copyTreeImpl(source, temp, !flushTogether, {}, made, true);
     if (!r)
         return r;
     if (!treeArrived(source, temp)) {
         deleteTree(temp);
         return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
     }
+    if (flushTogether) {
+        const int fd = ::open(enc(temp).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int err = fd < 0 ? errno : ::syncfs(fd) != 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (err != 0) {
+            deleteTree(temp);
+            if (err == ENOSPC || err == EIO || err == EDQUOT || err == EROFS)
+                noteWriteFailure(err);
+            return FsResult::fromErrno(err, target);
+        }
+    }
     r = renameNoReplace(temp, target);
-    if (!r)
+    if (!r) {
         deleteTree(temp);
+        return r;
+    }
+    // The name on the disk too, before a caller deletes the source of a move or forgets its
+    // journal.
+    if (flushTogether)
+        syncFolder(parentOf(target));
     return r;
 }
 

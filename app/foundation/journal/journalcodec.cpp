@@ -7,6 +7,7 @@
 #include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 
 #include <QFile>
@@ -426,8 +427,9 @@ std::optional<OperationJournal> readJournal(const QString& dataFolder)
 
 std::optional<OperationJournal> readJournalFile(const QString& path)
 {
+    // A named pipe at the journal's name is refused, never waited on.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes)
+    if (!openRegularFile(file) || file.size() > kMaxJournalBytes)
         return std::nullopt;
     return OperationJournal::decode(file.readAll());
 }

@@ -79,6 +79,12 @@ QString notTheSameFolder(const QString& temp)
            QStringLiteral("コピーが作ったフォルダとは確かめられないため、何も変更していません。");
 }
 
+QString unprovenEntries(const QString& temp)
+{
+    return temp + QStringLiteral(" : ") +
+           QStringLiteral("コピーが書いた項目の記録を読み取れないため、このフォルダを何も変更せずに残しました。");
+}
+
 QString heldOtherEntries(const QString& temp)
 {
     return temp + QStringLiteral(" : ") +
@@ -116,7 +122,7 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
             logged = removeLoggedEntries(ctx.dataFolder, temp, false);
         if (!logged.unreadable.isEmpty()) {
             report.finished = setJournalAside(ctx.dataFolder, &j,
-                                              heldOtherEntries(temp) + QStringLiteral("\r\n  ") + logged.unreadable);
+                                              unprovenEntries(temp) + QStringLiteral("\r\n  ") + logged.unreadable);
             return false;
         }
         report.leftoversRemoved += logged.removed;

@@ -14,6 +14,7 @@
 #include <QList>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,16 @@ QString decodedPath(const QByteArray& bytes)
     return QFile::decodeName(QByteArray::fromPercentEncoding(bytes));
 }
 
+QString notARegularFileText()
+{
+    return QStringLiteral("通常のファイルではない (名前付きパイプなど) ため、開きませんでした。");
+}
+
+FsResult notARegularLog(const QString& path)
+{
+    return FsResult::failure(FsError::Invalid, path + QStringLiteral(" : ") + notARegularFileText());
+}
+
 } // namespace
 
 QString writeLogPath(const QString& dataFolder)
@@ -53,10 +64,25 @@ JournalWriteLog::JournalWriteLog(const QString& dataFolder, bool fresh) : m_path
         m_failure = FsResult::failure(FsError::Invalid, m_path);
         return;
     }
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_TRUNC : 0);
+    // A named pipe at the log's name would wait for a reader for ever: nothing but a regular
+    // file is opened, and that without waiting; the truncation follows once it is one.
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     m_fd = ::open(QFile::encodeName(m_path).constData(), flags, 0600);
-    if (m_fd < 0)
+    const int err = m_fd < 0 ? errno : 0;
+    struct stat st = {};
+    if ((m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) || err == ENXIO || err == ELOOP ||
+        err == EISDIR) {
+        m_failure = notARegularLog(m_path);
+    } else if (m_fd < 0) {
+        m_failure = FsResult::fromErrno(err, m_path);
+    } else if (::fcntl(m_fd, F_SETFL, O_WRONLY | O_APPEND) != 0 || (fresh && ::ftruncate(m_fd, 0) != 0)) {
         m_failure = FsResult::fromErrno(errno, m_path);
+    } else {
+        return;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 JournalWriteLog::~JournalWriteLog()
@@ -87,8 +113,24 @@ FsResult JournalWriteLog::append(const QByteArray& line, bool durable)
 
 FsResult JournalWriteLog::planned(const QString& path)
 {
+    if (m_ahead.remove(path))
+        return FsResult::success();
     // On the disk before the entry is made, so that even a power cut leaves its name.
     return append("P " + encodedPath(path) + '\n', true);
+}
+
+FsResult JournalWriteLog::plannedAhead(const QStringList& paths)
+{
+    QByteArray lines;
+    for (const QString& path : paths)
+        lines += "P " + encodedPath(path) + '\n';
+    // Written whole before any of them is made; the flush also takes every identity recorded
+    // since the last one to the disk.
+    const FsResult r = append(lines, true);
+    if (r)
+        for (const QString& path : paths)
+            m_ahead.insert(path);
+    return r;
 }
 
 FsResult JournalWriteLog::made(const QString& path, char type, quint64 device, quint64 inode)
@@ -123,8 +165,11 @@ void JournalWriteLog::abandoned(const QString& path)
 
 void removeWriteLog(const QString& dataFolder)
 {
+    // Only the log the program wrote: anything else at its name (a pipe, a folder) stays, and
+    // the next operation that would log says why it cannot.
     const QString log = writeLogPath(dataFolder);
-    if (pathExists(log))
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(log).constData(), &st) == 0 && S_ISREG(st.st_mode))
         removeFile(log);
 }
 
@@ -156,11 +201,23 @@ struct LoggedPath
 QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QStringList& order)
 {
     const QString log = writeLogPath(dataFolder);
-    QFile file(log);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: a named pipe would wait for a writer for
+    // ever, and a link could name anything.
+    const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT  ? QString()
+               : errno == ELOOP ? log + QStringLiteral(" : ") + notARegularFileText()
+                                : failureNaming(log, FsResult::fromErrno(errno, log), QStringLiteral(" : "));
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return log + QStringLiteral(" : ") + notARegularFileText();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return log + QStringLiteral(" : ") + file.errorString();
+    }
     if (file.size() > kMaxLogBytes)
         return log + QStringLiteral(" : ") + QStringLiteral("記録が大きすぎます。");
     QHash<QString, qsizetype> latest;
@@ -229,8 +286,14 @@ LoggedRemoval removeLoggedEntries(const QString& dataFolder, const QString& with
     if (!result.unreadable.isEmpty() || within.isEmpty())
         return result;
     const QString prefix = within + QLatin1Char('/');
-    for (auto it = order.crbegin(); it != order.crend(); ++it) {
-        const QString& path = *it;
+    // The latest first, and what lies deeper before the folders above it: names planned
+    // together before they were made come before their folders' records, yet a folder can go
+    // only once what the copy made in it has gone.
+    std::reverse(order.begin(), order.end());
+    std::stable_sort(order.begin(), order.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString& path : std::as_const(order)) {
         if (!path.startsWith(prefix) || QDir::cleanPath(path) != path)
             continue;
         const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

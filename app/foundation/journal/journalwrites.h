@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +33,15 @@ public:
     JournalWriteLog(const JournalWriteLog&) = delete;
     JournalWriteLog& operator=(const JournalWriteLog&) = delete;
 
-    // False when the log could not be opened: nothing may be created then. failure() says why.
+    // False when the log could not be opened (anything but a regular file at its name is refused,
+    // never waited on): nothing may be created then. failure() says why.
     bool isOpen() const { return m_fd >= 0; }
     FsResult failure() const { return m_failure; }
 
     FsResult planned(const QString& path) override;
+    // All of them in one write and one flush of the log; planned() then keeps nothing more for
+    // each of them.
+    FsResult plannedAhead(const QStringList& paths) override;
     FsResult made(const QString& path, char type, quint64 device, quint64 inode) override;
     void abandoned(const QString& path) override;
 
@@ -45,6 +50,7 @@ private:
 
     QString m_path;
     QHash<quint64, QByteArray> m_fileSystems; // the file systems' names by device number, looked up once
+    QSet<QString> m_ahead;                    // named by plannedAhead, not yet made
     int m_fd = -1;
     FsResult m_failure;
 };
@@ -65,7 +71,7 @@ struct LoggedRemoval
     QString failed;
 };
 
-// Removes, the latest first, each entry the log names below `within` (not `within` itself) that
+// Removes, the deepest and the latest first, each entry the log names below `within` (not `within` itself) that
 // is still the one it recorded: the same type, file system (by name; by device number where the
 // log has none), inode and, where both have one, birth time; an entry named before it was
 // made and never recorded since only while it is an empty file or folder. A folder goes only

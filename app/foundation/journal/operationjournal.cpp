@@ -228,6 +228,21 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
     return false;
 }
 
+// The operation's folders the user is sent to for the pictures: those that stand, and those
+// whose drive is away now. A folder copy's target is named only once the copy took its name: a
+// copy stopped before that never made it.
+QStringList foldersHoldingPictures(const OperationJournal& j)
+{
+    QStringList named;
+    for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
+        const bool copysOwn = j.kind == OperationJournal::Kind::FolderCopy && folder == j.targetFolder;
+        if (!folder.isEmpty() && !named.contains(folder) &&
+            (isFolder(folder) || (!copysOwn && reachOf(folder) == Reach::Waiting)))
+            named.append(folder);
+    }
+    return named;
+}
+
 } // namespace
 
 namespace journal {
@@ -253,14 +268,9 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason;
-    if (j) {
-        // A copy that never got its folder's name has none to tell of.
-        QStringList places{j->sourceFolder};
-        if (j->kind != OperationJournal::Kind::FolderCopy || pathExists(j->targetFolder))
-            places.append(j->targetFolder);
+    if (const QStringList holding = j ? foldersHoldingPictures(*j) : QStringList(); !holding.isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("写真は次のフォルダにあります。") + kCrLf + QStringLiteral("  ") +
-                places.join(kCrLf + QStringLiteral("  "));
-    }
+                holding.join(kCrLf + QStringLiteral("  "));
     if (!carried.isEmpty())
         text += kCrLf + kCrLf + carried;
     if (j && j->kind == OperationJournal::Kind::AlbumMove && isFolder(j->sourceFolder) && isFolder(j->targetFolder))

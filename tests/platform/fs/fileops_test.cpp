@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -360,10 +361,22 @@ public:
         madePaths.append(path);
         return FsResult::success();
     }
+    // Names told together: none of them stands yet.
+    FsResult plannedAhead(const QStringList& paths) override
+    {
+        for (const QString& path : paths) {
+            struct stat st = {};
+            EXPECT_NE(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString() << " stood already";
+            aheadPaths.insert(path);
+        }
+        return failAhead ? FsResult::failure(FsError::NoSpace, paths.value(0)) : FsResult::success();
+    }
     void abandoned(const QString& path) override { ADD_FAILURE() << path.toStdString() << " stood already"; }
     QStringList plannedPaths;
+    QSet<QString> aheadPaths;
     QStringList madePaths;
     int failAt = -1;
+    bool failAhead = false;
 };
 
 // A move across file systems makes everything under temporary names only, each told to the
@@ -384,6 +397,7 @@ TEST_P(CrossDeviceMove, EveryEntryItMakesIsRecordedBeforeItIsMadeUnderATemporary
     QStringList made;
     for (const QString& path : std::as_const(tree.madePaths).mid(1)) {
         ASSERT_TRUE(path.startsWith(temp + QLatin1Char('/'))) << path.toStdString();
+        EXPECT_TRUE(tree.aheadPaths.contains(path)) << path.toStdString() << " named with the others before";
         const QString rel = path.mid(temp.size() + 1);
         made.append(QFileInfo(album + QLatin1Char('/') + rel).isSymLink() ? rel + QStringLiteral(" ->")
                     : QFileInfo(album + QLatin1Char('/') + rel).isDir()   ? rel + QLatin1Char('/')
@@ -412,10 +426,11 @@ TEST_P(CrossDeviceMove, EveryEntryItMakesIsRecordedBeforeItIsMadeUnderATemporary
 // whole, and nothing of the copy is left.
 TEST_P(CrossDeviceMove, ARecordThatFailsStopsTheMoveAndLeavesNothing)
 {
-    for (const int failAt : {1, 4}) {
+    for (const int failAt : {1, 4, 0}) {
         SCOPED_TRACE(failAt);
         CheckingRecorder failing;
         failing.failAt = failAt;
+        failing.failAhead = failAt == 0; // the names told together
         FsResult r;
         {
             const RecordCreations recording(&failing);

@@ -167,6 +167,79 @@ TEST_F(WriteLog, AMoveTakesOnlyTemporariesAndAFreshLogStartsEmpty)
     EXPECT_EQ(entriesBelow(docs), (QStringList{".zvtmp-later", ".zvtmp-mv-00112233", "notes.txt", "readme.txt"}));
 }
 
+// Names told together before any of them is made go to the log in one flush and once each; a
+// name never made, or made and killed before its identity was recorded, proves only an empty
+// entry: whatever holds bytes under it stays. A folder goes after what the copy made in it, even
+// where its record came after the names below it.
+TEST_F(WriteLog, NamesPlannedTogetherProveOnlyWhatWasMadeUnderThem)
+{
+    const QStringList plan{made + QStringLiteral("/day2"),          made + QStringLiteral("/day2/D001.jpg"),
+                           made + QStringLiteral("/day2/D002.jpg"), made + QStringLiteral("/T001.jpg"),
+                           made + QStringLiteral("/T002.jpg"),      made + QStringLiteral("/T003.jpg")};
+    {
+        JournalWriteLog log(data, true);
+        ASSERT_TRUE(log.plannedAhead(plan));
+        // Made as the copy makes them: each told again as it is made, which logs nothing more.
+        ASSERT_TRUE(log.planned(plan[0]));
+        ASSERT_TRUE(QDir().mkdir(plan[0]));
+        const Stat day2 = statOf(plan[0]);
+        ASSERT_TRUE(log.made(plan[0], 'd', day2.device, day2.inode));
+        makeRecorded(log, plan[1], "picture");
+        // Killed right after it was made, before its identity was recorded.
+        ASSERT_TRUE(log.planned(plan[2]));
+        ASSERT_TRUE(writeFile(plan[2], {}));
+    }
+    int plannedLines = 0;
+    for (const QByteArray& line : readFile(writeLogPath(data)).split('\n'))
+        plannedLines += line.startsWith("P ") ? 1 : 0;
+    EXPECT_EQ(plannedLines, plan.size()) << "each name logged once";
+    // Never made by the copy: a user's file with bytes under a planned name, and nothing at all.
+    ASSERT_TRUE(writeFile(plan[4], "someone's"));
+
+    const journal::LoggedRemoval removed = journal::removeLoggedEntries(data, made, false);
+    EXPECT_TRUE(removed.unreadable.isEmpty());
+    EXPECT_TRUE(removed.failed.isEmpty()) << removed.failed.toStdString();
+    EXPECT_EQ(removed.removed, 3);
+    EXPECT_EQ(entriesBelow(made), QStringList{"T002.jpg"});
+    EXPECT_EQ(readFile(plan[4]), "someone's");
+}
+
+// Anything but a regular file at the log's name (a named pipe, a link, a folder) is neither
+// opened for writing nor read: nothing waits on it, and the reason names it.
+TEST_F(WriteLog, ALogThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    const QString log = writeLogPath(data);
+    const QString text = QStringLiteral("通常のファイルではない");
+    for (const char* kind : {"pipe", "link", "folder"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(log);
+        QDir().rmdir(log);
+        if (QByteArray(kind) == "pipe") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else if (QByteArray(kind) == "link") {
+            ASSERT_TRUE(writeFile(data + QStringLiteral("/elsewhere.txt"), "P x\n"));
+            ASSERT_TRUE(QFile::link(data + QStringLiteral("/elsewhere.txt"), log));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(log));
+        }
+        for (const bool fresh : {true, false}) {
+            const JournalWriteLog writing(data, fresh);
+            EXPECT_FALSE(writing.isOpen());
+            EXPECT_TRUE(writing.failure().text.startsWith(log)) << writing.failure().text.toStdString();
+            EXPECT_TRUE(writing.failure().text.contains(text)) << writing.failure().text.toStdString();
+        }
+        const journal::LoggedRemoval removed = journal::removeLoggedEntries(data, made, false);
+        EXPECT_TRUE(removed.unreadable.startsWith(log)) << removed.unreadable.toStdString();
+        EXPECT_TRUE(removed.unreadable.contains(text)) << removed.unreadable.toStdString();
+        EXPECT_EQ(removed.removed, 0);
+        // What is not the program's log stays where it is.
+        removeWriteLog(data);
+        struct stat st = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+    }
+    EXPECT_EQ(readFile(data + QStringLiteral("/elsewhere.txt")), "P x\n");
+}
+
 // How a log written on one mount of a drive is read after the drive was mounted again under
 // another device number (a card in another reader, a loop image attached again).
 enum class Remount { Named, OlderLog, OtherName };

@@ -20,6 +20,7 @@
 #include "tests/app/mainwindow/fileops/startinchild.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,9 +45,47 @@ namespace {
 long g_steps = 0;
 long g_stopAt = -1;
 
+// A kill at the state of the write log rather than at a step's number: the log is read at
+// each step, and the copy killed once this holds of it.
+enum class LogState { Any, Planned, HalfMade };
+LogState g_killWhen = LogState::Any;
+QString g_log;
+
+// Among the entries inside the copy's folder, those the log named and those it recorded made.
+struct LoggedInside
+{
+    int planned = 0;
+    int made = 0;
+};
+
+LoggedInside loggedInside(const QByteArray& log)
+{
+    LoggedInside n;
+    for (const QByteArray& line : log.split('\n')) {
+        const QString path = QFile::decodeName(QByteArray::fromPercentEncoding(line.split(' ').last()));
+        const qsizetype temp = path.indexOf(QStringLiteral("/.zvtmp-"));
+        if (temp < 0 || path.indexOf(QLatin1Char('/'), temp + 1) < 0)
+            continue; // the folder itself
+        if (line.startsWith("P "))
+            ++n.planned;
+        else if (line.startsWith("M "))
+            ++n.made;
+    }
+    return n;
+}
+
 void onStep()
 {
-    if (++g_steps == g_stopAt)
+    ++g_steps;
+    if (g_killWhen != LogState::Any) {
+        QFile file(g_log);
+        const LoggedInside n = file.open(QIODevice::ReadOnly) ? loggedInside(file.readAll()) : LoggedInside();
+        if (n.planned > 10 &&
+            (g_killWhen == LogState::Planned ? n.made == 0 : n.made >= n.planned / 2 && n.made < n.planned))
+            ::raise(SIGKILL);
+        return;
+    }
+    if (g_steps == g_stopAt)
         ::raise(SIGKILL);
 }
 
@@ -90,12 +130,14 @@ protected:
 
     // The copy in a child process, killed at step stopAt (-1: never); the steps it made, or
     // -1 when it was killed.
-    long copyInChild(const QString& run, const QString& destination, long stopAt)
+    long copyInChild(const QString& run, const QString& destination, long stopAt, LogState when = LogState::Any)
     {
         const QString report = run + QStringLiteral("-steps");
         const pid_t pid = ::fork();
         if (pid == 0) {
             qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            g_killWhen = when;
+            g_log = writeLogPath(dataOf(run));
             {
                 MainWindowUnderTest m;
                 if (m.window->Form_Load()) {
@@ -248,6 +290,12 @@ TEST_F(FolderCopyKill, AKilledCopysFolderKeepsWhatTheCopyDidNotWrite)
     EXPECT_TRUE(shown.contains(folder + QStringLiteral(" : ") +
                                QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。")))
         << shown.toStdString();
+    // The pictures are in the source; the copy never got its name, so no folder of that name is
+    // named.
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("写真は次のフォルダにあります。\r\n  ") + source + QStringLiteral("\r\n")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(destination + QStringLiteral("/trip"))) << shown.toStdString();
     QStringList left;
     QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                      QDirIterator::Subdirectories);
@@ -259,6 +307,99 @@ TEST_F(FolderCopyKill, AKilledCopysFolderKeepsWhatTheCopyDidNotWrite)
     EXPECT_EQ(readFile(folder + QStringLiteral("/notes.txt")), "mine");
     EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
     EXPECT_FALSE(journalPending(dataOf(run)));
+}
+
+// The copy names many entries in its log at once before it makes them. Killed right after such
+// a plan (none of its entries made yet) or half-way through making them, the next start removes
+// what the copy made and the folder, says nothing, and leaves the source as it was; a user's
+// file put under a name the copy planned and never made stays, with the folder, and the start
+// says which folder it left.
+TEST_F(FolderCopyKill, AKilledCopyAfterItNamedItsEntriesTogetherIsCleanedAtTheNextStart)
+{
+    const struct
+    {
+        const char* what;
+        LogState when;
+        bool usersFile;
+    } cases[] = {
+        {"after the plan, before its entries", LogState::Planned, false},
+        {"half-way through the planned entries", LogState::HalfMade, false},
+        {"after the plan, a user's file under a planned name", LogState::Planned, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString run = tempDir() + QStringLiteral("/planned%1").arg(++n);
+        const QString destination = run + QStringLiteral("/to");
+        ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/xdg")));
+        ASSERT_TRUE(QDir().mkpath(destination));
+        ASSERT_EQ(copyInChild(run, destination, -1, c.when), -1) << "killed";
+        const LoggedInside logged = loggedInside(readFile(writeLogPath(dataOf(run))));
+        ASSERT_GT(logged.planned, 10);
+        EXPECT_EQ(logged.made == 0, c.when == LogState::Planned) << logged.made << " of " << logged.planned;
+        const QStringList made = QDir(destination).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(made.size(), 1);
+        const QString folder = destination + QLatin1Char('/') + made.first();
+        if (!c.usersFile) {
+            checkAfterStart(run, destination, QString::fromUtf8(c.what));
+            EXPECT_FALSE(QFileInfo::exists(folder));
+            continue;
+        }
+        ASSERT_TRUE(QDir(folder).isEmpty()) << "nothing of the plan was made";
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/T001.jpg"), "mine"));
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        EXPECT_TRUE(
+            shown.contains(folder + QStringLiteral(" : ") +
+                           QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。")))
+            << shown.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("T001.jpg")});
+        EXPECT_EQ(readFile(folder + QStringLiteral("/T001.jpg")), "mine");
+        EXPECT_FALSE(journalPending(dataOf(run)));
+        EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
+    }
+}
+
+// A named pipe stands at the write log's name beside a killed copy's journal: the start neither
+// waits on it nor takes it for an empty log. It changes nothing in the copy's folder, sets the
+// journal aside with the pipe, and says why.
+TEST_F(FolderCopyKill, APipeAtTheWriteLogsNameStopsNothingAndChangesNothing)
+{
+    const QString run = tempDir() + QStringLiteral("/piped");
+    const QString destination = run + QStringLiteral("/to");
+    ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/xdg")));
+    ASSERT_TRUE(QDir().mkpath(destination));
+    ASSERT_EQ(copyInChild(run, destination, -1, LogState::HalfMade), -1);
+    const QStringList made = QDir(destination).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(made.size(), 1);
+    const QString folder = destination + QLatin1Char('/') + made.first();
+    const QMap<QString, QByteArray> before = treeDigest(folder);
+    ASSERT_FALSE(before.isEmpty());
+    const QString log = writeLogPath(dataOf(run));
+    ASSERT_TRUE(QFile::remove(log));
+    ASSERT_TRUE(makeFifo(log));
+
+    FifoGuard guard(log);
+    const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+    EXPECT_FALSE(guard.finish()) << "the start waited on the pipe";
+    EXPECT_EQ(shown.count(QStringLiteral("前回中断されたフォルダのコピーを完了できませんでした")), 1)
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(log + QStringLiteral(" : ") + QStringLiteral("通常のファイルではない")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        folder + QStringLiteral(" : ") +
+        QStringLiteral("コピーが書いた項目の記録を読み取れないため、このフォルダを何も変更せずに残しました。")))
+        << shown.toStdString();
+    EXPECT_EQ(treeDigest(folder), before) << "nothing of the folder changed";
+    EXPECT_FALSE(journalPending(dataOf(run)));
+    const QStringList aside = QDir(dataOf(run))
+                                  .entryList({QStringLiteral("OperationJournal.writes.damaged-*")},
+                                             QDir::AllEntries | QDir::System | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1) << "the pipe went aside with the journal";
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dataOf(run) + QLatin1Char('/') + aside.first()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
 }
 
 // A copy killed half-way on a drive that is then mounted again under another device number (a
