@@ -31,7 +31,7 @@ public:
         m_folder = folder;
         m_image = folder + QStringLiteral(".img");
         QFile image(m_image);
-        if (!image.open(QIODevice::WriteOnly) || !image.resize(16LL << 20))
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
             return QStringLiteral("no image file");
         image.close();
         if (const QString why = run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
@@ -52,6 +52,20 @@ public:
         const QString why = attachAndMount();
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
         return why;
+    }
+
+    // The drive taken away: unmounted, the folder it was mounted on left standing.
+    bool unmount()
+    {
+        m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+        return !m_mounted;
+    }
+    // Put back where it was, from the same device.
+    bool mountAgain()
+    {
+        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
+                            nullptr) == 0;
+        return m_mounted;
     }
 
     // The loop device it is attached by now ("/dev/loopN").

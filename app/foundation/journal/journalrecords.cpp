@@ -74,6 +74,16 @@ bool removeRecords(const QString& infoFolder, Table& t, QList<int> positions)
     return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || saveFailed(infoFolder, lastWriteFailure());
 }
 
+// Appends a record below the last, its file counted in the album's size. The caller keeps
+// the count under the album's limit.
+void appendRecord(Table& t, const orvi::PictureInfo& rec)
+{
+    (*t.pictures)[size_t(t.album.PicN)] = rec;
+    t.album.PicN = int16_t(t.album.PicN + 1);
+    t.album.TotalSize =
+        int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+}
+
 } // namespace
 
 // The target's records for the pictures of a phase-1 operation, added again where a
@@ -90,10 +100,7 @@ bool addMissingRecords(const OperationJournal& j)
             return false;
         orvi::PictureInfo rec = j.records[i];
         rec.FileName = j.pictures[i].dest;
-        (*t.pictures)[size_t(t.album.PicN)] = rec;
-        t.album.PicN = int16_t(t.album.PicN + 1);
-        t.album.TotalSize =
-            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+        appendRecord(t, rec);
         changed = true;
     }
     if (!changed)
@@ -156,10 +163,7 @@ bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& recor
         }
         if (t.album.PicN >= orvi::kMaxPictures)
             return saveFailed(infoFolder, QStringLiteral("アルバムの写真が多すぎます。"));
-        (*t.pictures)[size_t(t.album.PicN)] = rec;
-        t.album.PicN = int16_t(t.album.PicN + 1);
-        t.album.TotalSize =
-            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+        appendRecord(t, rec);
         changed = true;
     }
     if (!changed)

@@ -102,9 +102,9 @@ class BackupClosedFolder : public testing::TestWithParam<Closed>
 
 } // namespace
 
-// The user's folder is asked about (no record: the question names the destination) or refused
-// naming it (an earlier copy's record), never emptied, never opened up; Cancel or the refusal
-// leave every picture as it was.
+// The user's folder is asked about: with no record, the question names the destination; with
+// an earlier copy's record, it names the folder among what it refuses. It is never emptied,
+// never opened up; Cancel leaves every picture as it was.
 TEST_P(BackupClosedFolder, IsAskedAboutOrRefusedAndKeepsEveryPicture)
 {
     const Closed c = GetParam();
@@ -135,7 +135,8 @@ TEST_P(BackupClosedFolder, IsAskedAboutOrRefusedAndKeepsEveryPicture)
             ASSERT_EQ(prompt().shown().size(), 1);
             const QString told = prompt().shown()[0].text;
             if (c.recorded)
-                EXPECT_TRUE(told.startsWith(folder)) << told.toStdString();
+                EXPECT_TRUE(told.contains(QStringLiteral("\r\n  ") + folder + QStringLiteral("\r\n")))
+                    << told.toStdString();
             else
                 EXPECT_TRUE(told.startsWith(f.destination + "\r\n") && told.contains(QStringLiteral("ごみ箱")))
                     << told.toStdString();
@@ -218,16 +219,22 @@ TEST(BackupSafety, AKilledCopysPartialOutputNeverProvesWhatTheUserPutsIntoIt)
                                    f.destination + "/BK001/Alb02/mine/sea.jpg"};
             for (const QString& picture : mine)
                 ASSERT_TRUE(writeFile(picture, "the user's picture"));
+            // The question names what it refuses; Cancel keeps it all where it is.
             prompt().clear();
-            prompt().queueAnswer(MsgResult::OK);
-            prompt().queueAnswer(MsgResult::OK);
+            prompt().queueAnswer(MsgResult::Cancel);
             copyOnce(f);
             ASSERT_GE(prompt().shown().size(), 1);
             const QString told = prompt().shown()[0].text;
-            const QString named = told.section(QStringLiteral("\r\n"), 0, 0);
-            EXPECT_TRUE(std::any_of(mine.begin(), mine.end(), [&](const QString& p) {
-                return p == named || p.startsWith(named + "/");
-            })) << told.toStdString();
+            QStringList named;
+            for (const QString& line : told.split(QStringLiteral("\r\n")))
+                if (line.startsWith(QStringLiteral("  /")))
+                    named << line.mid(2);
+            EXPECT_FALSE(named.isEmpty()) << told.toStdString();
+            for (const QString& entry : named)
+                EXPECT_TRUE(std::any_of(mine.begin(), mine.end(),
+                                        [&](const QString& p) { return p == entry || p.startsWith(entry + "/"); }))
+                    << entry.toStdString() << "\n"
+                    << told.toStdString();
             EXPECT_TRUE(told.contains(QStringLiteral("このプログラムで作成したものではない"))) << told.toStdString();
             for (const QString& picture : mine)
                 EXPECT_EQ(readFile(picture), QByteArray("the user's picture")) << picture.toStdString();

@@ -30,6 +30,7 @@
 #include "tests/app/mainwindow/fileops/startinchild.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
+#include "tests/support/loopdisk.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
@@ -145,93 +146,6 @@ bool mountNewDisk(const QString& folder)
             return false;
     return deleteTree(held).ok();
 }
-
-// A file system of its own on a loop device: an ext4 image attached and mounted on a folder,
-// which can be unmounted and attached again from another loop device (a card put back into
-// another reader). Everything it set up goes when it does.
-class LoopDisk
-{
-public:
-    // Empty when loop devices or mkfs.ext4 are not available here (then why).
-    QString mountOn(const QString& folder)
-    {
-        m_folder = folder;
-        m_image = folder + QStringLiteral(".img");
-        QFile image(m_image);
-        if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
-            return QStringLiteral("no image file");
-        image.close();
-        if (const QString why = run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
-            !why.isEmpty())
-            return why;
-        QDir().mkpath(folder);
-        return attachAndMount();
-    }
-
-    // Unmounted, then attached again from another loop device (the first one is held until the
-    // second is attached) and mounted at the same place.
-    QString mountAgainFromAnotherDevice()
-    {
-        if (::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
-            return QStringLiteral("umount: ") + systemReasonText(errno);
-        const QString first = m_device;
-        const QString why = attachAndMount();
-        run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
-        return why;
-    }
-
-    // The drive taken away: unmounted, the folder it was mounted on left standing.
-    bool unmount()
-    {
-        m_mounted = !(::umount2(QFile::encodeName(m_folder).constData(), 0) == 0);
-        return !m_mounted;
-    }
-    // Put back where it was, from the same device.
-    bool mountAgain()
-    {
-        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
-                            nullptr) == 0;
-        return m_mounted;
-    }
-
-    ~LoopDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-        if (!m_device.isEmpty())
-            run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
-        QFile::remove(m_image);
-    }
-
-private:
-    QString attachAndMount()
-    {
-        QString device;
-        if (const QString why =
-                run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), m_image}, &device);
-            !why.isEmpty())
-            return why;
-        m_device = device.trimmed();
-        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
-                            nullptr) == 0;
-        return m_mounted ? QString() : QStringLiteral("mount: ") + systemReasonText(errno);
-    }
-
-    static QString run(const QString& program, const QStringList& args, QString* out = nullptr)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()).trimmed() +
-                   p.errorString();
-        if (out)
-            *out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        return {};
-    }
-
-    QString m_folder, m_image, m_device;
-    bool m_mounted = false;
-};
 
 // An operation is pending: its journal in its place, or waiting for its drive beside it.
 bool operationPending(const QString& data)

@@ -14,6 +14,7 @@
 #include "platform/text/datevalue.h"
 #include "tests/app/picturetools/camera/camerafixture.h"
 #include "tests/support/pdftools.h"
+#include "tests/support/printedtext.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -346,7 +347,8 @@ TEST_F(CameraTable, PreviewPagesWrapAndThePrintFollowsTheQuestion)
     print->click();
     ASSERT_EQ(test::printer().documents().size(), 1);
     const QString printed = test::printer().operations(0).join(QLatin1Char('\n'));
-    EXPECT_TRUE(printed.contains(QStringLiteral("カメラ撮影情報一覧(") + album + QLatin1Char(')')));
+    EXPECT_EQ(test::firstPrintedText(test::printer().operations(0)),
+              QStringLiteral("カメラ撮影情報一覧(") + album + QLatin1Char(')'));
     EXPECT_TRUE(printed.contains(QStringLiteral("カメラ型名")));
     EXPECT_TRUE(printed.contains(QStringLiteral("TC-1")));
     EXPECT_FALSE(printed.contains(QStringLiteral("サムネール")));

@@ -14,6 +14,7 @@
 #include "platform/text/datevalue.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/pdftools.h"
+#include "tests/support/printedtext.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -734,15 +734,7 @@ TEST_F(PicsTableWindow, TablePreviewPagesAndPrint)
     ASSERT_EQ(backend.documents().size(), 1);
     EXPECT_EQ(int(backend.documents()[0].pages.size()), pages);
     // The title heads the first page whole; a long folder path breaks over lines of its cell.
-    QString printedTitle;
-    static const QRegularExpression text(QStringLiteral("^text \\S+ \\S+ .*\"(.*)\"$"));
-    for (const QString& operation : backend.operations(0).mid(1)) {
-        const QRegularExpressionMatch match = text.match(operation);
-        if (!match.hasMatch() || match.captured(1) == QStringLiteral("No"))
-            break;
-        printedTitle += match.captured(1);
-    }
-    EXPECT_EQ(printedTitle, QStringLiteral("アルバム情報一覧(") + folder + ")");
+    EXPECT_EQ(test::firstPrintedText(backend.operations(0)), QStringLiteral("アルバム情報一覧(") + folder + ")");
     EXPECT_EQ(test::prompt().shown().size(), 2);
     EXPECT_TRUE(printer.preview());
 }

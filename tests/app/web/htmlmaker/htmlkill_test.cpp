@@ -51,6 +51,24 @@ bool namesAsNotMade(const QString& told, const QString& path, const QString& roo
     return false;
 }
 
+// The page's make, in a child killed once the page's folder of originals holds a file.
+void killMakePartWay(frmHtmlPageMaker& maker, const Page& f)
+{
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        setFileStepHookForTests(killOnceFilled);
+        maker.CreateHtmlPage();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed part way";
+}
+
 } // namespace
 
 // A make killed part way leaves its partial page proved by its record, each entry as it was
@@ -65,19 +83,7 @@ TEST(HtmlPageMadeFiles, AKilledMakesPartialPageNeverProvesWhatTheUserPutsIntoIt)
         QFileInfo(test::tempDir()).absolutePath(),
         [&] {
             frmHtmlPageMaker maker(f.host, f.session);
-            maker.Timer2_Timer();
-            setPage(maker, f.out, QStringLiteral("album"));
-            g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
-            std::fflush(stdout);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                setFileStepHookForTests(killOnceFilled);
-                maker.CreateHtmlPage();
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed part way";
+            ASSERT_NO_FATAL_FAILURE(killMakePartWay(maker, f));
             const QStringList mine{f.out + QStringLiteral("/album/originalbum/mine/holiday.jpg"),
                                    f.out + QStringLiteral("/album/originalbum/sea.jpg")};
             for (const QString& picture : mine)
@@ -121,19 +127,7 @@ TEST(HtmlPageMadeFiles, AFileOfAKilledMakeWrittenOverKeepingItsLengthAndTimeIsRe
         QFileInfo(test::tempDir()).absolutePath(),
         [&] {
             frmHtmlPageMaker maker(f.host, f.session);
-            maker.Timer2_Timer();
-            setPage(maker, f.out, QStringLiteral("album"));
-            g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
-            std::fflush(stdout);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                setFileStepHookForTests(killOnceFilled);
-                maker.CreateHtmlPage();
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed part way";
+            ASSERT_NO_FATAL_FAILURE(killMakePartWay(maker, f));
             // The file whose arrival stopped the make.
             const QStringList arrived = QDir(g_killWhenFilled).entryList(QDir::Files);
             ASSERT_EQ(arrived.size(), 1);
