@@ -77,8 +77,11 @@ bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
 void recordDrives(OperationJournal& j)
 {
     j.drives.clear();
-    for (const auto& [id, folder] :
+    for (const auto& place :
          {std::pair{&j.sourceRoot, j.sourceFolder}, std::pair{&j.targetParent, parentOf(j.targetFolder)}}) {
+        // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+        const auto* id = place.first;
+        const QString& folder = place.second;
         if (!id->named() || std::any_of(j.drives.cbegin(), j.drives.cend(),
                                         [&](const JournalDrive& d) { return d.fileSystem == id->fileSystem; }))
             continue;

@@ -299,7 +299,10 @@ void frmHtmlPageMaker::connectThumbnailLists()
          {cmbVSpace, &HtmlPageCondition::VSpace},
          {cmbFHSpace, &HtmlPageCondition::FHSpace},
          {cmbFVSpace, &HtmlPageCondition::FVSpace}}};
-    for (const auto& [box, field] : spaces) {
+    for (const auto& space : spaces) {
+        // Not a structured binding: clang before 16 cannot capture one.
+        QComboBox* box = space.first;
+        int16_t HtmlPageCondition::*field = space.second;
         connect(box, &QComboBox::activated, this,
                 [this, box, field](int i) { chooseCompared(box, cond().*field, i * 10, false, true); });
     }
