@@ -32,21 +32,17 @@ namespace {
 constexpr qint64 kLargestRecord = 8 * 1024 * 1024;
 const QByteArray kRecordHeader = QByteArrayLiteral("zendravolist html originals 1");
 
-qint64 nanoseconds(const struct timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 FileStamp stampOf(const struct stat& st, const QString& path, const QString& fileSystem)
 {
+    const fs::EntryIdentity id = fs::entryIdentity(st);
     FileStamp s;
     s.path = path;
     s.fileSystem = fileSystem;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.modifiedNs = nanoseconds(st.st_mtim);
-    s.changedNs = nanoseconds(st.st_ctim);
+    s.device = id.device;
+    s.inode = id.inode;
+    s.size = id.size;
+    s.modifiedNs = id.modifiedNs;
+    s.changedNs = id.changedNs;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
+#include "app/web/htmlmaker/htmloriginals.h"
 #include "control/IORVI.h"
 #include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
@@ -235,6 +236,15 @@ TEST(HtmlPageMakerMenu, ASignalWhileThePicturesAreAddedTakesAllOrNoneAndTellsNot
     auto list = std::make_unique<HtmlEntryList>();
     LoadHtmlInfo(paths, *list);
     EXPECT_TRUE(list->EntryN == 0 || list->EntryN == n) << list->EntryN << " of " << n << " pictures kept";
+    // Each entry kept has its picture: copied into the work album, or recorded to be taken from
+    // the album at 作成; no copy stays without its entry.
+    const PendingOriginals pending = LoadPendingOriginals(paths);
+    int held = 0;
+    for (int i = 0; i < list->EntryN; ++i) {
+        const QString name = list->EntryPics[size_t(i)].FileName;
+        held += QFileInfo::exists(paths.WorkAlbumFolder + QLatin1Char('/') + name) || pending.contains(name);
+    }
+    EXPECT_EQ(held, list->EntryN) << "entries without their pictures";
     const int copies = int(QDir(paths.WorkAlbumFolder).entryList(QDir::Files).size());
-    EXPECT_EQ(copies, list->EntryN) << "copies left without their entries";
+    EXPECT_LE(copies, list->EntryN) << "copies left without their entries";
 }
