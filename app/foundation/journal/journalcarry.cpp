@@ -61,12 +61,17 @@ QList<Place> placesOf(const OperationJournal& j, const QString& trashFolder)
             // An album kept in a stock folder takes its information along with its stock row.
             if (!a.ownInfo)
                 continue;
-            // The source's information may have gone over already; the destination's own was saved.
+            // The source's information may have gone over already, or its drive be away: the
+            // journal kept the album's own records when the merge began; the destination's own
+            // information was saved.
             const QList<orvi::PictureInfo> source = albumRecords(a.folder), arrived = albumRecords(a.destination);
+            const QList<orvi::PictureInfo> kept = decodedRecords(a.records);
             Place from{a.folder, a.folder, {}}, to{a.destination, a.destination, {}};
             addSaved(from, source, QString());
+            addSaved(from, kept, QString());
             addSaved(from, arrived, QString());
             addSaved(to, source, a.folder);
+            addSaved(to, kept, a.folder);
             addSaved(to, arrived, a.folder);
             addSaved(to, decodedRecords(a.saved), QString());
             places.append(from);

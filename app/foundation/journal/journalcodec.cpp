@@ -188,14 +188,18 @@ QByteArray OperationJournal::encode() const
     }
     if (!albums.isEmpty()) {
         QJsonArray merged;
-        for (const JournalAlbum& a : albums)
-            merged.append(QJsonObject{{QStringLiteral("folder"), a.folder},
-                                      {QStringLiteral("destination"), a.destination},
-                                      {QStringLiteral("existed"), a.destinationExisted},
-                                      {QStringLiteral("created"), a.created},
-                                      {QStringLiteral("savedName"), a.savedName},
-                                      {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())},
-                                      {QStringLiteral("ownInfo"), a.ownInfo}});
+        for (const JournalAlbum& a : albums) {
+            QJsonObject album{{QStringLiteral("folder"), a.folder},
+                              {QStringLiteral("destination"), a.destination},
+                              {QStringLiteral("existed"), a.destinationExisted},
+                              {QStringLiteral("created"), a.created},
+                              {QStringLiteral("savedName"), a.savedName},
+                              {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())},
+                              {QStringLiteral("ownInfo"), a.ownInfo}};
+            if (!a.records.isEmpty())
+                album.insert(QStringLiteral("records"), QString::fromLatin1(a.records.toBase64()));
+            merged.append(album);
+        }
         o.insert(QStringLiteral("albums"), merged);
     }
     // Identities in decimal text: a number of the JSON form keeps 53 bits only.
@@ -361,8 +365,23 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const auto bytes = QByteArray::fromBase64Encoding(saved->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             return std::nullopt;
+        // The album's own records, in the information file's layout; a journal of an older
+        // version has none.
+        const QJsonValue recordsText = a.value(QStringLiteral("records"));
+        if (!recordsText.isUndefined() && !recordsText.isString())
+            return std::nullopt;
+        const auto kept =
+            QByteArray::fromBase64Encoding(recordsText.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!kept)
+            return std::nullopt;
+        if (!kept.decoded.isEmpty()) {
+            orvi::AlbumInfo album;
+            auto table = std::make_unique<orvi::PictureTable>();
+            if (!orvi::decodePicInfo3(*kept, album, *table))
+                return std::nullopt;
+        }
         j.albums.append(
-            {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool()});
+            {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool(), *kept});
     }
     const QJsonValue made = o.value(QStringLiteral("madeFolder"));
     if (!made.isUndefined()) {

@@ -3,12 +3,14 @@
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/safewrite.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace zv {
 
@@ -182,6 +184,27 @@ QStringList pictureNames(const OperationJournal& j)
 }
 
 } // namespace journal
+
+void saveAlbumRecords(OperationJournal& journal)
+{
+    // A full album's records take some 100 KB; the journal's reader takes 64 MB.
+    constexpr qint64 kBudget = 16LL * 1024 * 1024;
+    qint64 saved = 0;
+    for (JournalAlbum& a : journal.albums) {
+        a.records.clear();
+        if (!a.ownInfo || saved >= kBudget || !pathExists(a.folder))
+            continue;
+        const journal::Table t = journal::readTable(a.folder);
+        if (t.read <= 0 || t.album.PicN <= 0)
+            continue;
+        // The records read keep the bytes of their texts, so they are stored as they were.
+        QByteArray bytes = orvi::encodePicInfo3(t.album, *t.pictures).value_or(QByteArray());
+        if (saved + bytes.size() > kBudget)
+            continue;
+        saved += bytes.size();
+        a.records = std::move(bytes);
+    }
+}
 
 bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder, const QStringList& names)
 {

@@ -22,16 +22,17 @@
 // entry is in the stock table, else taken back. A folder moved onto a same-named folder
 // (a merge) is always completed: its file steps name the file each one replaces, which
 // waits under a backup name until the merge is complete, and its albums carry the saved
-// information of the albums they join. A folder moved to another file system goes file by
-// file in the same way into a folder made for it, and is always completed too, so that no
-// copy of it is left behind and it never stands in two places. The files are completed
-// here, the information by the follower the main window installs (it has the control).
-// A folder copied to a new place is copied into a temporary folder that the journal names
-// before it is made, and by its identity once it is; it takes its name when complete. A
-// killed copy leaves only that folder and what the copy made in it, which the write log beside
-// the journal names entry by entry (journalwrites.h): the next start removes those and the
-// folder once empty, and leaves anything else. A folder move or merge logs the temporaries of
-// its moves the same way, in whatever sub-folder, and its recovery removes exactly those.
+// information of the albums they join and their own pictures' records. A folder moved to
+// another file system goes file by file in the same way into a folder made for it, and is
+// always completed too, so that no copy of it is left behind and it never stands in two
+// places. The files are completed here, the information by the follower the main window
+// installs (it has the control). A folder copied to a new place is copied into a temporary
+// folder that the journal names before it is made, and by its identity once it is; it takes
+// its name when complete. A killed copy leaves only that folder and what the copy made in
+// it, which the write log beside the journal names entry by entry (journalwrites.h): the
+// next start removes those and the folder once empty, and leaves anything else. A folder
+// move or merge logs the temporaries of its moves the same way, in whatever sub-folder, and
+// its recovery removes exactly those.
 // Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"
@@ -94,6 +95,11 @@ struct JournalAlbum
     QString savedName;    // the name of the destination's saved information in the work folder; empty: none
     QByteArray saved;     // its bytes
     bool ownInfo = false; // its information lies in the folder itself (else in a stock folder)
+    // The album's own records of its pictures as its information held them when the operation
+    // was planned (the information file's layout, every field as stored): where the journal
+    // cannot prove its files, each picture moved already still gets its title and comment.
+    // Empty: none saved (a journal of an older version, or an album kept in a stock folder).
+    QByteArray records = {};
 };
 
 // A folder copy's temporary folder, where the tree is copied before it takes its name: its exact
@@ -176,6 +182,13 @@ std::optional<OperationJournal> readJournal(const QString& dataFolder);
 std::optional<OperationJournal> readJournalFile(const QString& path);
 bool journalPending(const QString& dataFolder);
 void removeJournal(const QString& dataFolder);
+
+// A folder merge or move, before its journal is first written: each album whose information lies
+// in its own folder gets its records as that information holds them now (JournalAlbum::records;
+// none where it holds none or cannot be read). A tree of hundreds of full albums stops at a bound
+// on their bytes, so that the journal stays well within what its reader takes: the albums past
+// it keep their titles by their own information only. It only reads: any thread.
+void saveAlbumRecords(OperationJournal& journal);
 
 // Removes the records named in `names` whose files are no longer in `albumFolder` from
 // the album information in infoFolder (PicN, TotalSize and the index picture follow).

@@ -21,6 +21,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/threads/windowwork.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -449,6 +450,11 @@ bool FolderOperations::journalMerge(FolderOpRun& run)
         }
         journal.albums.append(album);
     }
+    // The albums' own records travel with the journal: where it cannot prove its files (the
+    // source's drive away, a card mounted again), every picture keeps its title and comment. A
+    // tree of many albums takes its time to read: the window paints meanwhile.
+    WindowWork work;
+    runBesideWindow(work, [&] { saveAlbumRecords(journal); });
     m_shell->setMergeJournal(m_ctx.dataFolder, journal);
     run.journalFolder = m_ctx.dataFolder;
     return true;

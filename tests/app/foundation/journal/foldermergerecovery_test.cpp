@@ -4,7 +4,9 @@
 // and nothing of a temporary copy left; a merge whose drive comes back while the program
 // runs is settled whole, its albums' information and lists included.
 
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/journal/operationjournal.h"
+#include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace zv {
 namespace {
@@ -79,6 +82,40 @@ public:
 private:
     QString m_work;
 };
+
+// An album's information holding the pictures (name, title), each with the size of its file.
+void writeAlbum(const QString& folder, const QList<std::pair<QString, QString>>& pictures)
+{
+    orvi::AlbumInfo album;
+    auto table = std::make_unique<orvi::PictureTable>();
+    for (int i = 0; i < pictures.size(); ++i) {
+        orvi::PictureInfo& p = (*table)[size_t(i)];
+        p.FileName = pictures[i].first;
+        p.FileType = QStringLiteral("jpg");
+        p.Title = pictures[i].second;
+        p.Comment = pictures[i].second + QStringLiteral("の説明");
+        p.FileSize = int32_t(QFileInfo(folder + QLatin1Char('/') + p.FileName).size());
+    }
+    album.PicN = int16_t(pictures.size());
+    album.IndexPicNo = 0;
+    ASSERT_TRUE(SaveAlbumInfo(folder, album, *table));
+}
+
+// The titles an album's information gives its pictures, as "name:title:comment".
+QStringList titlesIn(const QString& folder)
+{
+    orvi::AlbumInfo album;
+    auto table = std::make_unique<orvi::PictureTable>();
+    bool old = false;
+    orvi::OpenAlbumInfo(folder, album, *table, old);
+    QStringList titles;
+    for (int i = 0; i < album.PicN; ++i) {
+        const orvi::PictureInfo& p = (*table)[size_t(i)];
+        titles.append(p.FileName + QLatin1Char(':') + p.Title + QLatin1Char(':') + p.Comment);
+    }
+    titles.sort();
+    return titles;
+}
 
 // How far the move had come when it was killed.
 enum class KilledAt { JournalWritten, FolderMade, HalfTheFiles, AllFiles };
@@ -197,6 +234,74 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     EXPECT_EQ(follower.moved, QStringList{src + QStringLiteral(" -> ") + dst + QStringLiteral(" (own)")});
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(leftoversBelow(root), QStringList());
+}
+
+// A merge from a card whose drive went away after two of its three pictures arrived: the user
+// stops waiting. No file moves, and the two pictures get their titles and comments in the album
+// they joined from the records the journal saved when the merge began (the card's information
+// is out of reach). A journal of an older version, which saved none, is still read and set aside
+// the same way.
+TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJournalSaved)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "records saved" : "older journal");
+        const QString root = tempDir() + (saved ? QStringLiteral("/saved") : QStringLiteral("/older"));
+        const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
+                      dst = root + QStringLiteral("/Albums/Trip");
+        QDir().mkpath(data);
+        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+            ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
+        writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
+                         {QStringLiteral("L2.jpg"), QStringLiteral("山")},
+                         {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
+        writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
+        OperationJournal j;
+        j.kind = OperationJournal::Kind::FolderMerge;
+        j.sourceFolder = src;
+        j.targetFolder = dst;
+        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+            j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name),
+                            -1, false, QString()});
+        JournalAlbum album{src, dst, true, 45000.0, QString(), QByteArray()};
+        album.ownInfo = true;
+        j.albums = {album};
+        if (saved)
+            saveAlbumRecords(j);
+        ASSERT_TRUE(writeJournal(data, j));
+        for (const char* name : {"L1.jpg", "L2.jpg"})
+            ASSERT_TRUE(QFile::rename(src + QLatin1Char('/') + QLatin1String(name),
+                                      dst + QLatin1Char('/') + QLatin1String(name)));
+        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+
+        EXPECT_TRUE(settlePendingOperation(data));
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+        const auto pictures = [&] {
+            QMap<QString, QByteArray> all;
+            for (const QString& folder : {root + QStringLiteral("/Albums"), root + QStringLiteral("/away")}) {
+                const QMap<QString, QByteArray> digests = test::treeDigest(folder);
+                for (auto it = digests.cbegin(); it != digests.cend(); ++it)
+                    if (it.key().endsWith(QLatin1String(".jpg")))
+                        all.insert(folder + QLatin1Char('/') + it.key(), it.value());
+            }
+            return all;
+        };
+        const auto before = pictures();
+        test::prompt().clear();
+        EXPECT_TRUE(stopWaiting(data, waitingJournals(data).first()));
+        EXPECT_TRUE(waitingJournals(data).isEmpty());
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_EQ(pictures(), before) << "no picture file moved";
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        const QString told = test::prompt().shown().first().text;
+        EXPECT_TRUE(told.contains(QStringLiteral("フォルダの移動"))) << "the journal was read: " << told.toStdString();
+        if (!saved)
+            continue;
+        EXPECT_TRUE(told.contains(dst + QStringLiteral(" : L1.jpg (海), L2.jpg (山)"))) << told.toStdString();
+        EXPECT_EQ(titlesIn(dst),
+                  (QStringList{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("L2.jpg:山:山の説明"),
+                               QStringLiteral("M1.jpg:空:空の説明")}));
+    }
 }
 
 // A merge of Photos/Trip onto the album Albums/Trip, its journal to be filled with its steps.

@@ -7,6 +7,7 @@
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/binaryinfofile.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/othermount.h"
@@ -31,6 +32,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -145,6 +147,74 @@ TEST(OperationJournal, RecordsAndStepsSurviveTheFile)
         o.insert(QStringLiteral("files"), files);
         EXPECT_FALSE(OperationJournal::decode(QJsonDocument(o).toJson())) << size.toVariant().toString().toStdString();
     }
+}
+
+// A merge's journal keeps its albums' own records as their information held them, every field;
+// a journal of an older version, which saved none, still reads, and records that are no album
+// information make the journal damaged.
+TEST(OperationJournal, AMergeKeepsItsAlbumsOwnRecordsAndAnOlderOneStillReads)
+{
+    const QString album = tempDir() + QStringLiteral("/旅行");
+    orvi::PictureInfo summer = record(QStringLiteral("L1.jpg"), QStringLiteral("夏の海"));
+    summer.RotAngle = 9000;
+    summer.Gamma = 12;
+    writeAlbum(album, {summer, record(QStringLiteral("L2.jpg"), QStringLiteral("冬の山"))});
+    OperationJournal merge;
+    merge.kind = OperationJournal::Kind::FolderMerge;
+    merge.sourceFolder = album;
+    merge.targetFolder = tempDir() + QStringLiteral("/b/旅行");
+    JournalAlbum a{album, merge.targetFolder, true, -1, QString(), QByteArray()};
+    a.ownInfo = true;
+    // A picture folder without information, and an album kept in a stock folder, save none.
+    JournalAlbum plain{tempDir() + QStringLiteral("/plain"),
+                       tempDir() + QStringLiteral("/b/plain"),
+                       false,
+                       -1,
+                       QString(),
+                       QByteArray()};
+    plain.ownInfo = true;
+    JournalAlbum stocked = a;
+    stocked.ownInfo = false;
+    merge.albums = {a, plain, stocked};
+    saveAlbumRecords(merge);
+    a = merge.albums[0];
+    ASSERT_FALSE(a.records.isEmpty());
+    EXPECT_TRUE(merge.albums[1].records.isEmpty());
+    EXPECT_TRUE(merge.albums[2].records.isEmpty());
+    const std::optional<OperationJournal> back = OperationJournal::decode(merge.encode());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->albums.size(), 3);
+    EXPECT_EQ(back->albums[0].records, a.records);
+    orvi::AlbumInfo info;
+    auto table = std::make_unique<orvi::PictureTable>();
+    ASSERT_TRUE(orvi::decodePicInfo3(back->albums[0].records, info, *table));
+    ASSERT_EQ(info.PicN, 2);
+    EXPECT_EQ((*table)[0].FileName, QStringLiteral("L1.jpg"));
+    EXPECT_EQ((*table)[0].Title, QStringLiteral("夏の海"));
+    EXPECT_EQ((*table)[0].Comment, QStringLiteral("夏の海の説明"));
+    EXPECT_EQ((*table)[0].RotAngle, 9000);
+    EXPECT_EQ((*table)[0].Gamma, 12);
+    EXPECT_EQ((*table)[1].Title, QStringLiteral("冬の山"));
+
+    const auto withRecords = [&](const std::optional<QJsonValue>& value) {
+        QJsonObject o = QJsonDocument::fromJson(merge.encode()).object();
+        QJsonArray albums = o.value(QStringLiteral("albums")).toArray();
+        QJsonObject first = albums[0].toObject();
+        if (value)
+            first.insert(QStringLiteral("records"), *value);
+        else
+            first.remove(QStringLiteral("records"));
+        albums[0] = first;
+        o.insert(QStringLiteral("albums"), albums);
+        return OperationJournal::decode(QJsonDocument(o).toJson());
+    };
+    const std::optional<OperationJournal> older = withRecords(std::nullopt);
+    ASSERT_TRUE(older) << "a journal of an older version";
+    EXPECT_TRUE(older->albums[0].records.isEmpty());
+    EXPECT_EQ(older->albums[0].folder, album);
+    for (const QJsonValue& damaged : {QJsonValue(3), QJsonValue(QStringLiteral("not base64!")),
+                                      QJsonValue(QString::fromLatin1(QByteArray("no album").toBase64()))})
+        EXPECT_FALSE(withRecords(damaged)) << damaged.toVariant().toString().toStdString();
 }
 
 // A folder copy's journal names its folder, once made, by its file system's name beside the

@@ -118,6 +118,17 @@ protected:
         w.close();
     }
 
+    // The pictures of the folders by path (hidden ones too: what a merge set aside), with their
+    // bytes' digest.
+    static QMap<QString, QByteArray> picturesIn(const QStringList& folders)
+    {
+        QMap<QString, QByteArray> pictures;
+        for (const QString& folder : folders)
+            for (const QString& file : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden))
+                pictures.insert(folder + QLatin1Char('/') + file, hashOf(folder + QLatin1Char('/') + file));
+        return pictures;
+    }
+
     static QString lastBox() { return prompt().shown().isEmpty() ? QString() : prompt().shown().last().text; }
 };
 
@@ -229,6 +240,77 @@ TEST_F(DriveAway, TheSourceOfACopyThatWaitsForItsDriveOpens)
     EXPECT_TRUE(startProgramInChild(run).isEmpty());
     EXPECT_TRUE(waitingJournals(dataOf(run)).isEmpty());
     EXPECT_FALSE(journalPending(dataOf(run)));
+}
+
+// An album on a drive of its own merged into the same-named album of the system disk, killed
+// after some of its pictures went and before its information followed. Then either the drive is
+// away with its mount folder left (the journal waits until the user stops waiting, opening the
+// album the merge fills), or back with every recorded inode renumbered (the start sets the journal
+// aside). Either way no picture file moves, and every picture that went keeps its title and
+// comment from the records the journal saved when the merge began: the source's own information
+// is out of reach while its drive is away.
+TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
+    // The album lies on a card of its own, mounted at a fixed folder (a card's root is no album a
+    // folder move takes).
+    sourceAlbum = QStringLiteral("/card/src");
+    const auto onCard = [](const QString& run) {
+        return QDir().mkpath(run + QStringLiteral("/card")) &&
+               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/card/src"));
+    };
+    for (const bool away : {true, false}) {
+        SCOPED_TRACE(away ? "the drive away" : "the identities renumbered");
+        const QString name = away ? QStringLiteral("merge-away") : QStringLiteral("merge-renumbered");
+        const QString counted = freshRun(Op::FolderMerge, name + QStringLiteral("-counted"));
+        const QString run = freshRun(Op::FolderMerge, name);
+        ASSERT_TRUE(onCard(counted) && onCard(run));
+        const QString data = dataOf(run), src = run + QStringLiteral("/card/src");
+        const QString target = run + QStringLiteral("/merge/src");
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, run + QStringLiteral("/card")); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        killHalfWay(Op::FolderMerge, counted, run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QFileInfo::exists(src + QStringLiteral("/sFolder/PicInfo3.afi")))
+            << "killed before the information went";
+        ASSERT_FALSE(QDir(target).entryList({QStringLiteral("L0*.jpg")}).isEmpty()) << "killed after pictures went";
+        const QMap<QString, QByteArray> before = picturesIn({src, target});
+
+        if (away) {
+            ASSERT_TRUE(disk.unmount());
+            ASSERT_TRUE(QFileInfo(run + QStringLiteral("/card")).isDir()) << "the folder it was mounted on stays";
+            const QStringList shown = startProgramInChild(run);
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(waitingJournals(data).size(), 1) << "the merge waits for the drive";
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            prompt().clear();
+            {
+                MainWindowUnderTest m;
+                ASSERT_TRUE(m.window->Form_Load());
+                prompt().queueAnswer(MsgResult::Yes);
+                EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(target, false, false, false),
+                          AlbumOpening::kOpened);
+                EXPECT_TRUE(lastBox().contains(QStringLiteral("何も変更していません"))) << lastBox().toStdString();
+                EXPECT_TRUE(lastBox().contains(target + QStringLiteral(" : ")))
+                    << "the box says which album holds which pictures: " << lastBox().toStdString();
+                m.window->close();
+            }
+            EXPECT_TRUE(waitingJournals(data).isEmpty());
+            ASSERT_TRUE(disk.mountAgain());
+        } else {
+            renumberInodes(data);
+            const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+            EXPECT_TRUE(shown.contains(QStringLiteral("何も変更していません"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(target + QStringLiteral(" : "))) << "the box names where the titles went\n"
+                                                                        << shown.toStdString();
+        }
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_EQ(picturesIn({src, target}), before) << "no picture file moved";
+        everyTitleWithItsPicture({src, target, run + QStringLiteral("/dst"), run + QStringLiteral("/moved/src")});
+    }
 }
 
 // An album move and a folder merge killed half-way whose recorded identities no longer match

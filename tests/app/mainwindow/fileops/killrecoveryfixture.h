@@ -294,7 +294,7 @@ protected:
         w.settings().TrashMoveDescription = 0;
         w.settings().NewAlbumMakeDescription = 0;
         auto* nav = w.findChild<frmMainNavigation*>();
-        const QString src = run + QStringLiteral("/src");
+        const QString src = run + sourceAlbum;
         // The folders are moved from the tree, with no album open.
         if (!nav || (!movesFolders(op) && nav->opening().OpenAlbum(src, false, false, false) != 0))
             return;
@@ -623,6 +623,8 @@ protected:
 
     int runs = 0;
     QString mountedAlbum; // "/src" or "/dst": the album is a file system mounted on its folder
+    // Where the album the operation acts on lies in a run (a case that moves it there first).
+    QString sourceAlbum = QStringLiteral("/src");
     int pictureCount = 24;
     int points = 8;
     QString templ;
