@@ -248,12 +248,22 @@ const QString kTestPageTitle = QStringLiteral("確認ページ");
 
 bool frmVIZarado::testRootIsOurs() const
 {
-    const MadeCheck check = CheckMadeFiles(WholeFolderScope(testRootFolder()));
+    MadeCheck check = CheckMadeFiles(WholeFolderScope(testRootFolder()));
+    QString why;
+    // Everything refused in one question (a chmod -R of the work folder refuses every file the
+    // test pages made): moved to the desktop trash on the user's word, the rest is looked at again.
+    if (check.state == MadeCheck::Foreign) {
+        if (!AskToTrashRefused(check, kTestPageTitle, &why)) {
+            if (!why.isEmpty())
+                msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
+            return false;
+        }
+        check = CheckMadeFiles(WholeFolderScope(testRootFolder()));
+    }
     if (check.state == MadeCheck::Foreign) {
         msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
         return false;
     }
-    QString why;
     if (check.state != MadeCheck::Unrecorded || AskToTrashUnrecorded(check, {testRootFolder()}, kTestPageTitle, &why))
         return true;
     if (!why.isEmpty())

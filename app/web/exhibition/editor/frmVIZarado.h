@@ -111,8 +111,10 @@ public:
     // The folder of the test site: "TestRootFolder" in the work folder.
     QString testRootFolder() const;
     // True when the test site's folder is missing or holds only what its record names (the
-    // test pages written before); a folder without a record goes to the desktop trash when
-    // the user agrees. Else the user is told, and nothing of it is written or removed.
+    // test pages written before); a folder without a record, and the entries the record no
+    // longer proves (changed since, the user's), go to the desktop trash when the user agrees
+    // to the one question that lists them. Else the user is told, and nothing of it is written
+    // or removed.
     bool testRootIsOurs() const;
     // Records what the test pages wrote into the test site's folder.
     void recordTestRoot(const MadeNotes& made) const;

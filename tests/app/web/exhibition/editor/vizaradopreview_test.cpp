@@ -1,6 +1,7 @@
 // The editor's test previews with the real site builder: the framed test picture in its
 // viewer from the picture table, and the test display page from the comment table, written
 // into the test site that closing the editor removes.
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/pageopener.h"
 #include "app/web/exhibition/builder/editorsitebuilder.h"
 #include "app/web/exhibition/editor/frmPDSTestPicture.h"
@@ -14,11 +15,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QTabWidget>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 using namespace zv;
 
@@ -264,4 +271,75 @@ TEST(VIZaradoPreviews, AFileTheUserPutsIntoTheTestSiteIsNotRecorded)
             << test::prompt().shown()[0].text.toStdString();
     }
     EXPECT_EQ(test::readFile(builder.drop), "mine");
+}
+
+// A test site whose permissions the user changed since (a chmod -R of the work folder changes
+// the change time of every file the test pages made): the next test page asks once, listing
+// what it refuses by why. Cancel changes nothing and opens no page; OK moves those files to the
+// desktop trash, each with its bytes, and the page is made whole (its resources too) and opened.
+TEST(VIZaradoPreviews, AChangedTestSiteIsRefusedInOneQuestionThatOffersTheDesktopTrash)
+{
+    Previews p(2);
+    const QString root = p.input.WorkFolderPath + QStringLiteral("/TestRootFolder");
+    frmVIZarado w(p.input, p.builder);
+    w.resize(1000, 700);
+    w.show();
+    w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+    auto* g = w.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid3"));
+    pressCell(g, 1, 1);
+    ASSERT_EQ(p.opener.pages.size(), 1);
+    // chmod -R u+rw: the same bits, a new change time (the clock moves on first).
+    QThread::msleep(20);
+    QStringList made;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), info.isDir() ? 0755 : 0644), 0);
+        if (info.isFile() && info.fileName() != QLatin1String(kMadeRecordName))
+            made << path;
+    }
+    const auto before = test::treeDigest(root);
+
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    pressCell(g, 2, 1);
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join('|').toStdString();
+    const ScriptedPrompt::Shown asked = test::prompt().shown()[0];
+    EXPECT_EQ(asked.title, QStringLiteral("確認ページ"));
+    EXPECT_EQ(asked.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("削除できない項目が %1 個あります").arg(made.size())))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(
+        QStringLiteral("作成した後で変更されているため、削除できません。（%1 個）").arg(made.size())))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("デスクトップのゴミ箱に移動"))) << asked.text.toStdString();
+    EXPECT_EQ(test::treeDigest(root), before);
+    EXPECT_EQ(p.opener.pages.size(), 1) << "no page made";
+
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    pressCell(g, 2, 1);
+    EXPECT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join('|').toStdString();
+    ASSERT_EQ(p.opener.pages.size(), 2);
+    EXPECT_EQ(p.opener.pages[1], root + QStringLiteral("/pic-2L.html"));
+    EXPECT_EQ(filesIn(root), (QStringList{QStringLiteral("pic-2E.html"), QStringLiteral("pic-2F.html"),
+                                          QStringLiteral("pic-2L.html")}));
+    EXPECT_EQ(QImageReader(root + QStringLiteral("/imageL/pic-2L.jpg")).size(), QSize(416, 317));
+    EXPECT_EQ(filesIn(root + QStringLiteral("/css")).size(), 3) << "the resources are written again";
+    // The changed files wait in the trash, each with its bytes.
+    QList<QByteArray> trashed = test::treeDigest(test::desktopTrashFiles()).values();
+    QList<QByteArray> refused;
+    for (const QString& path : std::as_const(made))
+        refused << before.value(path.mid(root.size() + 1));
+    std::sort(trashed.begin(), trashed.end());
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(trashed, refused);
+
+    // The new test page is the site's own again: closing the editor removes it, asking nothing.
+    test::prompt().clear();
+    w.close();
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
