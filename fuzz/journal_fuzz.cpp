@@ -28,7 +28,8 @@ bool same(const JournalFile& a, const JournalFile& b)
 bool same(const JournalAlbum& a, const JournalAlbum& b)
 {
     return a.folder == b.folder && a.destination == b.destination && a.destinationExisted == b.destinationExisted &&
-           sameBits(a.created, b.created) && a.savedName == b.savedName && a.saved == b.saved && a.ownInfo == b.ownInfo;
+           sameBits(a.created, b.created) && a.savedName == b.savedName && a.saved == b.saved &&
+           a.ownInfo == b.ownInfo && a.records == b.records;
 }
 
 bool same(const orvi::PictureInfo& a, const orvi::PictureInfo& b)
