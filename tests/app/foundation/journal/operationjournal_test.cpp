@@ -217,6 +217,46 @@ TEST(OperationJournal, AMergeKeepsItsAlbumsOwnRecordsAndAnOlderOneStillReads)
         EXPECT_FALSE(withRecords(damaged)) << damaged.toVariant().toString().toStdString();
 }
 
+// A tree of many full albums: their records are saved up to a bound, so that the journal stays
+// well within what its reader takes; the albums past it save none and the journal still reads.
+TEST(OperationJournal, AMergeOfManyFullAlbumsSavesTheirRecordsWithinABound)
+{
+    QList<orvi::PictureInfo> full;
+    for (int i = 0; i < orvi::kMaxPictures; ++i) {
+        orvi::PictureInfo p = record(QStringLiteral("L%1.jpg").arg(i), QStringLiteral("題名%1").arg(i));
+        p.Comment = QString(400, QChar(0x3042));
+        full.append(p);
+    }
+    const QString first = tempDir() + QStringLiteral("/Photos/A0");
+    writeAlbum(first, full);
+    const QByteArray info = test::readFile(first + QStringLiteral("/sFolder/PicInfo3.afi"));
+    ASSERT_GT(info.size(), 200 * 1024);
+    OperationJournal merge;
+    merge.kind = OperationJournal::Kind::FolderMerge;
+    merge.sourceFolder = tempDir() + QStringLiteral("/Photos");
+    merge.targetFolder = tempDir() + QStringLiteral("/b/Photos");
+    constexpr int kAlbums = 80;
+    for (int i = 0; i < kAlbums; ++i) {
+        const QString folder = merge.sourceFolder + QStringLiteral("/A%1").arg(i);
+        ASSERT_TRUE(i == 0 || test::writeFile(folder + QStringLiteral("/sFolder/PicInfo3.afi"), info));
+        JournalAlbum a{folder, merge.targetFolder + QStringLiteral("/A%1").arg(i), false, -1, QString(), QByteArray()};
+        a.ownInfo = true;
+        merge.albums.append(a);
+    }
+    saveAlbumRecords(merge);
+    qint64 saved = 0;
+    for (const JournalAlbum& a : std::as_const(merge.albums))
+        saved += a.records.size();
+    EXPECT_FALSE(merge.albums.first().records.isEmpty());
+    EXPECT_TRUE(merge.albums.last().records.isEmpty()) << "the bound was passed";
+    EXPECT_LE(saved, 16LL * 1024 * 1024);
+    const QByteArray bytes = merge.encode();
+    EXPECT_LT(bytes.size(), 32LL * 1024 * 1024);
+    const std::optional<OperationJournal> back = OperationJournal::decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->albums.first().records, merge.albums.first().records);
+}
+
 // A folder copy's journal names its folder, once made, by its file system's name beside the
 // device and inode it was made with; a journal of an older version, without that name, is still
 // read, and a name written for another folder than the device and inode say is a damaged journal.
