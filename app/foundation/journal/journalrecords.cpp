@@ -187,7 +187,7 @@ QStringList pictureNames(const OperationJournal& j)
 
 void saveAlbumRecords(OperationJournal& journal)
 {
-    // A full album's records take some 100 KB; the journal's reader takes 64 MB.
+    // An album's records take 30 KB to a few hundred; the journal's reader takes 64 MB.
     constexpr qint64 kBudget = 16LL * 1024 * 1024;
     qint64 saved = 0;
     for (JournalAlbum& a : journal.albums) {
