@@ -1,8 +1,8 @@
 // Pictures that hold far more pixels than their bytes, or more data than their pixels: a GIF
 // whose small first image stands on a huge screen, a huge GIF with a screen of 0 x 0, an icon
 // of huge PNG entries, a 32-bit BMP with a V5 header, a PNG whose data runs on for gigabytes
-// past its last row, a huge run-length BMP cut short. Each is read on the thumbnail, view and rectangle roads within
-// 256 MB and with the estimate the thumbnail maker admits it by covering what the read holds.
+// past its last row, a huge run-length BMP and a huge TIFF cut short. Each is read on the thumbnail, view and rectangle
+// roads within 256 MB and with the estimate the thumbnail maker admits it by covering what the read holds.
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
@@ -245,6 +245,21 @@ QByteArray cutRle(qint64 keep = -1)
     return out + data;
 }
 
+// A blue TIFF of 14000 x 14000 pixels in one Deflate strip (about 600 KB), its directory
+// first, cut at half its bytes (the rows of the half held show, the rest is missing) or to
+// its first `keep` bytes.
+QByteArray cutTiff(qsizetype keep = -1)
+{
+    const QString path = test::tempDir() + QStringLiteral("/huge.tif");
+    const QByteArray row = test::rgbRow(14000, 0, [](int, int) { return kBlue; });
+    if (!test::writeTiffFile(
+            path, 14000, 14000, 8, [&](int) { return row; }, 14000))
+        return {};
+    const QByteArray file = test::tiffDirectoryFirst(path);
+    QFile::remove(path);
+    return file.first(keep >= 0 ? keep : file.size() / 2);
+}
+
 // The zlib stream of `rows` zero bytes and then `tail` more zero bytes: pieces of 64 MB
 // compressed once and repeated (each after a full flush stands alone).
 QByteArray zerosStream(qint64 total)
@@ -395,6 +410,10 @@ INSTANTIATE_TEST_SUITE_P(
         // missing (the rectangle at the top left lies all in it).
         Hostile{"bmp_rle_cut", [] { return cutRle(); }, QSize(kRleSide, kRleSide),
                 [](int, int y) { return y >= kRleSide - kRleRowsHeld ? kBlue : kMissingPixel; }},
+        Hostile{"tiff_cut", [] { return cutTiff(); }, QSize(14000, 14000),
+                [](int, int y) { return y < 2000 ? kBlue : kMissingPixel; }},
+        // A kilobyte of it: too few bytes to be the start of it.
+        Hostile{"tiff_cut_claiming", [] { return cutTiff(1024); }, QSize(14000, 14000), {}},
         // Two rows of codes claiming 14000 x 14000 pixels: too few bytes to be the start of it.
         Hostile{"bmp_rle_cut_claiming", [] { return cutRle(2 * 562); }, QSize(kRleSide, kRleSide), {}},
         // One pixel of data for a picture of 14000 x 14000.

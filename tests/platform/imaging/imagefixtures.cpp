@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -714,6 +715,115 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
         row[x * 3 + 2] = char(qBlue(c));
     }
     return row;
+}
+
+QByteArray tiffDirectoryFirst(const QString& path)
+{
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    if (!tif)
+        return {};
+    uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+    uint16_t samples = 1, bits = 8, photometric = 0, compression = 1, planar = 1, predictor = 1;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &predictor);
+    const bool tiled = TIFFIsTiled(tif);
+    if (tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    }
+    std::vector<QByteArray> units(tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif));
+    for (uint32_t i = 0; i < units.size(); ++i) {
+        units[i].resize(qsizetype(TIFFGetStrileByteCount(tif, i)));
+        const tmsize_t n = tiled ? TIFFReadRawTile(tif, i, units[i].data(), units[i].size())
+                                 : TIFFReadRawStrip(tif, i, units[i].data(), units[i].size());
+        if (n != units[i].size()) {
+            TIFFClose(tif);
+            return {};
+        }
+    }
+    TIFFClose(tif);
+    struct Field
+    {
+        quint16 tag, type;
+        std::vector<quint32> values;
+    };
+    std::vector<quint32> offsets(units.size()), counts(units.size());
+    std::vector<Field> fields{
+        {256, 4, {width}},       {257, 4, {height}},      {258, 3, std::vector<quint32>(samples, bits)},
+        {259, 3, {compression}}, {262, 3, {photometric}}, {277, 3, {samples}},
+        {284, 3, {planar}}};
+    if (predictor != 1)
+        fields.push_back({317, 3, {predictor}});
+    if (tiled) {
+        fields.push_back({322, 4, {tileWidth}});
+        fields.push_back({323, 4, {tileLength}});
+    } else {
+        fields.push_back({278, 4, {rowsPerStrip}});
+    }
+    const quint16 offsetsTag = tiled ? 324 : 273, countsTag = tiled ? 325 : 279;
+    fields.push_back({offsetsTag, 4, offsets});
+    fields.push_back({countsTag, 4, counts});
+    std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
+    // The directory, then the values too long for their entry, then the data.
+    quint32 at = 8 + 2 + 12 * quint32(fields.size()) + 4;
+    std::vector<quint32> valuesAt(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const quint32 bytes = quint32(fields[i].values.size()) * (fields[i].type == 3 ? 2 : 4);
+        valuesAt[i] = bytes > 4 ? at : 0;
+        at += bytes > 4 ? (bytes + 1) / 2 * 2 : 0;
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+        offsets[i] = at;
+        counts[i] = quint32(units[i].size());
+        at += quint32(units[i].size() + units[i].size() % 2);
+    }
+    for (Field& f : fields) {
+        if (f.tag == offsetsTag)
+            f.values = offsets;
+        if (f.tag == countsTag)
+            f.values = counts;
+    }
+    QByteArray out("II*\0", 4);
+    put32(out, 8);
+    put16(out, quint16(fields.size()));
+    const auto putValues = [&out](const Field& f) {
+        for (const quint32 v : f.values)
+            f.type == 3 ? put16(out, quint16(v)) : put32(out, v);
+    };
+    for (size_t i = 0; i < fields.size(); ++i) {
+        put16(out, fields[i].tag);
+        put16(out, fields[i].type);
+        put32(out, quint32(fields[i].values.size()));
+        if (valuesAt[i]) {
+            put32(out, valuesAt[i]);
+            continue;
+        }
+        const qsizetype before = out.size();
+        putValues(fields[i]);
+        out.append(QByteArray(4 - (out.size() - before), '\0'));
+    }
+    put32(out, 0); // no next directory
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!valuesAt[i])
+            continue;
+        putValues(fields[i]);
+        if (out.size() % 2)
+            out.append('\0');
+    }
+    for (const QByteArray& unit : units) {
+        out.append(unit);
+        if (unit.size() % 2)
+            out.append('\0');
+    }
+    return out;
 }
 
 bool writeTiffFile(const QString& path, int width, int height, int compression,
