@@ -182,12 +182,14 @@ ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStar
     RunLengthRows rows(device, dataStart, width, height, header.compression == kRle4);
     if (rows.failed())
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-    // As the other readers' data must be able to expand to their size: codes that stop early
-    // are shown only when their bytes, at the densest run (255 pixels for 2 bytes), could cover
-    // the whole picture, so that a few bytes claiming 14000 x 14000 pixels make no picture of
-    // 784 MB. Codes that reach the last row may skip any rows by deltas, as before.
+    // Codes that stop early are shown only when they are plausibly the start of this picture:
+    // they cover a 16th of its rows (a flat picture's runs are few), or their bytes, at the
+    // densest run (255 pixels for 2 bytes), could cover it all (as the other readers' data must
+    // be able to expand to their size). A few bytes claiming 14000 x 14000 pixels make no
+    // picture of 784 MB. Codes that reach the last row may skip any rows by deltas, as before.
     const qint64 codeBytes = std::max<qint64>(0, device->size() - dataStart);
-    if (rows.heldRows() == 0 || (!rows.coversRows() && codeBytes * 255 < qint64(width) * height * 2))
+    const bool plausible = qint64(rows.heldRows()) * 16 >= height || codeBytes * 255 >= qint64(width) * height * 2;
+    if (rows.heldRows() == 0 || (!rows.coversRows() && !plausible))
         return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))

@@ -717,6 +717,66 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
     return row;
 }
 
+QByteArray rleBmpFile(const QImage& picture, int bits)
+{
+    const int width = picture.width(), height = picture.height();
+    const int mask = (1 << bits) - 1;
+    QByteArray data;
+    for (int y = height - 1; y >= 0; --y) {
+        const auto at = [&](int x) { return picture.pixelIndex(x, y) & mask; };
+        for (int x = 0; x < width;) {
+            int same = 1;
+            while (x + same < width && same < 255 && at(x + same) == at(x))
+                ++same;
+            if (same >= 3 || width - x < 3) {
+                const int count = same >= 3 ? same : 1;
+                data.append(char(count)).append(char(bits == 8 ? at(x) : at(x) << 4 | at(x)));
+                x += count;
+                continue;
+            }
+            int count = 3;
+            while (x + count < width && count < 254 &&
+                   !(x + count + 2 < width && at(x + count) == at(x + count + 1) && at(x + count) == at(x + count + 2)))
+                ++count;
+            data.append('\0').append(char(count));
+            QByteArray literal;
+            for (int i = 0; i < count; ++i) {
+                if (bits == 8)
+                    literal.append(char(at(x + i)));
+                else if (i % 2 == 0)
+                    literal.append(char(at(x + i) << 4));
+                else
+                    literal.back() = char(literal.back() | at(x + i));
+            }
+            data.append(literal);
+            if (literal.size() % 2)
+                data.append('\0');
+            x += count;
+        }
+        data.append("\0\0", 2);
+    }
+    data.append("\0\1", 2);
+    const int colours = 1 << bits;
+    QByteArray out("BM", 2);
+    put32(out, quint32(54 + colours * 4 + data.size()));
+    put32(out, 0);
+    put32(out, quint32(54 + colours * 4));
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, quint16(bits));
+    put32(out, bits == 8 ? 1 : 2);
+    put32(out, quint32(data.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, quint32(colours));
+    put32(out, 0);
+    for (int i = 0; i < colours; ++i)
+        put32(out, i < picture.colorCount() ? picture.color(i) & 0xFFFFFF : 0);
+    return out + data;
+}
+
 QByteArray tiffDirectoryFirst(const QString& path)
 {
     TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");

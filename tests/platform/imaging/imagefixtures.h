@@ -111,6 +111,11 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
 bool writeTiffFile(const QString& path, int width, int height, int compression,
                    const std::function<QByteArray(int)>& rowAt, int rowsPerStrip = 0, int tileSide = 0);
 
+// A run-length BMP (8 or 4 bits: the first 16 colours) of an Indexed8 picture, bottom row
+// first: runs where three or more pixels repeat, literal runs between them, single pixels as
+// runs of one.
+QByteArray rleBmpFile(const QImage& picture, int bits);
+
 // The TIFF file at `path` (of one picture, 8 bits a sample, in strips or tiles) written again
 // with its directory first, before the strips or tiles, as cameras and scanners write theirs:
 // a file cut short then keeps its directory. Empty when it cannot be read.

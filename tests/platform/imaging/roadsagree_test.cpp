@@ -290,69 +290,6 @@ QByteArray pngOf(bool interlaced)
     return test::readFile(path);
 }
 
-// A run-length BMP (8 or 4 bits) of the indexed picture, bottom row first: runs where three
-// or more pixels repeat, literal runs between them, single pixels as runs of one.
-QByteArray rleOf(int bits)
-{
-    const QImage picture = test::pictureOf(kCutWidth, kCutHeight, true);
-    const int mask = (1 << bits) - 1;
-    QByteArray data;
-    for (int y = kCutHeight - 1; y >= 0; --y) {
-        const auto at = [&](int x) { return picture.pixelIndex(x, y) & mask; };
-        for (int x = 0; x < kCutWidth;) {
-            int same = 1;
-            while (x + same < kCutWidth && same < 255 && at(x + same) == at(x))
-                ++same;
-            if (same >= 3 || kCutWidth - x < 3) {
-                const int count = same >= 3 ? same : 1;
-                data.append(char(count)).append(char(bits == 8 ? at(x) : at(x) << 4 | at(x)));
-                x += count;
-                continue;
-            }
-            int count = 3;
-            while (x + count < kCutWidth && count < 254 &&
-                   !(x + count + 2 < kCutWidth && at(x + count) == at(x + count + 1) &&
-                     at(x + count) == at(x + count + 2)))
-                ++count;
-            data.append('\0').append(char(count));
-            QByteArray literal;
-            for (int i = 0; i < count; ++i) {
-                if (bits == 8)
-                    literal.append(char(at(x + i)));
-                else if (i % 2 == 0)
-                    literal.append(char(at(x + i) << 4));
-                else
-                    literal.back() = char(literal.back() | at(x + i));
-            }
-            data.append(literal);
-            if (literal.size() % 2)
-                data.append('\0');
-            x += count;
-        }
-        data.append("\0\0", 2);
-    }
-    data.append("\0\1", 2);
-    const int colours = 1 << bits;
-    QByteArray out("BM", 2);
-    put32(out, quint32(54 + colours * 4 + data.size()));
-    put32(out, 0);
-    put32(out, quint32(54 + colours * 4));
-    put32(out, 40);
-    put32(out, kCutWidth);
-    put32(out, kCutHeight);
-    put16(out, 1);
-    put16(out, quint16(bits));
-    put32(out, bits == 8 ? 1 : 2);
-    put32(out, quint32(data.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, quint32(colours));
-    put32(out, 0);
-    for (int i = 0; i < colours; ++i)
-        put32(out, picture.color(i) & 0xFFFFFF);
-    return out + data;
-}
-
 // An 8-bit RGB TIFF of the full-colour picture with its directory first, in strips of
 // `rowsPerStrip` rows or tiles of `tileSide`.
 QByteArray tiffOf(int compression, int rowsPerStrip, int tileSide = 0)
@@ -369,23 +306,23 @@ QByteArray tiffOf(int compression, int rowsPerStrip, int tileSide = 0)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CutShort,
-    ::testing::Values(CutCase{"png", [] { return pngOf(false); }},
-                      CutCase{"png_interlaced", [] { return pngOf(true); }},
-                      CutCase{"gif", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), false); }},
-                      CutCase{"gif_interlaced",
-                              [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), true); }},
-                      CutCase{"bmp_bottom_up",
-                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, false), 24, false); }},
-                      CutCase{"bmp_top_down_indexed",
-                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8, true); }},
-                      CutCase{"bmp_rle8", [] { return rleOf(8); }}, CutCase{"bmp_rle4", [] { return rleOf(4); }},
-                      CutCase{"tiff_strips", [] { return tiffOf(COMPRESSION_NONE, 8); }},
-                      CutCase{"tiff_one_strip", [] { return tiffOf(COMPRESSION_NONE, kCutHeight); }},
-                      CutCase{"tiff_lzw_strips", [] { return tiffOf(COMPRESSION_LZW, 16); }},
-                      CutCase{"tiff_lzw_one_strip", [] { return tiffOf(COMPRESSION_LZW, kCutHeight); }},
-                      CutCase{"tiff_deflate_one_strip", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, kCutHeight); }},
-                      CutCase{"tiff_packbits_one_strip", [] { return tiffOf(COMPRESSION_PACKBITS, kCutHeight); }},
-                      CutCase{"tiff_deflate_tiles", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, 0, 32); }}),
+    ::testing::Values(
+        CutCase{"png", [] { return pngOf(false); }}, CutCase{"png_interlaced", [] { return pngOf(true); }},
+        CutCase{"gif", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), false); }},
+        CutCase{"gif_interlaced", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), true); }},
+        CutCase{"bmp_bottom_up",
+                [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, false), 24, false); }},
+        CutCase{"bmp_top_down_indexed",
+                [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8, true); }},
+        CutCase{"bmp_rle8", [] { return test::rleBmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8); }},
+        CutCase{"bmp_rle4", [] { return test::rleBmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 4); }},
+        CutCase{"tiff_strips", [] { return tiffOf(COMPRESSION_NONE, 8); }},
+        CutCase{"tiff_one_strip", [] { return tiffOf(COMPRESSION_NONE, kCutHeight); }},
+        CutCase{"tiff_lzw_strips", [] { return tiffOf(COMPRESSION_LZW, 16); }},
+        CutCase{"tiff_lzw_one_strip", [] { return tiffOf(COMPRESSION_LZW, kCutHeight); }},
+        CutCase{"tiff_deflate_one_strip", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, kCutHeight); }},
+        CutCase{"tiff_packbits_one_strip", [] { return tiffOf(COMPRESSION_PACKBITS, kCutHeight); }},
+        CutCase{"tiff_deflate_tiles", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, 0, 32); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
