@@ -70,7 +70,8 @@ int cleanBins(const QString& folder)
         const QString bin = childPath(folder, name);
         if (!isDrawnTemporaryName(name) || !isRealFolder(bin))
             continue;
-        const MadeScope scope = WholeFolderScope(bin);
+        MadeScope scope = WholeFolderScope(bin);
+        scope.aside = true;
         QHash<QString, RecordedStamps> record;
         if (readRecord(scope.recordPath, record) == RecordRead::Found) {
             const MadeCheck check = CheckMadeFiles(scope);

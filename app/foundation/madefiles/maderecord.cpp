@@ -59,9 +59,11 @@ std::optional<Stamp> stampAt(const QString& path)
     return stampOf(st);
 }
 
-bool provesEntry(const Stamp& recorded, const Stamp& now)
+bool provesEntry(const Stamp& recorded, const Stamp& now, bool pendingProves)
 {
     if (!recorded.identified || recorded.folder() != now.folder())
+        return false;
+    if (recorded.pending && !recorded.folder() && !pendingProves)
         return false;
     // The older record named a folder without its inode: any folder there.
     if (recorded.folder() && recorded.identity.inode == 0)
@@ -69,9 +71,10 @@ bool provesEntry(const Stamp& recorded, const Stamp& now)
     return fs::entryMatches(recorded.identity, now.identity);
 }
 
-bool anyProves(const RecordedStamps& recorded, const Stamp& now)
+bool anyProves(const RecordedStamps& recorded, const Stamp& now, bool pendingProves)
 {
-    return std::any_of(recorded.begin(), recorded.end(), [&](const Stamp& s) { return provesEntry(s, now); });
+    return std::any_of(recorded.begin(), recorded.end(),
+                       [&](const Stamp& s) { return provesEntry(s, now, pendingProves); });
 }
 
 int listFolder(const QString& folder, QStringList& names)
@@ -342,11 +345,13 @@ struct Walk
         }
         if (!now)
             return notMadeReason();
-        if (anyProves(*it, *now))
+        if (anyProves(*it, *now, scope.aside))
             return QString();
-        // A folder the make was about to make: the folder, not what came into it since.
+        // A folder the make was about to make: the folder, not what came into it since. A file
+        // the make stopped placing, or knew nothing of yet, cannot be told from a user's.
         const bool knownNothing = std::all_of(it->begin(), it->end(), [](const Stamp& s) { return !s.identified; });
-        if (knownNothing)
+        const bool onlyPending = std::all_of(it->begin(), it->end(), [](const Stamp& s) { return s.pending; });
+        if (knownNothing || (onlyPending && !now->folder()))
             return now->folder() ? QString() : interruptedReason();
         const bool sameKind = std::any_of(it->begin(), it->end(),
                                           [&](const Stamp& s) { return s.identified && s.folder() == now->folder(); });
@@ -631,7 +636,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
         // A path the make was about to write and knew nothing of proves only a folder.
         const bool knownNothing =
             recorded && std::all_of(recorded->begin(), recorded->end(), [](const Stamp& s) { return !s.identified; });
-        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder()))
+        if (!recorded || anyProves(*recorded, *now, scope.aside) || (knownNothing && now->folder()))
             made.insert(relative, *now);
     };
     QHash<QString, RecordedStamps> before;

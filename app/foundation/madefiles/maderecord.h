@@ -40,6 +40,9 @@ struct MadeScope
     QStringList names;
     // Entries whose names begin with a dot are left alone (a mount point's trash, say).
     bool visibleOnly = false;
+    // A bin of the program's own, its record written before anything moved in: a file moved
+    // by itself there is known without the change time its move gave it.
+    bool aside = false;
 };
 
 // A folder a maker writes whole (a site's root, a test site), its record inside as ".zvmade".

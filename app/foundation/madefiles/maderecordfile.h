@@ -35,13 +35,15 @@ struct Stamp
 
 // True when the recorded stamp proves the entry as it is now: the same kind, the same inode
 // (a folder of the older record has none), a file of the same size and times. A pending path
-// of which nothing is known proves nothing.
-bool provesEntry(const Stamp& recorded, const Stamp& now);
+// of which nothing is known proves nothing. A file known only from before it took its name
+// (no change time) is proved only where pendingProves: the rename's change time was never
+// seen, so a write in place with its length and time put back would pass for it.
+bool provesEntry(const Stamp& recorded, const Stamp& now, bool pendingProves = false);
 
 // Every stamp a record gave a path (a path written twice in one make has two): the entry is
 // the maker's when any of them proves it.
 using RecordedStamps = QList<Stamp>;
-bool anyProves(const RecordedStamps& recorded, const Stamp& now);
+bool anyProves(const RecordedStamps& recorded, const Stamp& now, bool pendingProves = false);
 
 // The stamp of a folder or a regular file (links, pipes and devices have none).
 std::optional<Stamp> stampOf(const struct stat& st);

@@ -6,6 +6,7 @@
 // temporaries; and a new copy into it completes.
 #include "app/backup/frmDiskBackupMaker.h"
 #include "app/foundation/madefiles/maderecord.h"
+#include "app/foundation/madefiles/maderecordfile.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
@@ -45,8 +46,9 @@ struct Folders
 };
 
 // Makes the table of the source and copies it into the destination, saying OK to the
-// deletion of its old content. True when every disk came out complete.
-bool backUp(const Folders& f)
+// deletion of its old content (and to as many questions more). True when every disk came out
+// complete.
+bool backUp(const Folders& f, int moreOks = 0)
 {
     SettingsStore store;
     DiskBackupInput input;
@@ -58,7 +60,8 @@ bool backUp(const Folders& f)
     frmDiskBackupMaker dialog(input);
     makeBackupTable(dialog, f.source, "1", "998");
     dialog.findChild<QLineEdit*>("Text1_1")->setText(f.destination);
-    prompt().queueAnswer(MsgResult::OK);
+    for (int i = 0; i <= moreOks; ++i)
+        prompt().queueAnswer(MsgResult::OK);
     dialog.findChild<QPushButton*>("Command1_1")->click();
     const bool complete = dialog.table().allDone();
     prompt().queueAnswer(MsgResult::OK);
@@ -165,13 +168,21 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
             EXPECT_EQ(it.value(), source.value(inSource)) << it.key().toStdString();
         }
         // What the killed copy wrote is recorded as it came: the next copy asks only its own
-        // question, never the one for files of no record.
+        // question, never the one for files of no record. The copies run side by side, so a
+        // kill may land while another file is taking its name, before its change time was
+        // recorded: such a file is named as interrupted, and OK moves it to the trash.
         const MadeCheck check = CheckMadeFiles(destination);
-        EXPECT_TRUE(check.state == MadeCheck::Made || check.state == MadeCheck::DeleteWithoutAsking)
+        const bool onlyInterrupted =
+            check.state == MadeCheck::Foreign &&
+            std::all_of(check.refused.begin(), check.refused.end(), [&](const MadeCheck::Refusal& r) {
+                const QString relative = QDir(f.destination).relativeFilePath(r.path);
+                return r.why == madefile::interruptedReason() && left.value(relative) == finished.value(relative);
+            });
+        EXPECT_TRUE(check.state == MadeCheck::Made || check.state == MadeCheck::DeleteWithoutAsking || onlyInterrupted)
             << check.state << " " << check.foreign.toStdString() << check.why.toStdString();
         // The next copy into the half-made destination completes.
         prompt().clear();
-        ASSERT_TRUE(backUp(f));
+        ASSERT_TRUE(backUp(f, onlyInterrupted ? 1 : 0)) << prompt().shownTexts().join('|').toStdString();
         EXPECT_EQ(withoutRecord(treeContents(f.destination)), withoutRecord(finished));
         EXPECT_EQ(CheckMadeFiles(destination).state, MadeCheck::Made);
     }

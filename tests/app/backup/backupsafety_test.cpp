@@ -4,6 +4,7 @@
 // a user without privileges where permissions matter.
 #include "app/backup/frmDiskBackupMaker.h"
 
+#include "app/foundation/madefiles/maderecordfile.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -225,16 +228,27 @@ TEST(BackupSafety, AKilledCopysPartialOutputNeverProvesWhatTheUserPutsIntoIt)
             copyOnce(f);
             ASSERT_GE(prompt().shown().size(), 1);
             const QString told = prompt().shown()[0].text;
-            QStringList named;
-            for (const QString& line : told.split(QStringLiteral("\r\n")))
+            // Each entry named, under the reason it is refused for.
+            QList<std::pair<QString, QString>> named;
+            QString reason;
+            for (const QString& line : told.split(QStringLiteral("\r\n"))) {
                 if (line.startsWith(QStringLiteral("  /")))
-                    named << line.mid(2);
+                    named.append({line.mid(2), reason});
+                else if (!line.isEmpty())
+                    reason = line;
+            }
             EXPECT_FALSE(named.isEmpty()) << told.toStdString();
-            for (const QString& entry : named)
-                EXPECT_TRUE(std::any_of(mine.begin(), mine.end(),
-                                        [&](const QString& p) { return p == entry || p.startsWith(entry + "/"); }))
-                    << entry.toStdString() << "\n"
-                    << told.toStdString();
+            // Beside the user's pictures, only a file the copy was putting in place on another
+            // thread when it was killed, known from before it took its name: the copy's bytes.
+            const QString below = f.destination + QStringLiteral("/BK001/");
+            for (const auto& [entry, why] : named) {
+                const bool users = std::any_of(mine.begin(), mine.end(), [&](const QString& p) {
+                    return p == entry || p.startsWith(entry + "/");
+                });
+                const bool interrupted = why.startsWith(madefile::interruptedReason()) && entry.startsWith(below) &&
+                                         readFile(entry) == readFile(f.source + "/" + entry.mid(below.size()));
+                EXPECT_TRUE(users || interrupted) << entry.toStdString() << "\n" << told.toStdString();
+            }
             EXPECT_TRUE(told.contains(QStringLiteral("このプログラムで作成したものではない"))) << told.toStdString();
             for (const QString& picture : mine)
                 EXPECT_EQ(readFile(picture), QByteArray("the user's picture")) << picture.toStdString();

@@ -2,8 +2,10 @@
 // old files moved aside and deleted on threads.
 #include "app/foundation/madefiles/asidedeletion.h"
 #include "app/foundation/madefiles/maderecord.h"
+#include "app/foundation/madefiles/maderecordfile.h"
 
 #include "platform/fs/safewrite.h"
+#include "tests/support/inplacewrite.h"
 #include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -408,4 +410,37 @@ TEST(MadeRecord, ARecordOfTheKindBeforeProvesNoContentBelowAPendingPath)
     EXPECT_EQ(check.foreign, mine);
     EXPECT_FALSE(DeleteMadeFiles(scope, check).ok());
     EXPECT_EQ(test::readFile(mine), QByteArray("the user's"));
+}
+
+// A make killed after a file took its name but before its change time was recorded (another
+// thread's step, or the kill landing between the two) knows the file only as its temporary
+// was: size, time and inode, which a write in place with its length and time put back keeps.
+// Such a file is not proved the maker's: it is refused as interrupted, named, and kept.
+TEST(MadeRecord, AFileKnownOnlyFromBeforeItTookItsNameIsRefusedAsInterrupted)
+{
+    MadePage page;
+    ASSERT_EQ(RecordMadeFiles(page.scope, test::notesOfEverything(page.root)), QString());
+    {
+        MadeNotes make;
+        ASSERT_EQ(BeginMadeFiles(page.scope, make), QString());
+        const QString target = page.root + QStringLiteral("/page/image/b.jpg");
+        const QString temporary = page.root + QStringLiteral("/page/image/b.jpg.part");
+        make.expect(target);
+        ASSERT_TRUE(test::writeFile(temporary, "picture b"));
+        MadeNotes::witnessRename(temporary, target);
+        ASSERT_EQ(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()), 0);
+        // Killed here: the finished line never came.
+    }
+    const QString b = page.root + QStringLiteral("/page/image/b.jpg");
+    ASSERT_TRUE(test::overwriteKeepingLengthAndTime(b));
+    const MadeCheck check = CheckMadeFiles(page.scope);
+    ASSERT_EQ(check.state, MadeCheck::Foreign);
+    ASSERT_EQ(check.refused.size(), 1);
+    EXPECT_EQ(check.refused[0].path, b);
+    EXPECT_EQ(check.refused[0].why, madefile::interruptedReason());
+    EXPECT_FALSE(DeleteMadeFiles(page.scope, check).ok());
+    EXPECT_EQ(test::readFile(b), QByteArray(9, 'u'));
+    // Nor does the next record carry it over as the maker's.
+    ASSERT_EQ(RecordMadeFiles(page.scope, MadeNotes()), QString());
+    EXPECT_EQ(CheckMadeFiles(page.scope).refused.value(0).path, b);
 }

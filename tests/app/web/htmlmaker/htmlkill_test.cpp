@@ -128,19 +128,30 @@ TEST(HtmlPageMadeFiles, AFileOfAKilledMakeWrittenOverKeepingItsLengthAndTimeIsRe
         [&] {
             frmHtmlPageMaker maker(f.host, f.session);
             ASSERT_NO_FATAL_FAILURE(killMakePartWay(maker, f));
-            // The file whose arrival stopped the make.
+            // The files that had taken their names when the make stopped: the copies run
+            // side by side, so more than one may have, and any of them may be the one
+            // recorded only as about to take its name.
             const QStringList arrived = QDir(g_killWhenFilled).entryList(QDir::Files);
-            ASSERT_EQ(arrived.size(), 1);
-            const QString users = g_killWhenFilled + QLatin1Char('/') + arrived.first();
-            ASSERT_TRUE(test::overwriteKeepingLengthAndTime(users));
-            const QByteArray bytes = test::readFile(users);
+            ASSERT_FALSE(arrived.isEmpty());
+            QStringList users;
+            QList<QByteArray> bytes;
+            for (const QString& name : arrived) {
+                users << g_killWhenFilled + QLatin1Char('/') + name;
+                ASSERT_TRUE(test::overwriteKeepingLengthAndTime(users.last()));
+                bytes << test::readFile(users.last());
+            }
 
             test::prompt().clear();
             test::prompt().queueAnswer(MsgResult::Cancel);
             EXPECT_FALSE(maker.CreateHtmlPage());
             const QString told = test::prompt().shownTexts().join(QStringLiteral("|"));
-            EXPECT_TRUE(told.contains(users)) << told.toStdString();
-            EXPECT_EQ(test::readFile(users), bytes);
+            // The box names five of a reason and counts the rest.
+            const auto named =
+                std::count_if(users.begin(), users.end(), [&](const QString& u) { return told.contains(u); });
+            EXPECT_EQ(named, std::min<qsizetype>(users.size(), 5)) << users.join(QLatin1Char(' ')).toStdString() << "\n"
+                                                                   << told.toStdString();
+            for (qsizetype i = 0; i < users.size(); ++i)
+                EXPECT_EQ(test::readFile(users[i]), bytes[i]) << users[i].toStdString();
             maker.reject();
         },
         passed);
