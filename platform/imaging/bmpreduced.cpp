@@ -170,7 +170,10 @@ void expandPixels(const uchar* in, int skip, int count, int bits, const std::vec
 }
 
 // A run-length picture's wanted rows, top row first, each decoded from its own codes (a
-// top-down one, which the format does not foresee, is read as its rows come, as before).
+// top-down one, which the format does not foresee, is read as its rows come, as before). Codes
+// that stop early (a file cut short, or an end-of-picture mark before the last row) leave the
+// rows they do not cover kMissingPixel, and the picture says it is incomplete; codes that cover
+// no row whole, or too few to be the start of a picture this large, are no picture.
 ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStart, const std::vector<QRgb>& palette,
                         const SinkMaker& makeSink)
 {
@@ -179,8 +182,15 @@ ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStar
     RunLengthRows rows(device, dataStart, width, height, header.compression == kRle4);
     if (rows.failed())
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-    if (!rows.coversRows())
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    // Codes that stop early are shown only when they are plausibly the start of this picture:
+    // they cover a 16th of its rows (a flat picture's runs are few), or their bytes, at the
+    // densest run (255 pixels for 2 bytes), could cover it all (as the other readers' data must
+    // be able to expand to their size). A few bytes claiming 14000 x 14000 pixels make no
+    // picture of 784 MB. Codes that reach the last row may skip any rows by deltas, as before.
+    const qint64 codeBytes = std::max<qint64>(0, device->size() - dataStart);
+    const bool plausible = qint64(rows.heldRows()) * 16 >= height || codeBytes * 255 >= qint64(width) * height * 2;
+    if (rows.heldRows() == 0 || (!rows.coversRows() && !plausible))
+        return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
@@ -189,13 +199,21 @@ ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStar
     std::vector<QRgb> pixels(size_t(want.width()));
     const Form eightBits;
     for (int y = want.top(); y <= want.bottom(); ++y) {
-        if (!rows.readRow(header.topDown ? y : height - 1 - y, indexes.data()))
-            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-        expandPixels(indexes.data(), want.left(), want.width(), 8, palette, eightBits, pixels.data());
+        const int stored = header.topDown ? y : height - 1 - y;
+        if (stored >= rows.heldRows()) {
+            std::fill(pixels.begin(), pixels.end(), kMissingPixel);
+        } else {
+            if (!rows.readRow(stored, indexes.data()))
+                return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
+            expandPixels(indexes.data(), want.left(), want.width(), 8, palette, eightBits, pixels.data());
+        }
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     }
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok() && !rows.coversRows())
+        load.incomplete = dataEndsEarly();
+    return load;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace zv::bmp {
 // Decodes the BMP on `device` into the sink `makeSink` gives, its rows in order whatever
 // order the file keeps them in: only the wanted rows, and of them the bytes of the wanted
 // columns, are read. The forms decodeReduced leaves to the caller fail with BadArgument here
-// too; a file shorter than its rows fails with NotAPicture before any is read.
+// too; a file holding none of its rows fails with NotAPicture before any is read.
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the BMP on `device` (from its start) reduced by `factor`: ceil(width / factor) x
@@ -24,7 +24,9 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 // forms read here (a Windows header; 1, 4, 8, 24 and 32 bits a pixel uncompressed, 16 and 32
 // bits with colour masks, 16 bits 5-5-5, 8 and 4 bits run-length) are read; any
 // other fails with BadArgument and is left to the reader of whole pictures. Data that ends
-// early fails with NotAPicture. A 16-bit pixel's colours (and alpha) are scaled to 8 bits: a
+// early (or a run-length picture's end mark before its last row) shows the rows held, the rest
+// kMissingPixel, and says so in ImageLoad::incomplete; with no row held it fails with
+// NotAPicture. A 16-bit pixel's colours (and alpha) are scaled to 8 bits: a
 // field of all ones is 255. The pixels a run-length picture's codes skip are colour 0.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 

@@ -26,11 +26,15 @@ RunLengthRows::RunLengthRows(QIODevice* device, qint64 dataStart, int width, int
         if (row < height)
             m_rows[size_t(row)] = {m_at, int(x)};
     };
+    // Where the codes stop: the rows before the current one are covered, and the current one
+    // too when an end-of-picture mark or the codes' end stands between two of its codes (the
+    // latter only in the last row, whose end-of-row and end-of-picture marks writers omit).
+    const auto stop = [&](bool rowCovered) { m_held = int(std::min<qint64>(row + (rowCovered ? 1 : 0), height)); };
     while (row < height) {
         const int count = next();
         const int code = next();
         if (code < 0) { // the codes end (one byte alone is no code)
-            m_covers = row >= height - 1;
+            stop(row >= height - 1);
             return;
         }
         if (count > 0) { // a run of count pixels of one value
@@ -42,13 +46,15 @@ RunLengthRows::RunLengthRows(QIODevice* device, qint64 dataStart, int width, int
             x = 0;
             enter();
         } else if (code == 1) { // end of picture
-            m_covers = row >= height - 1;
+            stop(true);
             return;
         } else if (code == 2) { // move right and down, at most to the last column and row
             const int right = next();
             const int down = next();
-            if (down < 0)
+            if (down < 0) {
+                stop(false);
                 return;
+            }
             x = std::min<qint64>(x + right, std::max(0, width - 1));
             const qint64 to = std::min<qint64>(row + down, height - 1);
             if (to != row) {
@@ -57,12 +63,16 @@ RunLengthRows::RunLengthRows(QIODevice* device, qint64 dataStart, int width, int
             }
         } else { // code pixels given one by one, padded to a 16-bit boundary
             const qint64 bytes = m_fourBit ? (code + 1) / 2 : code;
-            if (!skip(bytes + (bytes & 1)))
+            // Its padding byte alone missing loses no pixel.
+            if (m_end - m_at < bytes) {
+                stop(false);
                 return;
+            }
+            skip(std::min(m_end - m_at, bytes + (bytes & 1)));
             x = std::min<qint64>(x + code, width);
         }
     }
-    m_covers = true;
+    m_held = height;
 }
 
 qint64 RunLengthRows::bytesFor(int width, int height)

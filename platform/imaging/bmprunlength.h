@@ -18,17 +18,21 @@ public:
     // height stored rows (fourBit: RLE4, else RLE8).
     RunLengthRows(QIODevice* device, qint64 dataStart, int width, int height, bool fourBit);
 
-    // Whether the codes reach the last stored row before they end, as a decoder places its
-    // pixels: an end-of-picture mark before it, or codes cut short, leave rows no data covers.
-    bool coversRows() const { return m_covers; }
+    // The stored rows, from the first in the file, that the codes cover whole: those before the
+    // row where an end-of-picture mark stands (that row too) or where the codes end. Codes that
+    // end inside a literal run or a delta leave their row uncovered; codes that end between two
+    // codes of the last row cover it (a writer may leave out the last row's marks).
+    int heldRows() const { return m_held; }
+    // Whether the codes cover every row, as a decoder places its pixels.
+    bool coversRows() const { return m_held == int(m_rows.size()); }
     // Whether the device failed to give bytes it holds.
     bool failed() const { return m_failed; }
 
     // The palette indexes of the stored row `stored` (0: the first in the file) into
     // `indexes` (width of them): 0 where the codes place none (the rest of a row after its
     // end-of-row mark, pixels and rows a delta jumps over, rows after the end-of-picture
-    // mark); pixels placed beyond the row's end are dropped, and a delta moves at most to the
-    // last column and the last row. False when the device fails.
+    // mark; a caller shows the rows from heldRows() on as missing); pixels placed beyond the row's end are dropped, and
+    // a delta moves at most to the last column and the last row. False when the device fails.
     bool readRow(int stored, unsigned char* indexes);
 
     // The memory a reader of this size holds (its notes and its window on the file).
@@ -52,7 +56,7 @@ private:
     int m_width;
     bool m_fourBit;
     std::vector<RowStart> m_rows;
-    bool m_covers = false;
+    int m_held = 0;
     bool m_failed = false;
     QByteArray m_window;
     qint64 m_windowStart = 0;

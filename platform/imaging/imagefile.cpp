@@ -212,8 +212,8 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // than the size wanted, our row readers read it also whole, so that every road gives the same
 // pixels: every PNG (and an icon's PNG picture), every GIF whose first image has pixels, every
 // BMP of a form read here (see bmp::readByRowsWhole), a 16-bit TIFF of planes apart or with
-// unassociated alpha, which Qt's reader keeps at 16 bits where our tiles lay it on white, and
-// a TIFF with associated alpha.
+// unassociated alpha, which Qt's reader keeps at 16 bits where our tiles lay it on white, a
+// TIFF with associated alpha, and a TIFF cut short.
 struct ReducedRead
 {
     QSize size;
@@ -249,8 +249,9 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         read.size = directory->size;
         // Qt's reader also takes associated alpha at its word: colours larger than their alpha
         // (written unmultiplied) wrap when laid on white, where ours clamps them.
+        // Qt's reader refuses a file cut short whole, where ours shows the strips or tiles held.
         qtMisreads = (directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha)) ||
-                     directory->associatedAlpha;
+                     directory->associatedAlpha || directory->cut;
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)

@@ -5,7 +5,7 @@
 // first picture (page 0). Decoded pictures are QImage::Format_RGB32 (24-bit colour; the
 // alpha of transparent pictures is laid on white). Sizes beyond kMaxImageSide /
 // kMaxImagePixels are refused from the header, before pixel memory is allocated, and so is a
-// file whose data cannot cover the size its header claims. A PNG, GIF or uncompressed BMP cut
+// file whose data cannot cover the size its header claims. A PNG, GIF, BMP or TIFF cut
 // short shows what decoded, the rest kMissingPixel, and says so in ImageLoad::incomplete.
 // All functions are thread-safe: thumbnails may be made on several threads at once.
 

@@ -174,7 +174,10 @@ std::optional<Directory> readDirectory(QIODevice* device)
         // Without byte counts a reader takes the rest of the file.
         const qint64 claimed = counts ? (i < counts->size() ? qint64(counts->at(i)) : 0) : there;
         d.dataBytes += std::min(claimed, there);
+        d.partsHeld += claimed > there ? double(there) / double(claimed) : 1.0;
+        d.cut = d.cut || claimed > there;
     }
+    d.parts = offsets->size();
     return restore(d);
 }
 
@@ -211,7 +214,11 @@ bool dataCoversHeader(QIODevice* device)
     const qint64 needed = pixels > INT64_MAX / 8 / std::max<qint64>(bits, 1) ? INT64_MAX / 8 : pixels * bits / 8;
     // A little slack for each part's own header (a deflate stream's wrapper, a JPEG's tables).
     const qint64 slack = 64;
-    return (d->dataBytes + slack) >= needed / ratio;
+    if (!d->cut)
+        return (d->dataBytes + slack) >= needed / ratio;
+    constexpr qint64 kDensest = 3641; // LZW's, the largest of the ratios above
+    const auto held = qint64(double(needed) * std::min(1.0, d->partsHeld / double(std::max<qint64>(1, d->parts))));
+    return (d->dataBytes + slack) >= held / ratio && (d->dataBytes + slack) >= needed / kDensest;
 }
 
 } // namespace zv::tiff

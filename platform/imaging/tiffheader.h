@@ -25,6 +25,11 @@ struct Directory
     bool unassociatedAlpha = false; // an extra sample of alpha not multiplied into the colours
     bool associatedAlpha = false;   // an extra sample of alpha said to be multiplied into them
     qint64 dataBytes = 0;           // strip or tile data present in the file
+    qint64 parts = 0;               // strips or tiles
+    // Of the parts, how much lies in the file: the sum of each one's bytes there over its byte
+    // count (parts when the file holds them all).
+    double partsHeld = 0;
+    bool cut = false; // a part runs past the file's end (a file cut short)
 };
 
 // The first directory of the TIFF file on `device` (read from its start; the position is
@@ -35,7 +40,10 @@ std::optional<Directory> readDirectory(QIODevice* device);
 // The largest expansion of a compression code, or 0 when none is known.
 qint64 expansionRatio(int compression);
 
-// Whether the first picture's data can expand to the pixels its directory claims.
+// Whether the first picture's data can expand to the pixels its directory claims. Of a file
+// cut short, the parts it holds are counted by the share of their bytes it holds; the parts
+// past its end need nothing but that the data held could cover the whole picture at the densest
+// compression, so that a few bytes claiming 14000 x 14000 pixels stay refused.
 bool dataCoversHeader(QIODevice* device);
 
 } // namespace zv::tiff

@@ -27,7 +27,9 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 // box, as QImage::Format_RGB32, transparent parts laid on white. ImageLoad::fullSize is the
 // picture's own size. A picture that libtiff cannot convert, or whose one row of tiles (or
 // of strips of separate planes) would take more than a bounded band of memory, fails with
-// BadArgument (the caller decodes it whole); damaged or cut data fails with NotAPicture.
+// BadArgument (the caller decodes it whole); damaged data fails with NotAPicture. Of a file cut
+// short, the strips or tiles past its end and the rows of a strip cut by it that its bytes do
+// not decide are kMissingPixel, and ImageLoad::incomplete says so; one holding no row fails.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
 // The memory decodeReduced(device, factor) takes at its peak: the result, a row or band, and

@@ -180,6 +180,9 @@ class ShortRunLength : public ::testing::TestWithParam<ShortRunCase>
 {
 };
 
+// Codes that stop early whose bytes could never have covered the picture they claim (a cut
+// file that could, shows its part: RunLengthStops).
+
 TEST_P(ShortRunLength, IsRefusedBeforeThePictureIsAllocated)
 {
     const long before = peakKilobytes();
@@ -197,7 +200,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortRunLength,
                              ShortRunCase{"HugeClaimEndsAtOnce", rle8(14142, 14142, {{{200, 1}}})},
                              ShortRunCase{"HugeClaimRunsOut",
                                           rle8(14142, 14142, {{{255, 1}}, {{255, 0}}}, QByteArray())},
-                             ShortRunCase{"EndOfPictureBeforeTheLastRow", rle8(3, 3, {{{3, 1}}})},
                              ShortRunCase{"CutInsideALiteralRun", rle8(8, 1, {}, QByteArray("\0\6\1\1", 4))}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -191,22 +192,78 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"rle8TopDown", 4, 3, 8, bytes({4, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 1}), 16, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A run-length picture whose codes end before its last row (an end-of-picture mark, a
-// literal run or a delta cut short) is refused on every road.
-TEST(RunLengthBmp, CodesEndingBeforeTheLastRowAreRefusedOnEveryRoad)
+// Codes that stop before the last row: a file cut short inside a literal run or a delta, or
+// an end-of-picture mark early. Each road shows the rows the codes cover whole, the rest
+// kMissingPixel, and says the picture is incomplete; codes that cover no row are no picture.
+// A last row whose end marks (or its literal's padding) are missing is whole.
+struct StopCase
 {
-    for (const QByteArray& codes : {bytes({3, 1, 0, 0, 3, 2, 0, 1}), bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 1}),
-                                    bytes({3, 1, 0, 0, 3, 2, 0, 2, 1})}) {
-        const QByteArray file = rleFile(3, 3, 8, codes, 4);
-        const QString path = test::tempDir() + QStringLiteral("/refused.bmp");
-        ASSERT_TRUE(test::writeFile(path, file));
-        for (const ImageLoad& load : {loadImage(path), loadImageForSize(path, QSize(1, 1)),
-                                      loadImageRegion(path, QRect(0, 0, 2, 1)), rowsOfFile(file, QRect(0, 0, 3, 2))}) {
-            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << codes.toHex().toStdString();
-            EXPECT_TRUE(load.image.isNull());
+    const char* name;
+    QByteArray codes;        // of a 3 x 3 picture of 8 bits, bottom row first
+    std::vector<int> rows;   // each row's one palette index, top row first; -1: missing
+    bool incomplete = false; // empty rows: refused
+};
+
+class RunLengthStops : public ::testing::TestWithParam<StopCase>
+{
+};
+
+TEST_P(RunLengthStops, ShowTheRowsCoveredOnEveryRoad)
+{
+    const StopCase& c = GetParam();
+    const QByteArray file = rleFile(3, 3, 8, c.codes, 4);
+    const QString path = test::tempDir() + QStringLiteral("/stops.bmp");
+    ASSERT_TRUE(test::writeFile(path, file));
+    const auto colour = [](int index) { return qRgb(0x10 + index * 13, 0xF0 - index * 9, index * 31 % 256); };
+    const QRect rect(1, 0, 2, 3);
+    struct Road
+    {
+        const char* name;
+        ImageLoad load;
+        QRect shows; // the part of the picture it holds
+    };
+    const Road roads[] = {{"whole", loadImage(path), QRect(0, 0, 3, 3)},
+                          {"bytes", loadImageData(file), QRect(0, 0, 3, 3)},
+                          {"rectangle", loadImageRegion(path, rect), rect},
+                          {"rows", rowsOfFile(file, rect), rect},
+                          {"reduced", loadImageForSize(path, QSize(1, 1)), {}}};
+    for (const Road& road : roads) {
+        if (c.rows.empty()) {
+            EXPECT_EQ(road.load.result.status, ImageStatus::NotAPicture) << road.name;
+            EXPECT_EQ(road.load.result.message, QStringLiteral("picture data ends early")) << road.name;
+            EXPECT_TRUE(road.load.image.isNull()) << road.name;
+            continue;
         }
+        ASSERT_TRUE(road.load.ok()) << road.name << ": " << road.load.result.message.toStdString();
+        EXPECT_EQ(road.load.incomplete, c.incomplete ? QStringLiteral("picture data ends early") : QString())
+            << road.name;
+        EXPECT_EQ(road.load.fullSize, QSize(3, 3)) << road.name;
+        if (road.shows.isEmpty()) {
+            EXPECT_EQ(road.load.image.size(), QSize(1, 1)) << road.name;
+            continue;
+        }
+        ASSERT_EQ(road.load.image.size(), road.shows.size()) << road.name;
+        for (int y = 0; y < road.shows.height(); ++y)
+            for (int x = 0; x < road.shows.width(); ++x) {
+                const int index = c.rows[size_t(road.shows.top() + y)];
+                EXPECT_EQ(road.load.image.pixel(x, y), index < 0 ? kMissingPixel : colour(index))
+                    << road.name << " " << x << "," << y;
+            }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RunLengthStops,
+    ::testing::Values(
+        StopCase{"endMarkBeforeTheLastRow", bytes({3, 1, 0, 0, 3, 2, 0, 1}), {-1, 2, 1}, true},
+        StopCase{"cutInsideALiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 1}), {-1, 2, 1}, true},
+        StopCase{"cutInsideADelta", bytes({3, 1, 0, 0, 3, 2, 0, 2, 1}), {-1, -1, 1}, true},
+        StopCase{"cutInsideTheLastRowsLiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3}), {-1, 2, 1}, true},
+        StopCase{"lastRowWithoutItsMarks", bytes({3, 1, 0, 0, 3, 2, 0, 0, 3, 3}), {3, 2, 1}},
+        StopCase{"lastLiteralWithoutItsPadding", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3, 3, 3}), {3, 2, 1}},
+        StopCase{"noRowWhole", bytes({3, 1}), {}}, StopCase{"noCodes", QByteArray(), {}},
+        StopCase{"firstLiteralCut", bytes({0, 3, 1}), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 constexpr int kHugeSide = 14000;
 

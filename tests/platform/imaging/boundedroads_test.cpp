@@ -1,8 +1,9 @@
 // Pictures that hold far more pixels than their bytes, or more data than their pixels: a GIF
 // whose small first image stands on a huge screen, a huge GIF with a screen of 0 x 0, an icon
 // of huge PNG entries, a 32-bit BMP with a V5 header, a PNG whose data runs on for gigabytes
-// past its last row. Each is read on the thumbnail, view and rectangle roads within 256 MB and
-// with the estimate the thumbnail maker admits it by covering what the read holds.
+// past its last row, a huge run-length BMP and a huge TIFF cut short. Each is read on the thumbnail, view and rectangle
+// roads within 256 MB and with the estimate the thumbnail maker admits it by covering what the read holds.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 
@@ -204,6 +205,61 @@ QByteArray bmpV5(int width, int height)
     return out;
 }
 
+constexpr int kRleSide = 14000;
+// Of the 14000 rows of a blue run-length picture cut short, the bottom ones held.
+constexpr int kRleRowsHeld = 7000;
+
+// An 8-bit run-length BMP of 14000 x 14000 pixels cut short: its bottom 7000 rows of blue
+// runs of 50 pixels (7.9 MB), and half a row more; `keep` of its code bytes are kept (all:
+// the rows and the half).
+QByteArray cutRle(qint64 keep = -1)
+{
+    QByteArray row;
+    for (int x = 0; x < kRleSide; x += 50)
+        row.append(char(50)).append('\1');
+    row.append("\0\0", 2);
+    QByteArray data;
+    data.reserve(row.size() * (kRleRowsHeld + 1));
+    for (int y = 0; y < kRleRowsHeld; ++y)
+        data.append(row);
+    data.append(row.first(row.size() / 2));
+    if (keep >= 0)
+        data.truncate(keep);
+    QByteArray out("BM");
+    put32(out, 14 + 40 + 8 + quint32(data.size()));
+    put32(out, 0);
+    put32(out, 14 + 40 + 8);
+    put32(out, 40);
+    put32(out, kRleSide);
+    put32(out, kRleSide);
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 1); // RLE8
+    put32(out, quint32(data.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 2);
+    put32(out, 0);
+    put32(out, 0x000000);
+    put32(out, kBlue);
+    return out + data;
+}
+
+// A blue TIFF of 14000 x 14000 pixels in one Deflate strip (about 600 KB), its directory
+// first, cut at half its bytes (the rows of the half held show, the rest is missing) or to
+// its first `keep` bytes.
+QByteArray cutTiff(qsizetype keep = -1)
+{
+    const QString path = test::tempDir() + QStringLiteral("/huge.tif");
+    const QByteArray row = test::rgbRow(14000, 0, [](int, int) { return kBlue; });
+    if (!test::writeTiffFile(
+            path, 14000, 14000, 8, [&](int) { return row; }, 14000))
+        return {};
+    const QByteArray file = test::tiffDirectoryFirst(path);
+    QFile::remove(path);
+    return file.first(keep >= 0 ? keep : file.size() / 2);
+}
+
 // The zlib stream of `rows` zero bytes and then `tail` more zero bytes: pieces of 64 MB
 // compressed once and repeated (each after a full flush stands alone).
 QByteArray zerosStream(qint64 total)
@@ -350,6 +406,16 @@ INSTANTIATE_TEST_SUITE_P(
         // About 4 MB: 1000 x 1000 grey rows, and then 4 GB more zeros in the same stream.
         Hostile{"png_runs_on", [] { return test::pngWithData(1000, 1000, zerosStream(qint64(4) << 30), 0); },
                 QSize(1000, 1000), black},
+        // Cut short: the rows held show on every road, the rest is the plain colour of a part
+        // missing (the rectangle at the top left lies all in it).
+        Hostile{"bmp_rle_cut", [] { return cutRle(); }, QSize(kRleSide, kRleSide),
+                [](int, int y) { return y >= kRleSide - kRleRowsHeld ? kBlue : kMissingPixel; }},
+        Hostile{"tiff_cut", [] { return cutTiff(); }, QSize(14000, 14000),
+                [](int, int y) { return y < 2000 ? kBlue : kMissingPixel; }},
+        // A kilobyte of it: too few bytes to be the start of it.
+        Hostile{"tiff_cut_claiming", [] { return cutTiff(1024); }, QSize(14000, 14000), {}},
+        // Two rows of codes claiming 14000 x 14000 pixels: too few bytes to be the start of it.
+        Hostile{"bmp_rle_cut_claiming", [] { return cutRle(2 * 562); }, QSize(kRleSide, kRleSide), {}},
         // One pixel of data for a picture of 14000 x 14000.
         Hostile{"gif_claiming", [] { return test::gifHeaderClaiming(14000, 14000); }, QSize(14000, 14000), {}},
         // The icon's PNG claims more pixels than its data can hold.

@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -714,6 +715,175 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
         row[x * 3 + 2] = char(qBlue(c));
     }
     return row;
+}
+
+QByteArray rleBmpFile(const QImage& picture, int bits)
+{
+    const int width = picture.width(), height = picture.height();
+    const int mask = (1 << bits) - 1;
+    QByteArray data;
+    for (int y = height - 1; y >= 0; --y) {
+        const auto at = [&](int x) { return picture.pixelIndex(x, y) & mask; };
+        for (int x = 0; x < width;) {
+            int same = 1;
+            while (x + same < width && same < 255 && at(x + same) == at(x))
+                ++same;
+            if (same >= 3 || width - x < 3) {
+                const int count = same >= 3 ? same : 1;
+                data.append(char(count)).append(char(bits == 8 ? at(x) : at(x) << 4 | at(x)));
+                x += count;
+                continue;
+            }
+            int count = 3;
+            while (x + count < width && count < 254 &&
+                   !(x + count + 2 < width && at(x + count) == at(x + count + 1) && at(x + count) == at(x + count + 2)))
+                ++count;
+            data.append('\0').append(char(count));
+            QByteArray literal;
+            for (int i = 0; i < count; ++i) {
+                if (bits == 8)
+                    literal.append(char(at(x + i)));
+                else if (i % 2 == 0)
+                    literal.append(char(at(x + i) << 4));
+                else
+                    literal.back() = char(literal.back() | at(x + i));
+            }
+            data.append(literal);
+            if (literal.size() % 2)
+                data.append('\0');
+            x += count;
+        }
+        data.append("\0\0", 2);
+    }
+    data.append("\0\1", 2);
+    const int colours = 1 << bits;
+    QByteArray out("BM", 2);
+    put32(out, quint32(54 + colours * 4 + data.size()));
+    put32(out, 0);
+    put32(out, quint32(54 + colours * 4));
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, quint16(bits));
+    put32(out, bits == 8 ? 1 : 2);
+    put32(out, quint32(data.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, quint32(colours));
+    put32(out, 0);
+    for (int i = 0; i < colours; ++i)
+        put32(out, i < picture.colorCount() ? picture.color(i) & 0xFFFFFF : 0);
+    return out + data;
+}
+
+QByteArray tiffDirectoryFirst(const QString& path)
+{
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    if (!tif)
+        return {};
+    uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+    uint16_t samples = 1, bits = 8, photometric = 0, compression = 1, planar = 1, predictor = 1;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &predictor);
+    const bool tiled = TIFFIsTiled(tif);
+    if (tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    }
+    std::vector<QByteArray> units(tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif));
+    for (uint32_t i = 0; i < units.size(); ++i) {
+        units[i].resize(qsizetype(TIFFGetStrileByteCount(tif, i)));
+        const tmsize_t n = tiled ? TIFFReadRawTile(tif, i, units[i].data(), units[i].size())
+                                 : TIFFReadRawStrip(tif, i, units[i].data(), units[i].size());
+        if (n != units[i].size()) {
+            TIFFClose(tif);
+            return {};
+        }
+    }
+    TIFFClose(tif);
+    struct Field
+    {
+        quint16 tag, type;
+        std::vector<quint32> values;
+    };
+    std::vector<quint32> offsets(units.size()), counts(units.size());
+    std::vector<Field> fields{
+        {256, 4, {width}},       {257, 4, {height}},      {258, 3, std::vector<quint32>(samples, bits)},
+        {259, 3, {compression}}, {262, 3, {photometric}}, {277, 3, {samples}},
+        {284, 3, {planar}}};
+    if (predictor != 1)
+        fields.push_back({317, 3, {predictor}});
+    if (tiled) {
+        fields.push_back({322, 4, {tileWidth}});
+        fields.push_back({323, 4, {tileLength}});
+    } else {
+        fields.push_back({278, 4, {rowsPerStrip}});
+    }
+    const quint16 offsetsTag = tiled ? 324 : 273, countsTag = tiled ? 325 : 279;
+    fields.push_back({offsetsTag, 4, offsets});
+    fields.push_back({countsTag, 4, counts});
+    std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
+    // The directory, then the values too long for their entry, then the data.
+    quint32 at = 8 + 2 + 12 * quint32(fields.size()) + 4;
+    std::vector<quint32> valuesAt(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const quint32 bytes = quint32(fields[i].values.size()) * (fields[i].type == 3 ? 2 : 4);
+        valuesAt[i] = bytes > 4 ? at : 0;
+        at += bytes > 4 ? (bytes + 1) / 2 * 2 : 0;
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+        offsets[i] = at;
+        counts[i] = quint32(units[i].size());
+        at += quint32(units[i].size() + units[i].size() % 2);
+    }
+    for (Field& f : fields) {
+        if (f.tag == offsetsTag)
+            f.values = offsets;
+        if (f.tag == countsTag)
+            f.values = counts;
+    }
+    QByteArray out("II*\0", 4);
+    put32(out, 8);
+    put16(out, quint16(fields.size()));
+    const auto putValues = [&out](const Field& f) {
+        for (const quint32 v : f.values)
+            f.type == 3 ? put16(out, quint16(v)) : put32(out, v);
+    };
+    for (size_t i = 0; i < fields.size(); ++i) {
+        put16(out, fields[i].tag);
+        put16(out, fields[i].type);
+        put32(out, quint32(fields[i].values.size()));
+        if (valuesAt[i]) {
+            put32(out, valuesAt[i]);
+            continue;
+        }
+        const qsizetype before = out.size();
+        putValues(fields[i]);
+        out.append(QByteArray(4 - (out.size() - before), '\0'));
+    }
+    put32(out, 0); // no next directory
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!valuesAt[i])
+            continue;
+        putValues(fields[i]);
+        if (out.size() % 2)
+            out.append('\0');
+    }
+    for (const QByteArray& unit : units) {
+        out.append(unit);
+        if (unit.size() % 2)
+            out.append('\0');
+    }
+    return out;
 }
 
 bool writeTiffFile(const QString& path, int width, int height, int compression,

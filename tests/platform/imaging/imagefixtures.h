@@ -111,6 +111,16 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
 bool writeTiffFile(const QString& path, int width, int height, int compression,
                    const std::function<QByteArray(int)>& rowAt, int rowsPerStrip = 0, int tileSide = 0);
 
+// A run-length BMP (8 or 4 bits: the first 16 colours) of an Indexed8 picture, bottom row
+// first: runs where three or more pixels repeat, literal runs between them, single pixels as
+// runs of one.
+QByteArray rleBmpFile(const QImage& picture, int bits);
+
+// The TIFF file at `path` (of one picture, 8 bits a sample, in strips or tiles) written again
+// with its directory first, before the strips or tiles, as cameras and scanners write theirs:
+// a file cut short then keeps its directory. Empty when it cannot be read.
+QByteArray tiffDirectoryFirst(const QString& path);
+
 // A BMP with a 40-byte header of 1, 4, 8, 24 or 32 bits a pixel, its rows bottom-up or
 // top-down; the palette of an indexed one is the picture's colour table.
 QByteArray bmpFile(const QImage& picture, int bits, bool topDown);

@@ -290,17 +290,39 @@ QByteArray pngOf(bool interlaced)
     return test::readFile(path);
 }
 
+// An 8-bit RGB TIFF of the full-colour picture with its directory first, in strips of
+// `rowsPerStrip` rows or tiles of `tileSide`.
+QByteArray tiffOf(int compression, int rowsPerStrip, int tileSide = 0)
+{
+    const QImage picture = test::pictureOf(kCutWidth, kCutHeight, false);
+    const QString path = test::tempDir() + QStringLiteral("/written.tif");
+    if (!test::writeTiffFile(
+            path, kCutWidth, kCutHeight, compression,
+            [&](int y) { return test::rgbRow(kCutWidth, y, [&](int x, int y) { return picture.pixel(x, y); }); },
+            rowsPerStrip, tileSide))
+        return {};
+    return test::tiffDirectoryFirst(path);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, CutShort,
-    ::testing::Values(CutCase{"png", [] { return pngOf(false); }},
-                      CutCase{"png_interlaced", [] { return pngOf(true); }},
-                      CutCase{"gif", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), false); }},
-                      CutCase{"gif_interlaced",
-                              [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), true); }},
-                      CutCase{"bmp_bottom_up",
-                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, false), 24, false); }},
-                      CutCase{"bmp_top_down_indexed",
-                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8, true); }}),
+    ::testing::Values(
+        CutCase{"png", [] { return pngOf(false); }}, CutCase{"png_interlaced", [] { return pngOf(true); }},
+        CutCase{"gif", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), false); }},
+        CutCase{"gif_interlaced", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), true); }},
+        CutCase{"bmp_bottom_up",
+                [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, false), 24, false); }},
+        CutCase{"bmp_top_down_indexed",
+                [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8, true); }},
+        CutCase{"bmp_rle8", [] { return test::rleBmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8); }},
+        CutCase{"bmp_rle4", [] { return test::rleBmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 4); }},
+        CutCase{"tiff_strips", [] { return tiffOf(COMPRESSION_NONE, 8); }},
+        CutCase{"tiff_one_strip", [] { return tiffOf(COMPRESSION_NONE, kCutHeight); }},
+        CutCase{"tiff_lzw_strips", [] { return tiffOf(COMPRESSION_LZW, 16); }},
+        CutCase{"tiff_lzw_one_strip", [] { return tiffOf(COMPRESSION_LZW, kCutHeight); }},
+        CutCase{"tiff_deflate_one_strip", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, kCutHeight); }},
+        CutCase{"tiff_packbits_one_strip", [] { return tiffOf(COMPRESSION_PACKBITS, kCutHeight); }},
+        CutCase{"tiff_deflate_tiles", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, 0, 32); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,9 @@
 // and display copies: the result against the whole picture decoded by Qt's reader for every
 // common kind of TIFF, the real sample, damaged and cut files, layouts read whole, and the
 // memory a thumbnail of a huge picture takes.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/platform/imaging/tiffkinds.h"
@@ -111,8 +113,9 @@ TEST(ReducedTiffFile, RealSampleReducedAsWhole)
     EXPECT_LE(largestDifference(reduced.image, boxMean(whole.image, 2)), 1);
 }
 
-// A cut or damaged strip is no picture, with libtiff's reason; a layout libtiff's RGBA reader
-// does not convert (floating-point samples) is read whole by Qt's reader as before.
+// A strip the file holds whole that does not decode (its data cut before the directory, or
+// damaged) is no picture, with libtiff's reason; a layout libtiff's RGBA reader does not
+// convert (floating-point samples) is read whole by Qt's reader as before.
 TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
 {
     // The LZW strip of a picture of noise (which does not compress), laid into a file of our
@@ -152,8 +155,6 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
     const Case cases[] = {
         {"strip cut at 9/10", test::tiffWithStrip(600, 400, COMPRESSION_LZW, strip.left(strip.size() * 9 / 10))},
         {"strip cut at half", test::tiffWithStrip(600, 400, COMPRESSION_LZW, strip.left(strip.size() / 2))},
-        {"strip claims more than the file holds",
-         test::tiffWithStrip(600, 400, COMPRESSION_LZW, strip.left(strip.size() / 2), strip.size())},
         {"codes beyond any table", test::tiffWithStrip(600, 400, COMPRESSION_LZW, QByteArray(5000, char(0xFF)))},
     };
     for (const Case& c : cases) {
@@ -184,6 +185,80 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
     // Read whole, so its decode is counted whole.
     EXPECT_EQ(decodeMemoryEstimate(path, QSize(50, 50)),
               decodeMemoryEstimate(ImageType::Tiff, QSize(300, 200), QSize(50, 50)));
+}
+
+// Rows of noise (which does not compress) for a picture 600 pixels wide.
+QByteArray noiseRow(int y)
+{
+    uint32_t seed = uint32_t(y) * 7919u + 1u;
+    QByteArray row(600 * 3, Qt::Uninitialized);
+    for (char& b : row)
+        b = char((seed = seed * 1103515245 + 12345) >> 24);
+    return row;
+}
+
+// A file cut short shows the strips it holds on every road, and is incomplete; one whose
+// directory is past its end, or that holds no strip, or whose strip it holds whole does not
+// decode, is no picture, with the reason.
+TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
+{
+    const QString written = test::tempDir() + QStringLiteral("/written.tif");
+    ASSERT_TRUE(test::writeTiffFile(written, 600, 400, COMPRESSION_ADOBE_DEFLATE, noiseRow, 40));
+    const QByteArray directoryLast = test::readFile(written);
+    const QByteArray sound = test::tiffDirectoryFirst(written);
+    ASSERT_FALSE(sound.isEmpty());
+    const ImageLoad whole = loadImageData(sound);
+    ASSERT_TRUE(whole.ok() && whole.incomplete.isEmpty());
+    // The fourth strip (rows 120-159) damaged in the middle, the file cut in the seventh.
+    QByteArray damaged = sound.first(sound.size() * 65 / 100);
+    const qsizetype fourth = sound.size() * 35 / 100;
+    for (qsizetype i = fourth; i < fourth + 64; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5A);
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        int rowsShown; // the top rows the sound picture's; -1: refused
+    };
+    const Case cases[] = {
+        {"cut in the seventh strip", sound.first(sound.size() * 65 / 100), 240},
+        {"cut with its directory", directoryLast.first(directoryLast.size() * 65 / 100), -1},
+        {"cut before its strips", sound.first(400), -1},
+        {"damaged and cut", damaged, -1},
+    };
+    const QString path = test::tempDir() + QStringLiteral("/cut.tif");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::writeFile(path, c.file));
+        const ImageLoad loads[] = {loadImage(path), loadImageForSize(path, QSize(300, 200)),
+                                   loadImageRegion(path, QRect(0, 0, 600, 400)), loadImageData(c.file)};
+        for (const ImageLoad& load : loads) {
+            if (c.rowsShown < 0) {
+                EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << c.name;
+                EXPECT_FALSE(load.result.message.isEmpty()) << c.name;
+                EXPECT_TRUE(load.image.isNull()) << c.name;
+                continue;
+            }
+            ASSERT_TRUE(load.ok()) << c.name << ": " << load.result.message.toStdString();
+            EXPECT_EQ(load.incomplete, QStringLiteral("picture data ends early")) << c.name;
+            EXPECT_EQ(load.fullSize, QSize(600, 400)) << c.name;
+        }
+        if (c.rowsShown < 0)
+            continue;
+        // The strips held whole are the sound picture's, the cut one's rows decided by its
+        // bytes too, the rest plain.
+        const QImage& cut = loads[0].image;
+        EXPECT_EQ(cut.copy(0, 0, 600, c.rowsShown), whole.image.copy(0, 0, 600, c.rowsShown)) << c.name;
+        int rows = c.rowsShown;
+        while (rows < 400 && cut.copy(0, rows, 600, 1) == whole.image.copy(0, rows, 600, 1))
+            ++rows;
+        EXPECT_GT(rows, c.rowsShown) << c.name; // some rows of the cut strip
+        for (int y = rows; y < 400; ++y)
+            for (int x = 0; x < 600; x += 37)
+                ASSERT_EQ(cut.pixel(x, y), kMissingPixel) << c.name << " " << x << "," << y;
+        EXPECT_EQ(loads[2].image, cut) << c.name;
+        EXPECT_EQ(loads[3].image, cut) << c.name;
+        EXPECT_LE(largestDifference(loads[1].image, boxMean(cut, 2)), 1) << c.name;
+    }
 }
 
 // A thumbnail of a 14000 x 14000 TIFF is made within 256 MB (the whole picture would take

@@ -13,6 +13,7 @@
 #include "platform/imaging/imagereasons.h"
 #include "platform/picturebox/picturebox.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -283,13 +284,17 @@ TEST_F(DamagedAlbum, WallpaperFromItsPlaceSaysWhyNot)
     EXPECT_EQ(shown[1].text, QStringLiteral("この写真は壁紙に設定できません。\r\n") + reason);
 }
 
-// A picture cut short shows what it holds, the rest filled plainly, and says that it is
-// incomplete: in its captions (the single views) or beside its number (a page's cell).
+// A picture cut short (a JPEG, a run-length BMP, a TIFF) shows what it holds, the rest filled
+// plainly, and says that it is incomplete: in its captions (the single views) or beside its
+// number (a page's cell).
+enum class CutFormat { Jpeg, RunLengthBmp, Tiff };
+
 struct CutCase
 {
     const char* name;
     int displayType;
     const char* notice; // the text that says so
+    CutFormat format = CutFormat::Jpeg;
 };
 
 class CutShortPictureView : public DamagedAlbum, public ::testing::WithParamInterface<CutCase>
@@ -298,17 +303,30 @@ class CutShortPictureView : public DamagedAlbum, public ::testing::WithParamInte
 
 TEST_P(CutShortPictureView, ShowsWhatItHoldsAndSaysIncomplete)
 {
-    // Its upper half in the damaged picture's colour, its lower half in another: the cut at
-    // 40 % leaves the upper part only.
+    const CutCase& c = GetParam();
+    // Its first half as the file stores it (the upper one; a run-length BMP's lower one) in the
+    // damaged picture's colour, the other half in stripes: the cut at 40 % leaves the first
+    // part only. The file keeps the album's name; its type is told by its content.
+    const bool bottomUp = c.format == CutFormat::RunLengthBmp;
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(kColours[kDamaged]);
-    for (int y = 120; y < 240; ++y)
+    for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 320; ++x)
-            image.setPixel(x, y, x % 16 < 8 ? 0xff000000 : 0xffffffff);
+            image.setPixel(x, bottomUp ? y : 239 - y, x % 16 < 8 ? 0xff000000 : 0xffffffff);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", 95);
+    if (c.format == CutFormat::Jpeg) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "jpeg", 95);
+    } else if (c.format == CutFormat::RunLengthBmp) {
+        bytes = test::rleBmpFile(image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), 8);
+    } else {
+        const QString written = test::tempDir() + QStringLiteral("/written.tif");
+        ASSERT_TRUE(test::writeTiffFile(
+            written, 320, 240, 1,
+            [&](int y) { return test::rgbRow(320, y, [&](int x, int y) { return image.pixel(x, y); }); }, 8));
+        bytes = test::tiffDirectoryFirst(written);
+    }
     const QString path = album + QStringLiteral("/IMG_%1.jpg").arg(kDamaged + 1);
     ASSERT_TRUE(test::writeFile(path, bytes.left(bytes.size() * 40 / 100)));
     const ImageLoad load = loadImage(path);
@@ -318,7 +336,6 @@ TEST_P(CutShortPictureView, ShowsWhatItHoldsAndSaysIncomplete)
         GTEST_SKIP() << "the JPEG reader refuses a cut file: " << load.result.message.toStdString();
     ASSERT_FALSE(load.incomplete.isEmpty());
 
-    const CutCase& c = GetParam();
     frmMain& window = *w->window;
     window.settings().DisplayType = c.displayType;
     window.openAlbum().FocusPicNo = kDamaged;
@@ -354,12 +371,14 @@ TEST_P(CutShortPictureView, ShowsWhatItHoldsAndSaysIncomplete)
     EXPECT_TRUE(looked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CutShortPictureView,
-                         ::testing::Values(CutCase{"fullScreen", 0, "不完全な画像"},
-                                           CutCase{"onePicture", 1, "不完全  写真2"},
-                                           CutCase{"fourPictures", 3, "不完全  写真2"},
-                                           CutCase{"fullFrame", 5, "不完全な画像"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Views, CutShortPictureView,
+    ::testing::Values(CutCase{"fullScreen", 0, "不完全な画像"}, CutCase{"onePicture", 1, "不完全  写真2"},
+                      CutCase{"fourPictures", 3, "不完全  写真2"}, CutCase{"fullFrame", 5, "不完全な画像"},
+                      CutCase{"onePictureRunLengthBmp", 1, "不完全  写真2", CutFormat::RunLengthBmp},
+                      CutCase{"onePictureTiff", 1, "不完全  写真2", CutFormat::Tiff},
+                      CutCase{"fourPicturesTiff", 3, "不完全  写真2", CutFormat::Tiff}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zv
