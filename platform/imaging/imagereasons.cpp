@@ -115,6 +115,10 @@ QString imageFailureForUser(const ImageResult& result)
 {
     if (result.ok())
         return {};
+    // A file that could not be written, or a request that leaves no picture, keeps its own
+    // text (the system's reason).
+    if (result.status == ImageStatus::WriteFailed || result.status == ImageStatus::BadArgument)
+        return result.message;
     if (QString known = fromTable(result.message); !known.isEmpty())
         return known;
     const bool usersWords =

@@ -126,6 +126,9 @@ TEST(ImageReasons, ReaderTextsAndTheirFallbacks)
         QStringLiteral("メモリーが不足しています。"));
     EXPECT_EQ(imageFailureForUser(ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("something new"))),
               QStringLiteral("画像を読むことができません"));
+    EXPECT_EQ(
+        imageFailureForUser(ImageResult::failure(ImageStatus::WriteFailed, QStringLiteral("No space left on device"))),
+        QStringLiteral("No space left on device"));
     EXPECT_EQ(imageFailureForUser(ImageResult::success()), QString());
     EXPECT_EQ(incompleteReasonForUser(QStringLiteral("JPEG data ends early")),
               QStringLiteral("不完全な画像: JPEG のデータが途中で終わっています"));
