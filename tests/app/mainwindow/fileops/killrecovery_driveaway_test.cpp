@@ -357,5 +357,59 @@ TEST_F(DriveAway, AJournalWhoseFilesCannotBeProvenKeepsEveryTitleWithItsPicture)
     }
 }
 
+// A restore from the internal trash into an album that is a card's own root folder (labelled,
+// as cards are), killed half-way; the card is then taken out, its mount folder left standing
+// or removed (as udisks does). The restore waits; the album it does not touch opens; the box of
+// the card's album names the card by its label and the place it was mounted on, and the user
+// stops waiting: every title is with its picture once the card is back.
+TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
+    for (const bool folderLeft : {true, false}) {
+        SCOPED_TRACE(folderLeft ? "the mount folder left" : "the mount folder removed");
+        const QString name = folderLeft ? QStringLiteral("restore-left") : QStringLiteral("restore-removed");
+        const QString counted = freshRun(Op::TrashRestore, name + QStringLiteral("-counted"));
+        const QString run = freshRun(Op::TrashRestore, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src");
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, src); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        ASSERT_EQ(LoopDisk::run(QStringLiteral("e2label"), {disk.device(), QStringLiteral("CARD88")}), QString());
+        killHalfWay(Op::TrashRestore, counted, run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        if (!folderLeft) {
+            ASSERT_TRUE(QDir().rmdir(src));
+        }
+
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the restore waits for the card";
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
+            EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/dst"), false, false, false), AlbumOpening::kOpened)
+                << prompt().shownTexts().join('\n').toStdString();
+            prompt().queueAnswer(MsgResult::Yes);
+            opening.OpenAlbum(src, false, false, false);
+            const QString box = prompt().shown().size() > 0 ? prompt().shown()[0].text : QString();
+            EXPECT_TRUE(box.contains(QStringLiteral("ドライブ「CARD88」 (") + src + QLatin1Char(')')))
+                << "the box names the card and where it was: " << box.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("待つのをやめますか"))) << box.toStdString();
+            m.window->close();
+        }
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "the user stopped waiting";
+        ASSERT_TRUE(QDir().mkpath(src));
+        ASSERT_TRUE(disk.mountAgain());
+        everyTitleWithItsPicture({src, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")},
+                                 TrashFolders::inDataFolder(data).TrashFolder);
+    }
+}
+
 } // namespace
 } // namespace zv::test
