@@ -411,5 +411,39 @@ TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
     }
 }
 
+// An album that is a card's own root folder (mounted at a fixed folder) moved to the system disk,
+// killed half-way; the next start finds the card where it was, untouched or put back through
+// another reader (another loop device). It is the file system the journal recorded there, so the
+// move is completed: every picture and title in the new place, the card's folder emptied.
+TEST_F(DriveAway, AnAlbumMoveFromACardsRootIsCompletedWhenTheCardIsTheOneRecorded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    for (const bool reattached : {false, true}) {
+        SCOPED_TRACE(reattached ? "put back through another reader" : "left in");
+        const QString name = reattached ? QStringLiteral("root-reattached") : QStringLiteral("root-left");
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, src); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        if (reattached) {
+            ASSERT_EQ(disk.mountAgainFromAnotherDevice(), QString());
+        }
+
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(waitingJournals(data).isEmpty());
+        EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+    }
+}
+
 } // namespace
 } // namespace zv::test
