@@ -127,14 +127,19 @@ const orvi::PictureInfo* recordFor(const Place& place, const QString& name, cons
 
 } // namespace
 
-QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder)
+QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder, bool* unreached)
 {
     if (j.kind == OperationJournal::Kind::FolderCopy)
         return {};
     QStringList told, failed;
     for (const Place& place : placesOf(j, trashFolder)) {
-        if (place.folder.isEmpty() || place.info.isEmpty() || !isRealFolder(place.folder))
+        if (place.folder.isEmpty() || place.info.isEmpty())
             continue;
+        if (!isRealFolder(place.folder)) {
+            if (unreached && !place.saved.isEmpty())
+                *unreached = true;
+            continue;
+        }
         QList<orvi::PictureInfo> have = albumRecords(place.info);
         QList<orvi::PictureInfo> adding;
         QStringList names;

@@ -75,8 +75,10 @@ bool journalChangesFolder(const OperationJournal& j, const QString& folder, Fold
 // (the albums it leaves and reaches), by name and size, and by content where a copy remains at
 // its source; the album there that has no record of it gets the saved one in its information.
 // Only the program's own information files are written. The words of the box: which album
-// holds which pictures (with their titles), and what could not be written and why.
-QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder);
+// holds which pictures (with their titles), and what could not be written and why. unreached:
+// set when an album it names is not there now (its drive away), whose pictures get their
+// titles once it is back (carryTitlesLater).
+QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder, bool* unreached = nullptr);
 
 // A picture move whose source is the internal trash: pictures restored to their album.
 bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);

@@ -445,5 +445,61 @@ TEST_F(DriveAway, AnAlbumMoveFromACardsRootIsCompletedWhenTheCardIsTheOneRecorde
     }
 }
 
+// An album of the system disk moved onto a card, killed half-way, the card then taken out and
+// the user stopping the wait: the box says where the pictures that went are (on the card) and
+// that their titles follow once it is back. With the card back, the half album opens with every
+// title and comment, and the user finishes the split move.
+TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCardIsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("tocard"));
+    const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    LoopDisk disk;
+    if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved")); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+    killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, QStringLiteral("tocard-counted")), run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+    ASSERT_TRUE(disk.unmount());
+    EXPECT_TRUE(startProgramInChild(run).isEmpty());
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
+    const QStringList albums{src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")};
+
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        prompt().queueAnswer(MsgResult::Yes);
+        EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(src, false, false, false),
+                  AlbumOpening::kOpened);
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("  ") + moved + QStringLiteral("\r\n")))
+            << "the box names where the pictures that went are: " << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("ドライブを接続した後"))) << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("二つのフォルダに分かれています"))) << lastBox().toStdString();
+        m.window->close();
+    }
+    ASSERT_TRUE(disk.mountAgain());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        m.window->settings().NewAlbumMakeDescription = 0;
+        EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(moved, false, false, false),
+                  AlbumOpening::kOpened);
+        EXPECT_TRUE(prompt().shownTexts().join('\n').contains(moved + QStringLiteral(" : ")))
+            << "the box says which album got which titles: " << prompt().shownTexts().join('\n').toStdString();
+        m.window->close();
+    }
+    everyTitleWithItsPicture(albums);
+
+    moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+    EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+    everyTitleWithItsPicture(albums);
+}
+
 } // namespace
 } // namespace zv::test
