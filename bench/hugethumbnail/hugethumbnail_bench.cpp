@@ -507,8 +507,13 @@ int main(int argc, char** argv)
             cpuRatios << o.cpu / v.cpu;
             ourPeaks << o.peakMb;
             vipsPeaks << v.peakMb;
-            std::printf("  %s: ours %.2f s (cpu %.2f s, %.0f MB), vipsthumbnail %.2f s (cpu %.2f s, %.0f MB): %.2f x\n",
-                        p.name, o.wall, o.cpu, o.peakMb, v.wall, v.cpu, v.peakMb, o.wall / v.wall);
+            // Without the floor there is no ratio to give: ours alone.
+            if (vipsthumbnail.isEmpty())
+                std::printf("  %s: ours %.2f s (cpu %.2f s, %.0f MB)\n", p.name, o.wall, o.cpu, o.peakMb);
+            else
+                std::printf("  %s: ours %.2f s (cpu %.2f s, %.0f MB), vipsthumbnail %.2f s (cpu %.2f s, %.0f MB): "
+                            "%.2f x\n",
+                            p.name, o.wall, o.cpu, o.peakMb, v.wall, v.cpu, v.peakMb, o.wall / v.wall);
         }
         QStringList peaks;
         for (const Road road : roads)
@@ -516,6 +521,12 @@ int main(int argc, char** argv)
                          .arg(QLatin1String(roadName(road)))
                          .arg(zvbench::median(shownPeaks[road]), 0, 'f', 0);
         std::printf("%s shown: median peak %s\n", p.name, qPrintable(peaks.join(QStringLiteral(", "))));
+        if (vipsthumbnail.isEmpty()) {
+            std::printf("%s (%.0f MB)%s: median ours %.2f s, peak %.0f MB (no floor); %s\n", p.name,
+                        double(QFileInfo(path).size()) / (1 << 20), allOk ? "" : " FAILED", zvbench::median(ourWalls),
+                        zvbench::median(ourPeaks), qPrintable(zvbench::machineLoad()));
+            continue;
+        }
         std::printf("%s (%.0f MB)%s: median ours %.2f s / vipsthumbnail %.2f s = %.2f x, processor time %.2f x; "
                     "peak %.0f MB / %.0f MB; %s\n",
                     p.name, double(QFileInfo(path).size()) / (1 << 20), allOk ? "" : " FAILED",
