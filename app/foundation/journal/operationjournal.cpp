@@ -281,8 +281,7 @@ namespace journal {
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason)
 {
     bool unreached = false;
-    const QString carried =
-        j ? carrySavedRecords(*j, TrashFolders::inDataFolder(dataFolder).TrashFolder, &unreached) : QString();
+    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreached) : QString();
     // Only an album on a drive that is away now may come back: one removed for good, or a link,
     // is never written into later.
     if (unreached) {
@@ -353,7 +352,7 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
         if (!folder.isEmpty() && !journalChangesFolder(*j, folder, FolderReach::Album))
             continue;
         bool unreached = false;
-        const QString carried = carrySavedRecords(*j, TrashFolders::inDataFolder(dataFolder).TrashFolder, &unreached);
+        const QString carried = carrySavedRecords(*j, dataFolder, &unreached);
         if (!unreached)
             keepFailureIn(aside, QString(), false);
         if (!carried.isEmpty())

@@ -1016,6 +1016,31 @@ const CraftedCase kCrafted[] = {
          j.files[0].from = pictures + QStringLiteral("/L1.jpg");
          return recorded(j, c);
      }},
+    {"a picture move into a folder of the home folder that holds no album, whose record names a user's file at "
+     "its size",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
+         const QByteArray theirs = "the user's own picture";
+         test::writeFile(pictures + QStringLiteral("/mine.jpg"), theirs);
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = pictures;
+         j.pictures = {{QStringLiteral("gone.jpg"), QStringLiteral("mine.jpg"), -1}};
+         j.records[0].FileName = QStringLiteral("gone.jpg");
+         j.records[0].FileSize = int32_t(theirs.size());
+         j.files = {{c.src + QStringLiteral("/gone.jpg"), pictures + QStringLiteral("/mine.jpg"), 0, false}};
+         return j.encode();
+     }},
+    {"a picture move into the home folder whose record names a user's file at its size",
+     [](const Crafted& c) {
+         const QString home = QDir::homePath();
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = home;
+         j.pictures = {{QStringLiteral("gone.jpg"), QStringLiteral("notes.txt"), -1}};
+         j.records[0].FileName = QStringLiteral("gone.jpg");
+         j.records[0].FileSize = int32_t(QFileInfo(home + QStringLiteral("/notes.txt")).size());
+         j.files = {{c.src + QStringLiteral("/gone.jpg"), home + QStringLiteral("/notes.txt"), 0, false}};
+         return j.encode();
+     }},
     {"a merge of a user's folder that holds no album, of an older version",
      [](const Crafted& c) {
          test::writeFile(c.outside + QStringLiteral("/sub/.zvtmp-mine"), "the user's own");
