@@ -9,6 +9,9 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace zv::test {
 namespace {
 
@@ -372,6 +375,7 @@ TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
         const QString counted = freshRun(Op::TrashRestore, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::TrashRestore, name);
         const QString data = dataOf(run), src = run + QStringLiteral("/src");
+        const QString trash = TrashFolders::inDataFolder(data).TrashFolder;
         LoopDisk disk;
         if (const QString why = putOnDrive(disk, src); !why.isEmpty())
             GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
@@ -395,6 +399,26 @@ TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
             AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
             EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/dst"), false, false, false), AlbumOpening::kOpened)
                 << prompt().shownTexts().join('\n').toStdString();
+            // The trash, which the restore empties, neither opens (where it could be emptied of
+            // the pictures the restore is to bring back) until the user stops waiting.
+            const QStringList inTrash = QDir(trash).entryList({QStringLiteral("*.jpg")});
+            bool tableShown = false;
+            QTimer closer; // a table shown would wait for the user: it is closed, and the case fails
+            closer.setSingleShot(true);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* table = QApplication::activeModalWidget()) {
+                    tableShown = true;
+                    table->close();
+                }
+            });
+            closer.start(2000);
+            prompt().queueAnswer(MsgResult::No);
+            m.window->menus().item(QStringLiteral("mnuFileTrashBox"))->trigger();
+            EXPECT_FALSE(tableShown) << "the trash opened while the restore waits";
+            EXPECT_TRUE(lastBox().contains(QStringLiteral("CARD88")) && lastBox().contains(QStringLiteral("ゴミ箱")))
+                << lastBox().toStdString();
+            EXPECT_EQ(QDir(trash).entryList({QStringLiteral("*.jpg")}), inTrash);
+            prompt().clear();
             prompt().queueAnswer(MsgResult::Yes);
             opening.OpenAlbum(src, false, false, false);
             const QString box = prompt().shown().size() > 0 ? prompt().shown()[0].text : QString();
@@ -406,8 +430,7 @@ TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
         EXPECT_TRUE(waitingJournals(data).isEmpty()) << "the user stopped waiting";
         ASSERT_TRUE(QDir().mkpath(src));
         ASSERT_TRUE(disk.mountAgain());
-        everyTitleWithItsPicture({src, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")},
-                                 TrashFolders::inDataFolder(data).TrashFolder);
+        everyTitleWithItsPicture({src, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
     }
 }
 
