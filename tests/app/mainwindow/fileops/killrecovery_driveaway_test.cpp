@@ -263,9 +263,11 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         return QDir().mkpath(run + QStringLiteral("/card")) &&
                QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/card/src"));
     };
-    for (const bool away : {true, false}) {
-        SCOPED_TRACE(away ? "the drive away" : "the identities renumbered");
-        const QString name = away ? QStringLiteral("merge-away") : QStringLiteral("merge-renumbered");
+    // 0: the identities renumbered; 1: the drive away, its mount folder left; 2: and removed.
+    for (const int how : {1, 2, 0}) {
+        const bool away = how > 0;
+        SCOPED_TRACE(how);
+        const QString name = QStringLiteral("merge-%1").arg(how);
         const QString counted = freshRun(Op::FolderMerge, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::FolderMerge, name);
         ASSERT_TRUE(onCard(counted) && onCard(run));
@@ -285,6 +287,9 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         if (away) {
             ASSERT_TRUE(disk.unmount());
             ASSERT_TRUE(QFileInfo(run + QStringLiteral("/card")).isDir()) << "the folder it was mounted on stays";
+            if (how == 2) {
+                ASSERT_TRUE(QDir().rmdir(run + QStringLiteral("/card")));
+            }
             const QStringList shown = startProgramInChild(run);
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
             ASSERT_EQ(waitingJournals(data).size(), 1) << "the merge waits for the drive";
@@ -302,6 +307,7 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
                 m.window->close();
             }
             EXPECT_TRUE(waitingJournals(data).isEmpty());
+            ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/card")));
             ASSERT_TRUE(disk.mountAgain());
         } else {
             renumberInodes(data);
