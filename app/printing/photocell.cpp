@@ -10,6 +10,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/stdpicture.h"
@@ -314,6 +315,11 @@ ImageResult MakeCellPictureWhole(ImagingComponent& lead, const CellSource& sourc
     return scaled;
 }
 
+QString PhotoFailure(const QString& path, const ImageResult& result)
+{
+    return path + QStringLiteral("\r\n") + imageFailureForUser(result);
+}
+
 QString OutOfMemoryReason()
 {
     return QStringLiteral("メモリーが不足しています。");
@@ -349,7 +355,7 @@ int MakeOnAllCores(PrintControl& printer, int count, const std::function<ImageRe
         printer.takeDoc();
         return -1;
     }
-    reason = made[size_t(first)].message;
+    reason = imageFailureForUser(made[size_t(first)]);
     return int(first);
 }
 
@@ -526,7 +532,7 @@ bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make,
     const ImageResult made = MadeWithinMemory([&] { return make(own); });
     if (made.ok())
         return true;
-    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
+    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : PhotoFailure(path, made);
     return false;
 }
 

@@ -201,6 +201,9 @@ ImageResult DrawPrintedCell(ImagingComponent& lead, const CellRequest& request, 
 // What a maker says when a photo or document could not be made for lack of memory.
 QString OutOfMemoryReason();
 
+// A photo that could not be made: its file, and why in the user's words.
+QString PhotoFailure(const QString& path, const ImageResult& result);
+
 // A printed photo made and drawn by make in an imaging component of its own; false with the
 // reason when it cannot be made (running out of memory among the reasons).
 bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path, QString& reason);

@@ -147,7 +147,8 @@ struct Head
 };
 
 // Reads the head from the file's start; a failure, or nothing when it is read. An empty
-// image or screen fails with BadArgument and is left to the reader of whole pictures.
+// picture (a screen of 0 x 0 and an empty image) fails with BadArgument and is left to the
+// reader of whole pictures.
 std::optional<ImageLoad> readHead(QIODevice* device, DeviceBytes& bytes, Head& head)
 {
     if (!device->seek(0))
@@ -188,7 +189,11 @@ std::optional<ImageLoad> readHead(QIODevice* device, DeviceBytes& bytes, Head& h
     head.height = qFromLittleEndian<quint16>(image + 6);
     head.size = QSize(size.width() > 0 ? size.width() : head.left + head.width,
                       size.height() > 0 ? size.height() : head.top + head.height);
-    if (head.width <= 0 || head.height <= 0 || head.size.isEmpty())
+    // An empty image on a screen of some size shows the screen alone (its background), as the
+    // whole picture's reader shows it: read here so that a huge screen is reduced as it is made.
+    if (head.width == 0 || head.height == 0)
+        head.width = head.height = 0; // no row of it either
+    if (head.size.isEmpty())
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("a GIF with an empty picture is read whole"),
                                   head.size);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/imaging/imagereasons.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace zv {
@@ -108,6 +109,21 @@ QString imageReasonForUser(const ImageResult& result)
     default:
         return QStringLiteral("画像を読むことができません");
     }
+}
+
+QString imageFailureForUser(const ImageResult& result)
+{
+    if (result.ok())
+        return {};
+    // A file that could not be written, or a request that leaves no picture, keeps its own
+    // text (the system's reason).
+    if (result.status == ImageStatus::WriteFailed || result.status == ImageStatus::BadArgument)
+        return result.message;
+    if (QString known = fromTable(result.message); !known.isEmpty())
+        return known;
+    const bool usersWords =
+        std::any_of(result.message.cbegin(), result.message.cend(), [](QChar c) { return c.unicode() >= 0x3000; });
+    return usersWords ? result.message : imageReasonForUser(result);
 }
 
 QString incompleteReasonForUser(const QString& incomplete)

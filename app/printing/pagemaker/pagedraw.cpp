@@ -585,7 +585,11 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
             printer, ctx, page, false,
             [&](size_t i, int, PagePhoto& p) {
                 if (i == made) {
-                    result.reason = failure;
+                    // The photo that failed, named with why.
+                    const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(photos[i])];
+                    result.reason =
+                        (orvi::IsPlainFileName(rec.FileName) ? childPath(ctx.pageFolder, rec.FileName) : QString()) +
+                        QStringLiteral("\r\n") + failure;
                     return false;
                 }
                 p.image = renders[i].image;
@@ -631,7 +635,7 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                     PrintedHeader header;
                     const ImageResult measured = PrintedPictureHeader(path, header);
                     if (!measured.ok()) {
-                        result.reason = measured.message;
+                        result.reason = PhotoFailure(path, measured);
                         return false;
                     }
                     if (header.loaded.isEmpty())

@@ -269,7 +269,8 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i == made) {
             result.ok = false;
-            result.reason = failure;
+            // The photo that failed, named with why.
+            result.reason = requestFor(ctx, cells[i].entry, CellUse::Print).path + QStringLiteral("\r\n") + failure;
             break;
         }
         const CellPicture& cell = pictures[i];
@@ -341,7 +342,7 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
                     PlannedCell cell;
                     const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
                     if (!made.ok()) {
-                        w.failure = made.message;
+                        w.failure = PhotoFailure(requestFor(ctx, entry, CellUse::Print).path, made);
                         break;
                     }
                     if (cell.source) {

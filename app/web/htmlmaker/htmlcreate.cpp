@@ -16,6 +16,7 @@
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
 
@@ -533,7 +534,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
 {
     auto fail = [why](const ImageResult& result) {
         if (why)
-            *why = result.message;
+            *why = imageFailureForUser(result);
         return false;
     };
     const orvi::PictureInfo& pic = list.EntryPics[size_t(i)];

@@ -389,6 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 54 bytes: a screen of 14000 x 14000, one image of 16 x 16 at its top left.
         Hostile{"gif_small_image", [] { return gifOnScreen(QSize(14000, 14000), QRect(0, 0, 16, 16)); },
                 QSize(14000, 14000), redCornerOnBlue},
+        // 43 bytes: a screen of 14000 x 14000 whose first image is empty (no column, or no row
+        // either), so the screen is all background.
+        Hostile{"gif_empty_image", [] { return gifOnScreen(QSize(14000, 14000), QRect(0, 0, 0, 0)); },
+                QSize(14000, 14000), [](int, int) { return kBlue; }},
+        Hostile{"gif_image_no_column", [] { return gifOnScreen(QSize(14000, 14000), QRect(20, 20, 0, 16)); },
+                QSize(14000, 14000), [](int, int) { return kBlue; }},
         // About 75 KB: an image of 14000 x 14000 on a screen of 0 x 0, which takes its size.
         Hostile{"gif_no_screen", [] { return gifOnScreen(QSize(0, 0), QRect(0, 0, 14000, 14000)); },
                 QSize(14000, 14000), [](int, int) { return kRed; }},

@@ -118,6 +118,18 @@ TEST(ImageReasons, ReaderTextsAndTheirFallbacks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(imageReasonForUser(c.result), QString::fromUtf8(c.said)) << c.result.message.toStdString();
+    // A maker's failure: a reader's text put in the user's words, the maker's own kept.
+    EXPECT_EQ(imageFailureForUser(ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("damaged GIF"))),
+              QStringLiteral("GIF のデータが壊れています"));
+    EXPECT_EQ(
+        imageFailureForUser(ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"))),
+        QStringLiteral("メモリーが不足しています。"));
+    EXPECT_EQ(imageFailureForUser(ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("something new"))),
+              QStringLiteral("画像を読むことができません"));
+    EXPECT_EQ(
+        imageFailureForUser(ImageResult::failure(ImageStatus::WriteFailed, QStringLiteral("No space left on device"))),
+        QStringLiteral("No space left on device"));
+    EXPECT_EQ(imageFailureForUser(ImageResult::success()), QString());
     EXPECT_EQ(incompleteReasonForUser(QStringLiteral("JPEG data ends early")),
               QStringLiteral("不完全な画像: JPEG のデータが途中で終わっています"));
     EXPECT_EQ(incompleteReasonForUser(QStringLiteral("something new")), QStringLiteral("不完全な画像です"));

@@ -9,6 +9,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
@@ -74,7 +75,7 @@ private:
 // *fullSize tells its own size. The standard loader and the imaging component read every
 // album type through the same decoder, so one call serves both. With buffers, a JPEG's
 // file is read into one of them; other types are read by the loader from the file.
-QImage decode(const QString& path, QSize cover, QSize* fullSize, ReadBuffers* buffers = nullptr)
+QImage decode(const QString& path, QSize cover, QSize* fullSize, ReadBuffers* buffers = nullptr, QString* why = nullptr)
 {
     ImagingComponent lead;
     bool loaded = false;
@@ -90,9 +91,15 @@ QImage decode(const QString& path, QSize cover, QSize* fullSize, ReadBuffers* bu
         buffers->give(std::move(bytes));
     }
     // Anything else, and a file that changed while it was read, goes the loader's own way
-    // (which also says what is wrong with it).
-    if (!loaded && !lead.loadForSize(path, cover).ok())
-        return {};
+    // (which also says what is wrong with it, for the user in *why).
+    if (!loaded) {
+        const ImageResult result = lead.loadForSize(path, cover);
+        if (!result.ok()) {
+            if (why)
+                *why = imageReasonForUser(result);
+            return {};
+        }
+    }
     if (fullSize)
         *fullSize = lead.fullSize();
     return lead.bitmap();
@@ -293,12 +300,16 @@ QSize headerSize(const QString& path)
 bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBase, ReadBuffers& buffers)
 {
     PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    QString why; // the reader's, in the user's words
     auto loadFailure = [&](const QString& failedFile, bool missingCopy) {
         if (missingCopy) {
             run.failureShown = true;
             return run.fail(kStep, failedFile, QStringLiteral("画像ファイルがありません。"));
         }
-        return run.fail(kStep, failedFile, QStringLiteral("絵のファイルを読み込めません。"));
+        QString reason = QStringLiteral("絵のファイルを読み込めません。");
+        if (!why.isEmpty())
+            reason += QLatin1Char('\n') + why;
+        return run.fail(kStep, failedFile, reason);
     };
     auto knownSize = [&](int index, const QString& path) {
         const orvi::PictureInfo& rec = ctx.pics[size_t(index)];
@@ -326,7 +337,7 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
     }
     const SourceCovers covers = sourceCovers(ctx, i, kind, sourceSize, frameSize);
     QSize sourceFull;
-    const QImage source = decode(path, covers.source, &sourceFull, &buffers);
+    const QImage source = decode(path, covers.source, &sourceFull, &buffers, &why);
     if (source.isNull())
         return loadFailure(file, false);
     QImage framePicture;
@@ -335,7 +346,7 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
         if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
             return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
         if (!framePath.isEmpty())
-            framePicture = decode(framePath, covers.frame, &frameFull, &buffers);
+            framePicture = decode(framePath, covers.frame, &frameFull, &buffers, &why);
         if (framePicture.isNull())
             return loadFailure(frameFile, frameMissing);
     }

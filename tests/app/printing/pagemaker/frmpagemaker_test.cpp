@@ -521,8 +521,8 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
         ASSERT_EQ(w->pageGeometry().SheetN, 2);
         for (const QString& old : pdfsIn(documents()))
             QFile::remove(documents() + QLatin1Char('/') + old);
-        ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
-                                    c.bytes));
+        const QString third = m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName;
+        ASSERT_TRUE(test::writeFile(third, c.bytes));
         test::prompt().clear();
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueAnswer(MsgResult::Yes);
@@ -541,6 +541,7 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
         EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(third)) << "the photo that failed is named: " << report.toStdString();
     }
 }
 

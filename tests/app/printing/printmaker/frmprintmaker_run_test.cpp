@@ -239,6 +239,10 @@ TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
     ASSERT_EQ(test::prompt().shown().size(), 2);
     EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("印刷実行"));
     EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("  1")));
+    // The photo that failed, and why in the user's words.
+    EXPECT_TRUE(test::prompt().shown()[1].text.contains(third)) << test::prompt().shown()[1].text.toStdString();
+    EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("JPEG のデータが途中で終わっています")))
+        << test::prompt().shown()[1].text.toStdString();
     EXPECT_EQ(test::printer().documents().size(), 1) << "what was drawn is sent";
 }
 
@@ -300,6 +304,7 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         EXPECT_TRUE(report.startsWith(QStringLiteral("次のページは印刷できませんでした。\r\n\r\n  1\r\n\r\n")))
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(third)) << "the photo that failed is named";
         EXPECT_TRUE(QDir(documents()).entryList({QStringLiteral(".zvtmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }

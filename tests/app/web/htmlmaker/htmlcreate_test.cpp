@@ -299,7 +299,11 @@ TEST(HtmlPageCreation, AnUnreadablePictureAmongManyFailsTheMaking)
     test::prompt().clear();
     EXPECT_FALSE(maker.CreateHtmlPage());
     EXPECT_TRUE(maker.pageEdited());
-    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    const QString said = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(said.contains(QStringLiteral("HTMLページ作成でエラー")));
+    // Which picture, and why in the user's words.
+    EXPECT_TRUE(said.contains(QStringLiteral("P7.JPG"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("対応していない形式のファイルです"))) << said.toStdString();
     maker.reject();
 }
 

@@ -477,6 +477,23 @@ TEST(SiteBuild, StoppingFailuresNameTheFile)
         zv::test::prompt().clear();
     }
     {
+        // A picture that cannot be decoded (its header cut short) stops the build with the
+        // file and why.
+        SiteFixture site(kBlueGreenRed);
+        const QString pic2 = site.albumFolder + QStringLiteral("/pic2.jpg");
+        QFile in(pic2);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray head = in.read(40);
+        in.close();
+        ASSERT_TRUE(zv::test::writeFile(pic2, head));
+        EXPECT_FALSE(site.build());
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        const QString text = zv::test::prompt().shown()[0].text;
+        EXPECT_TRUE(text.contains(pic2)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("JPEG のデータが途中で終わっています"))) << text.toStdString();
+        zv::test::prompt().clear();
+    }
+    {
         // The mat composer needs its frame bitmap: the build stops there.
         SiteFixture site(kBlueGreenRed);
         QFile::remove(site.ownDataFolder() + QStringLiteral("/pds_frame3.bmp"));
