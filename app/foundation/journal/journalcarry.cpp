@@ -1,6 +1,9 @@
 // The titles and comments of a journal set aside go with each picture, wherever it stands.
 
+#include "app/foundation/internaltrash.h"
+#include "app/foundation/journal/journalfolders.h"
 #include "app/foundation/journal/journalrecovery.h"
+#include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -127,13 +130,25 @@ const orvi::PictureInfo* recordFor(const Place& place, const QString& name, cons
 
 } // namespace
 
-QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder)
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached)
 {
     if (j.kind == OperationJournal::Kind::FolderCopy)
         return {};
     QStringList told, failed;
-    for (const Place& place : placesOf(j, trashFolder)) {
-        if (place.folder.isEmpty() || place.info.isEmpty() || !isRealFolder(place.folder))
+    for (const Place& place : placesOf(j, TrashFolders::inDataFolder(dataFolder).TrashFolder)) {
+        if (place.folder.isEmpty() || place.info.isEmpty())
+            continue;
+        if (!isRealFolder(place.folder)) {
+            if (unreached && !place.saved.isEmpty())
+                *unreached = true;
+            continue;
+        }
+        // A journal that reaches outside its albums (crafted) gives no user's folder information
+        // files: an album move's target may not hold its information yet, a merge's albums follow
+        // their own saved information, any other place is an album already.
+        const bool albumMoveTarget = j.kind == OperationJournal::Kind::AlbumMove && place.folder == j.targetFolder;
+        if (!unsafeOperationFolder(place.folder, dataFolder, true).isEmpty() ||
+            (!j.movesFolderTree() && !albumMoveTarget && !orvi::HoldsAlbumInformation(place.info)))
             continue;
         QList<orvi::PictureInfo> have = albumRecords(place.info);
         QList<orvi::PictureInfo> adding;

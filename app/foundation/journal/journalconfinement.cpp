@@ -1,6 +1,7 @@
 #include "app/foundation/journal/journalconfinement.h"
 
 #include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 
 #include "control/base/derivednames.h"
@@ -253,8 +254,15 @@ QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
     // Pictures move between albums, which may each be a card or partition mounted where it is.
     const bool picturesOnly =
         j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy || trash;
+    // An album that is a card's own root folder (mounted at a fixed folder) may be moved or
+    // copied too: the mount point is the operation's own where the very folder the journal
+    // recorded stands there, the card's root, whatever reader brought it back.
+    const auto recordedHere = [&](const QString& folder) {
+        const FileIdentity& recorded = folder == j.sourceFolder ? j.sourceRoot : j.targetRoot;
+        return !j.movesFolderTree() && j.identified && recorded.named() && sameEntry(recorded, identityOf(folder));
+    };
     for (const QString& folder : {j.sourceFolder, j.targetFolder})
-        if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder, picturesOnly);
+        if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder, picturesOnly || recordedHere(folder));
             !why.isEmpty() && !(trash && folder == j.targetFolder))
             return why;
     // A folder moved or merged whole need not be an album: it may hold albums.

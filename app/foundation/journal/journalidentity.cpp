@@ -73,12 +73,13 @@ bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
     return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
 }
 
-// The drives of the source and of the target's parent, as they are now: what a wait names.
+// The drives of the source, the target and the target's parent, as they are now: what a wait
+// names. The target is a drive of its own where it is the card's root folder.
 void recordDrives(OperationJournal& j)
 {
     j.drives.clear();
-    for (const auto& place :
-         {std::pair{&j.sourceRoot, j.sourceFolder}, std::pair{&j.targetParent, parentOf(j.targetFolder)}}) {
+    for (const auto& place : {std::pair{&j.sourceRoot, j.sourceFolder}, std::pair{&j.targetRoot, j.targetFolder},
+                              std::pair{&j.targetParent, parentOf(j.targetFolder)}}) {
         // Not a structured binding: clang before 16 cannot capture one in the lambda below.
         const auto* id = place.first;
         const QString& folder = place.second;

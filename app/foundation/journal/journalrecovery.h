@@ -74,9 +74,13 @@ bool journalChangesFolder(const OperationJournal& j, const QString& folder, Fold
 // it saved go with each picture: every picture it names is looked for where it may stand now
 // (the albums it leaves and reaches), by name and size, and by content where a copy remains at
 // its source; the album there that has no record of it gets the saved one in its information.
-// Only the program's own information files are written. The words of the box: which album
-// holds which pictures (with their titles), and what could not be written and why.
-QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder);
+// Only the program's own information files are written, and only in an album (or the folder an
+// album move made for the album), never in the home or data folder, a root or through a link.
+// The words of the box: which album
+// holds which pictures (with their titles), and what could not be written and why. unreached:
+// set when an album it names is not there now (its drive away), whose pictures get their
+// titles once it is back (carryTitlesLater).
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached = nullptr);
 
 // A picture move whose source is the internal trash: pictures restored to their album.
 bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);

@@ -29,11 +29,16 @@ QString suffixOf(const QString& dataFolder, const QString& waiting)
     return waiting.startsWith(base + kWaiting) ? waiting.mid(base.size()) : QString();
 }
 
+// The program numbers the waiting journals from 1 up, one more than the highest in use: a name
+// past kMaxWaiting is none it gave (one it took would leave no number after it, and the journal
+// parked there would never be found again).
+constexpr int kMaxWaiting = 99999;
+
 int numberOf(const QString& suffix)
 {
     bool ok = false;
     const int n = suffix.mid(kWaiting.size()).toInt(&ok);
-    return ok && n > 0 ? n : 0;
+    return ok && n > 0 && n <= kMaxWaiting ? n : 0;
 }
 
 // The waiting names in use (of journals and of logs), by their numbers.
@@ -57,6 +62,8 @@ bool parkPendingJournal(const QString& dataFolder, QString& waiting)
     const QList<int> used = waitingNumbers(dataFolder, QFileInfo(journal).fileName()) +
                             waitingNumbers(dataFolder, QFileInfo(log).fileName());
     const int n = used.isEmpty() ? 1 : *std::max_element(used.cbegin(), used.cend()) + 1;
+    if (n > kMaxWaiting)
+        return false;
     const QString suffix = kWaiting + QString::number(n);
     if (pathExists(log) && !renameNoReplace(log, log + suffix).ok())
         return false;

@@ -14,6 +14,7 @@
 #include "platform/drives/mountedfilesystems.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
@@ -138,18 +139,44 @@ QString operationName(const OperationJournal& j, const QString& dataFolder)
     return {};
 }
 
-// The set-aside journal keeps why it could not be finished, beside what it was.
-void keepFailureIn(const QString& aside, const QString& reason)
+const QString kCarryLater = QStringLiteral("carryLater");
+// What the journal's reader takes.
+constexpr qint64 kMaxAsideBytes = 64LL * 1024 * 1024;
+
+// The set-aside journal keeps why it could not be finished, beside what it was, and whether
+// titles it saved still wait for an album whose drive is away.
+void keepFailureIn(const QString& aside, const QString& reason, bool carryLater)
 {
     QFile file(aside);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file) || file.size() > kMaxAsideBytes)
         return;
     QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
     if (o.isEmpty())
         return;
-    o.insert(QStringLiteral("failure"), reason);
+    if (!reason.isEmpty())
+        o.insert(QStringLiteral("failure"), reason);
+    if (carryLater)
+        o.insert(kCarryLater, true);
+    else
+        o.remove(kCarryLater);
     writeFileAtomically(aside, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool awaitsCarry(const QString& aside)
+{
+    QFile file(aside);
+    if (!openRegularFile(file) || file.size() > kMaxAsideBytes)
+        return false;
+    return QJsonDocument::fromJson(file.readAll()).object().value(kCarryLater).toBool();
+}
+
+// A folder of the operation whose drive is not there now (not mounted, or mounted elsewhere).
+bool folderAway(const OperationJournal& j, const QString& folder)
+{
+    if (folder == j.sourceFolder && driveAway(j.sourceRoot, folder))
+        return true;
+    return folder == j.targetFolder && (driveAway(j.targetRoot, folder) || driveAway(j.targetParent, parentOf(folder)));
 }
 
 // Why a journal is refused before anything is done: it reaches outside its operation's
@@ -237,7 +264,7 @@ QStringList foldersHoldingPictures(const OperationJournal& j)
     for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
         const bool copysOwn = j.kind == OperationJournal::Kind::FolderCopy && folder == j.targetFolder;
         if (!folder.isEmpty() && !named.contains(folder) &&
-            (isFolder(folder) || (!copysOwn && reachOf(folder) == Reach::Waiting)))
+            (isFolder(folder) || (!copysOwn && (reachOf(folder) == Reach::Waiting || folderAway(j, folder)))))
             named.append(folder);
     }
     return named;
@@ -253,15 +280,23 @@ namespace journal {
 // its pictures stand, so none is lost with it. Operations work again.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason)
 {
-    const QString carried = j ? carrySavedRecords(*j, TrashFolders::inDataFolder(dataFolder).TrashFolder) : QString();
+    bool unreached = false;
+    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreached) : QString();
+    // Only an album on a drive that is away now may come back: one removed for good, or a link,
+    // is never written into later.
+    if (unreached) {
+        unreached = false;
+        for (const QString& folder : {j->sourceFolder, j->targetFolder})
+            unreached = unreached || reachOf(folder) == Reach::Waiting || folderAway(*j, folder);
+    }
     const QString base = journalPath(dataFolder) + QStringLiteral(".damaged-") +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QString aside = base;
     for (int n = 2; pathExists(aside); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
-    if (moved.ok() && j && !reason.isEmpty())
-        keepFailureIn(aside, reason);
+    if (moved.ok() && j && (!reason.isEmpty() || unreached))
+        keepFailureIn(aside, reason, unreached);
     // What the operation wrote stays named beside its journal; no later operation takes it up.
     setWriteLogAside(dataFolder, aside.mid(journalPath(dataFolder).size()));
     QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
@@ -273,7 +308,12 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
                 holding.join(kCrLf + QStringLiteral("  "));
     if (!carried.isEmpty())
         text += kCrLf + kCrLf + carried;
-    if (j && j->kind == OperationJournal::Kind::AlbumMove && isFolder(j->sourceFolder) && isFolder(j->targetFolder))
+    if (unreached && moved.ok())
+        text += kCrLf + kCrLf + QStringLiteral("ドライブが接続されていないフォルダの写真のタイトルとコメントは、") +
+                QStringLiteral("ドライブを接続した後の起動時か、そのアルバムを開くときに書き込みます。");
+    const auto standsOrAway = [&](const QString& folder) { return isFolder(folder) || folderAway(*j, folder); };
+    if (j && j->kind == OperationJournal::Kind::AlbumMove && standsOrAway(j->sourceFolder) &&
+        standsOrAway(j->targetFolder))
         text += kCrLf + kCrLf +
                 QStringLiteral("アルバムは二つのフォルダに分かれています。元のフォルダのアルバムを開いて、") +
                 QStringLiteral("同じ移動先へもう一度「開いているアルバムを移動」すると、残りの写真も移動します。");
@@ -292,6 +332,34 @@ void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const
                kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason + kCrLf + kCrLf +
                QStringLiteral("操作の記録は残してあり、次の機会 (次回の起動時など) に完了します。"),
            MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
+}
+
+// The titles a journal set aside saved for an album whose drive was away then: written once
+// the album is there (folder: only the journals that change it; empty: all), and the user told
+// where they went.
+void carryTitlesLater(const QString& dataFolder, const QString& folder)
+{
+    const QString name = QFileInfo(journalPath(dataFolder)).fileName() + QStringLiteral(".damaged-*");
+    for (const QString& each : QDir(dataFolder).entryList({name}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString aside = childPath(dataFolder, each);
+        if (!awaitsCarry(aside))
+            continue;
+        const std::optional<OperationJournal> j = readJournalFile(aside);
+        if (!j) {
+            keepFailureIn(aside, QString(), false);
+            continue;
+        }
+        if (!folder.isEmpty() && !journalChangesFolder(*j, folder, FolderReach::Album))
+            continue;
+        bool unreached = false;
+        const QString carried = carrySavedRecords(*j, dataFolder, &unreached);
+        if (!unreached)
+            keepFailureIn(aside, QString(), false);
+        if (!carried.isEmpty())
+            msgBox(QStringLiteral("前回中断された%1の記録 (%2) から、").arg(operationName(*j, dataFolder), aside) +
+                       kCrLf + carried,
+                   MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Information);
+    }
 }
 
 } // namespace journal
@@ -552,6 +620,7 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
     }
     g_hold = hold;
     report.finished = report.found && allFinished;
+    carryTitlesLater(ctx.dataFolder, QString());
     // A write log without its journal belongs to an operation that finished.
     if (!journalPending(ctx.dataFolder))
         removeWriteLog(ctx.dataFolder);
@@ -609,6 +678,7 @@ bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, F
         if (journalPending(dataFolder) || (g_hold.cause == PendingHold::Cause::DriveAway && pathExists(g_hold.journal)))
             return false;
     }
+    carryTitlesLater(dataFolder, folder);
     return true;
 }
 

@@ -157,7 +157,7 @@ struct OperationJournal
     // A folder merge or move: the exact temporaries its writes beside its files may leave (the
     // folders' lists of hidden marks), none of which stood there when it began.
     QStringList temporaries;
-    // The drives of the source and of the target's parent (one each where they differ).
+    // The drives of the source, the target and the target's parent (one each where they differ).
     QList<JournalDrive> drives;
 
     // A folder tree moved file by file: onto a same-named folder, or to another file system.

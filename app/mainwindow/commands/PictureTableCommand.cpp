@@ -1,10 +1,13 @@
 #include "app/mainwindow/commands/PictureTableCommand.h"
 
 #include "app/foundation/internaltrash.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "control/IORVI.h"
+
+#include <QFileInfo>
 
 namespace zv {
 
@@ -58,6 +61,15 @@ void PictureTableCommand::mnuEditTableList_Click()
 void PictureTableCommand::mnuFileTrashBox_Click()
 {
     if (!m_trash || !m_trashFolders)
+        return;
+    // A trash delete or restore that waits for its drive changes the trash: emptying it meanwhile
+    // would delete the pictures the restore is to bring back. The box names the drive and lets
+    // the user stop waiting.
+    const QString dataFolder = QFileInfo(m_trashFolders->TrashFolder).path();
+    if (!settleOrAskToStopWaiting(
+            dataFolder, [&] { return settleOperationOnFolder(dataFolder, m_trashFolders->TrashFolder); },
+            QStringLiteral("前回中断されたファイル操作を完了できないため、ゴミ箱を開けません。"),
+            QStringLiteral("ゴミ箱")))
         return;
     m_ctx.host.setBusy(true);
     m_trash->SyncTrashInfo();

@@ -330,6 +330,11 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
             if (!pathExists(orvi::childPath(targetSFolder, name)))
                 moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
         removeEmptyFolder(sFolder);
+        // An empty folder of corrected or print copies stays behind where the half that went
+        // first has its own (the move carries a folder only to where none stands): it would keep
+        // the old folder from going, and the finished move would report an error.
+        for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")})
+            removeEmptyFolder(orvi::childPath(oldFolder, name));
     }
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }

@@ -393,6 +393,38 @@ TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits
     EXPECT_EQ(test::readFile(target + QStringLiteral("/L1.jpg")), "picture");
 }
 
+// Files in the data folder under waiting names that no operation of the program gives (a number
+// past what it counts to, none, a negative one): a journal that then waits for its drive is still
+// found, blocks its albums and is tried again; the stray files are left as they are.
+TEST(OperationJournal, AStrayWaitingNameNeitherHidesNorTakesAWaitingJournal)
+{
+    const QString data = tempDir() + QStringLiteral("/stray-data");
+    const QString source = tempDir() + QStringLiteral("/stray-src"), target = tempDir() + QStringLiteral("/usb2/dst");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList strays{QStringLiteral(".waiting-2147483647"), QStringLiteral(".waiting-99999999999"),
+                             QStringLiteral(".waiting--3"), QStringLiteral(".waiting-")};
+    for (const QString& stray : strays)
+        ASSERT_TRUE(test::writeFile(journalPath(data) + stray, "not a journal"));
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
+
+    const RecoveryReport r = recoverPendingOperation(contextFor(data));
+    EXPECT_FALSE(r.finished);
+    EXPECT_FALSE(journalPending(data));
+    const QStringList waiting = waitingJournals(data);
+    ASSERT_EQ(waiting.size(), 1) << "the journal waits under a name the program finds again";
+    EXPECT_TRUE(readJournalFile(waiting.first())) << waiting.first().toStdString();
+    EXPECT_FALSE(settleOperationOnFolder(data, source)) << "its album waits with it";
+    for (const QString& stray : strays)
+        EXPECT_EQ(test::readFile(journalPath(data) + stray), "not a journal") << stray.toStdString();
+
+    QDir().mkpath(target);
+    EXPECT_TRUE(recoverAtStart(contextFor(data)).completed);
+    EXPECT_TRUE(waitingJournals(data).isEmpty());
+    EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("L1.jpg:一")});
+}
+
 // A picture move that cannot be completed at the start (another picture of its name stands
 // in the target) is set aside; the message names the file and why, and both pictures stay.
 TEST(OperationJournal, AMoveThatCannotBeCompletedSaysWhichFileAndWhy)
@@ -983,6 +1015,31 @@ const CraftedCase kCrafted[] = {
          j.sourceFolder = j.sourceInfoFolder = pictures;
          j.files[0].from = pictures + QStringLiteral("/L1.jpg");
          return recorded(j, c);
+     }},
+    {"a picture move into a folder of the home folder that holds no album, whose record names a user's file at "
+     "its size",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
+         const QByteArray theirs = "the user's own picture";
+         test::writeFile(pictures + QStringLiteral("/mine.jpg"), theirs);
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = pictures;
+         j.pictures = {{QStringLiteral("gone.jpg"), QStringLiteral("mine.jpg"), -1}};
+         j.records[0].FileName = QStringLiteral("gone.jpg");
+         j.records[0].FileSize = int32_t(theirs.size());
+         j.files = {{c.src + QStringLiteral("/gone.jpg"), pictures + QStringLiteral("/mine.jpg"), 0, false}};
+         return j.encode();
+     }},
+    {"a picture move into the home folder whose record names a user's file at its size",
+     [](const Crafted& c) {
+         const QString home = QDir::homePath();
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = home;
+         j.pictures = {{QStringLiteral("gone.jpg"), QStringLiteral("notes.txt"), -1}};
+         j.records[0].FileName = QStringLiteral("gone.jpg");
+         j.records[0].FileSize = int32_t(QFileInfo(home + QStringLiteral("/notes.txt")).size());
+         j.files = {{c.src + QStringLiteral("/gone.jpg"), home + QStringLiteral("/notes.txt"), 0, false}};
+         return j.encode();
      }},
     {"a merge of a user's folder that holds no album, of an older version",
      [](const Crafted& c) {

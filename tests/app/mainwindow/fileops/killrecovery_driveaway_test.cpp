@@ -9,6 +9,9 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace zv::test {
 namespace {
 
@@ -260,9 +263,11 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         return QDir().mkpath(run + QStringLiteral("/card")) &&
                QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/card/src"));
     };
-    for (const bool away : {true, false}) {
-        SCOPED_TRACE(away ? "the drive away" : "the identities renumbered");
-        const QString name = away ? QStringLiteral("merge-away") : QStringLiteral("merge-renumbered");
+    // 0: the identities renumbered; 1: the drive away, its mount folder left; 2: and removed.
+    for (const int how : {1, 2, 0}) {
+        const bool away = how > 0;
+        SCOPED_TRACE(how);
+        const QString name = QStringLiteral("merge-%1").arg(how);
         const QString counted = freshRun(Op::FolderMerge, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::FolderMerge, name);
         ASSERT_TRUE(onCard(counted) && onCard(run));
@@ -282,6 +287,9 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         if (away) {
             ASSERT_TRUE(disk.unmount());
             ASSERT_TRUE(QFileInfo(run + QStringLiteral("/card")).isDir()) << "the folder it was mounted on stays";
+            if (how == 2) {
+                ASSERT_TRUE(QDir().rmdir(run + QStringLiteral("/card")));
+            }
             const QStringList shown = startProgramInChild(run);
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
             ASSERT_EQ(waitingJournals(data).size(), 1) << "the merge waits for the drive";
@@ -299,6 +307,7 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
                 m.window->close();
             }
             EXPECT_TRUE(waitingJournals(data).isEmpty());
+            ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/card")));
             ASSERT_TRUE(disk.mountAgain());
         } else {
             renumberInodes(data);
@@ -355,6 +364,170 @@ TEST_F(DriveAway, AJournalWhoseFilesCannotBeProvenKeepsEveryTitleWithItsPicture)
         EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
         everyTitleWithItsPicture(albums);
     }
+}
+
+// A restore from the internal trash into an album that is a card's own root folder (labelled,
+// as cards are), killed half-way; the card is then taken out, its mount folder left standing
+// or removed (as udisks does). The restore waits; the album it does not touch opens; the box of
+// the card's album names the card by its label and the place it was mounted on, and the user
+// stops waiting: every title is with its picture once the card is back.
+TEST_F(DriveAway, ARestoreOntoACardWaitsNamingTheCardItWaitsFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
+    for (const bool folderLeft : {true, false}) {
+        SCOPED_TRACE(folderLeft ? "the mount folder left" : "the mount folder removed");
+        const QString name = folderLeft ? QStringLiteral("restore-left") : QStringLiteral("restore-removed");
+        const QString counted = freshRun(Op::TrashRestore, name + QStringLiteral("-counted"));
+        const QString run = freshRun(Op::TrashRestore, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src");
+        const QString trash = TrashFolders::inDataFolder(data).TrashFolder;
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, src); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        ASSERT_EQ(LoopDisk::run(QStringLiteral("e2label"), {disk.device(), QStringLiteral("CARD88")}), QString());
+        killHalfWay(Op::TrashRestore, counted, run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        if (!folderLeft) {
+            ASSERT_TRUE(QDir().rmdir(src));
+        }
+
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the restore waits for the card";
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
+            EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/dst"), false, false, false), AlbumOpening::kOpened)
+                << prompt().shownTexts().join('\n').toStdString();
+            // The trash, which the restore empties, neither opens (where it could be emptied of
+            // the pictures the restore is to bring back) until the user stops waiting.
+            const QStringList inTrash = QDir(trash).entryList({QStringLiteral("*.jpg")});
+            bool tableShown = false;
+            QTimer closer; // a table shown would wait for the user: it is closed, and the case fails
+            closer.setSingleShot(true);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* table = QApplication::activeModalWidget()) {
+                    tableShown = true;
+                    table->close();
+                }
+            });
+            closer.start(2000);
+            prompt().queueAnswer(MsgResult::No);
+            m.window->menus().item(QStringLiteral("mnuFileTrashBox"))->trigger();
+            EXPECT_FALSE(tableShown) << "the trash opened while the restore waits";
+            EXPECT_TRUE(lastBox().contains(QStringLiteral("CARD88")) && lastBox().contains(QStringLiteral("ゴミ箱")))
+                << lastBox().toStdString();
+            EXPECT_EQ(QDir(trash).entryList({QStringLiteral("*.jpg")}), inTrash);
+            prompt().clear();
+            prompt().queueAnswer(MsgResult::Yes);
+            opening.OpenAlbum(src, false, false, false);
+            const QString box = prompt().shown().size() > 0 ? prompt().shown()[0].text : QString();
+            EXPECT_TRUE(box.contains(QStringLiteral("ドライブ「CARD88」 (") + src + QLatin1Char(')')))
+                << "the box names the card and where it was: " << box.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("待つのをやめますか"))) << box.toStdString();
+            m.window->close();
+        }
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "the user stopped waiting";
+        ASSERT_TRUE(QDir().mkpath(src));
+        ASSERT_TRUE(disk.mountAgain());
+        everyTitleWithItsPicture({src, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
+    }
+}
+
+// An album that is a card's own root folder (mounted at a fixed folder) moved to the system disk,
+// killed half-way; the next start finds the card where it was, untouched or put back through
+// another reader (another loop device). It is the file system the journal recorded there, so the
+// move is completed: every picture and title in the new place, the card's folder emptied.
+TEST_F(DriveAway, AnAlbumMoveFromACardsRootIsCompletedWhenTheCardIsTheOneRecorded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    for (const bool reattached : {false, true}) {
+        SCOPED_TRACE(reattached ? "put back through another reader" : "left in");
+        const QString name = reattached ? QStringLiteral("root-reattached") : QStringLiteral("root-left");
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, src); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        if (reattached) {
+            ASSERT_EQ(disk.mountAgainFromAnotherDevice(), QString());
+        }
+
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(waitingJournals(data).isEmpty());
+        EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+    }
+}
+
+// An album of the system disk moved onto a card, killed half-way, the card then taken out and
+// the user stopping the wait: the box says where the pictures that went are (on the card) and
+// that their titles follow once it is back. With the card back, the half album opens with every
+// title and comment, and the user finishes the split move.
+TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCardIsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("tocard"));
+    const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    LoopDisk disk;
+    if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved")); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+    killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, QStringLiteral("tocard-counted")), run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+    ASSERT_TRUE(disk.unmount());
+    EXPECT_TRUE(startProgramInChild(run).isEmpty());
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
+    const QStringList albums{src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")};
+
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        prompt().queueAnswer(MsgResult::Yes);
+        EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(src, false, false, false),
+                  AlbumOpening::kOpened);
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("  ") + moved + QStringLiteral("\r\n")))
+            << "the box names where the pictures that went are: " << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("ドライブを接続した後"))) << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("二つのフォルダに分かれています"))) << lastBox().toStdString();
+        m.window->close();
+    }
+    ASSERT_TRUE(disk.mountAgain());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        m.window->settings().NewAlbumMakeDescription = 0;
+        EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(moved, false, false, false),
+                  AlbumOpening::kOpened);
+        EXPECT_TRUE(prompt().shownTexts().join('\n').contains(moved + QStringLiteral(" : ")))
+            << "the box says which album got which titles: " << prompt().shownTexts().join('\n').toStdString();
+        m.window->close();
+    }
+    everyTitleWithItsPicture(albums);
+
+    moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+    EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+    everyTitleWithItsPicture(albums);
 }
 
 } // namespace
