@@ -4,7 +4,8 @@
 # Usage: smoke.sh PROGRAM [ARG...] [--then PROGRAM [ARG...]]...  (--then: the next command runs
 # in the same folders, for a bench that reads what another one made)
 set -euo pipefail
-scratch="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/albumtemp.sh"
+scratch="$(mktemp -d -p "$(album_temp_base)")"
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" TMPDIR="$scratch/tmp"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"

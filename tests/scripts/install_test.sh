@@ -7,7 +7,8 @@
 set -euo pipefail
 build="$1"
 samples="$2"
-work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/albumtemp.sh"
+work="$(mktemp -d -p "$(album_temp_base)")"
 app=""
 xvfb=""
 cleanup() {

@@ -205,6 +205,38 @@ QByteArray noisyJpeg(int width, int height)
     return bytes;
 }
 
+namespace {
+
+// True for a folder inside the system's folders, where the program takes no album.
+bool inSystemFolder(const QString& path)
+{
+    const QString first = QDir::cleanPath(path).section(QLatin1Char('/'), 1, 1);
+    const QString second = QDir::cleanPath(path).section(QLatin1Char('/'), 2, 2);
+    static const QStringList system{QStringLiteral("bin"), QStringLiteral("boot"), QStringLiteral("dev"),
+                                    QStringLiteral("etc"), QStringLiteral("proc"), QStringLiteral("sbin"),
+                                    QStringLiteral("sys"), QStringLiteral("usr"),  QStringLiteral("var")};
+    return system.contains(first) || first.startsWith(QLatin1String("lib")) ||
+           (first == QLatin1String("run") && second != QLatin1String("media"));
+}
+
+// The folder the tests' own folders go below: the temporary folder, unless it lies in the
+// system's folders (TMPDIR=/var/tmp, /run/user/...), where no album may be opened; then /tmp,
+// else the home folder.
+QString testsBase()
+{
+    const QString temporary = QDir::tempPath();
+    if (!inSystemFolder(QFileInfo(temporary).absoluteFilePath()))
+        return temporary;
+    for (const QString& other : {QStringLiteral("/tmp"), QDir::homePath()}) {
+        const QFileInfo info(other);
+        if (info.isDir() && info.isWritable() && !inSystemFolder(info.canonicalFilePath()))
+            return other;
+    }
+    return temporary;
+}
+
+} // namespace
+
 } // namespace zv::test
 
 int main(int argc, char** argv)
@@ -214,7 +246,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    zv::test::g_baseTemp = QDir::tempPath();
+    zv::test::g_baseTemp = zv::test::testsBase();
     zv::test::g_baseEnvironment = QProcessEnvironment::systemEnvironment();
     zv::test::g_baseWorkingFolder = QDir::currentPath();
     QApplication app(argc, argv);
