@@ -20,6 +20,30 @@ QByteArray readAt(QIODevice* device, qint64 offset, qint64 length)
     return device->read(length);
 }
 
+// The eight bytes that head a chunk, read a block of the file at a time: a seek and a read a
+// chunk made a file of many small chunks cost seconds.
+class ChunkHeads
+{
+public:
+    explicit ChunkHeads(QIODevice* device) : m_device(device) {}
+
+    // The chunk's length and type at `offset`; fewer than eight bytes at the end of the file.
+    QByteArray at(qint64 offset)
+    {
+        if (offset < m_from || offset + 8 > m_from + m_block.size()) {
+            m_block = readAt(m_device, offset, kBlockBytes);
+            m_from = offset;
+        }
+        return m_block.mid(offset - m_from, 8);
+    }
+
+private:
+    static constexpr qint64 kBlockBytes = 64 * 1024;
+    QIODevice* m_device;
+    QByteArray m_block;
+    qint64 m_from = 0;
+};
+
 int channels(int colourType)
 {
     switch (colourType) {
@@ -77,8 +101,10 @@ std::optional<Header> readHeader(QIODevice* device)
             // Walk the chunks: length, type, data, CRC. Data running past the end counts as far
             // as it is there.
             qint64 at = kSignatureBytes;
-            for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
-                const QByteArray chunk = readAt(device, at, 8);
+            ChunkHeads heads(device);
+            int n = 0;
+            for (; n < kMaxChunks && at + 8 <= fileSize; ++n) {
+                const QByteArray chunk = heads.at(at);
                 if (chunk.size() < 8)
                     break;
                 const quint32 length = qFromBigEndian<quint32>(chunk.constData());
@@ -93,6 +119,9 @@ std::optional<Header> readHeader(QIODevice* device)
                     break;
                 at += 12 + qint64(length);
             }
+            // A walk that stopped at its bound proves nothing of the rest: it may all be data.
+            if (n == kMaxChunks && at < fileSize)
+                h.idatBytes += fileSize - at;
             result = h;
         }
     }
@@ -140,8 +169,9 @@ WithoutTextChunks::WithoutTextChunks(QIODevice* source) : m_source(source)
     qint64 at = std::min(kSignatureBytes, fileSize);
     keep(0, at);
     if (readAt(source, 0, kSignatureBytes).startsWith("\x89PNG\r\n\x1a\n")) {
+        ChunkHeads heads(source);
         for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
-            const QByteArray chunk = readAt(source, at, 8);
+            const QByteArray chunk = heads.at(at);
             if (chunk.size() < 8)
                 break;
             const quint32 length = qFromBigEndian<quint32>(chunk.constData());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 namespace zv {
@@ -148,6 +149,35 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
 // holding sixteen zTXt chunks of 7.5 MB each (a few kilobytes each in the file) and an iTXt
 // one, before and after its pixel data, is read on every road in little memory (Qt's reader
 // kept every text: 36 MB and a third of a second a chunk).
+// A sound PNG may hold more chunks before its pixels than the data check walks (empty data
+// chunks, as a streaming encoder writes them): the check stops proving the data missing where
+// it stopped walking, and the picture shows.
+TEST(PngTiffData, APngOfMoreChunksThanTheCheckWalksLoads)
+{
+    // Rows the first chunks walked could never cover: 300 rows of 1,200 bytes.
+    const QImage picture = test::pictureOf(400, 300, false);
+    QByteArray plain;
+    {
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "png"));
+    }
+    const QByteArray empty = pngChunk("IDAT", {});
+    QByteArray file = plain.left(33); // the signature and IHDR
+    file.reserve(plain.size() + 1'050'000 * empty.size());
+    for (int i = 0; i < 1'050'000; ++i)
+        file += empty;
+    file += plain.mid(33);
+    const QString path = test::tempDir() + QStringLiteral("/chunks.png");
+    ASSERT_TRUE(test::writeFile(path, file));
+    QFile device(path);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png::dataCoversHeader(&device));
+    const ImageLoad reduced = loadImageForSize(path, QSize(100, 75));
+    ASSERT_TRUE(reduced.ok()) << reduced.result.message.toStdString();
+    EXPECT_EQ(reduced.image.size(), QSize(100, 75));
+}
+
 TEST(PngTextChunks, AreSkippedWhereTheSizeOrThePixelsAreRead)
 {
     const QImage picture = test::pictureOf(64, 64, false);
