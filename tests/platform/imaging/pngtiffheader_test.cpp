@@ -155,13 +155,7 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
 TEST(PngTiffData, APngOfMoreChunksThanTheCheckWalksLoads)
 {
     // Rows the first chunks walked could never cover: 300 rows of 1,200 bytes.
-    const QImage picture = test::pictureOf(400, 300, false);
-    QByteArray plain;
-    {
-        QBuffer buffer(&plain);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(picture.save(&buffer, "png"));
-    }
+    const QByteArray plain = test::encodedByQt(test::pictureOf(400, 300, false), "png");
     const QByteArray empty = pngChunk("IDAT", {});
     QByteArray file = plain.left(33); // the signature and IHDR
     file.reserve(plain.size() + 1'050'000 * empty.size());
