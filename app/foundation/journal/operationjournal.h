@@ -313,6 +313,42 @@ bool splitAlbumMove(const QString& dataFolder, const QString& source, const QStr
 // album joining the half that went first). False when it could not be saved (failure: why).
 bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, QString& failure);
 
+// The look a running journaled operation takes before each of its file steps: its source and
+// target folders (or, where it makes the target, the folder that holds it) still lie on the
+// file systems its journal recorded. A card taken out with its mount folder left standing
+// (fstab, a fixed mount) leaves that empty folder of the system disk at the same path: a step
+// then would put the pictures there, hidden under the card once it is back. Made once the
+// pending journal is written (it reads what that recorded); a step loop asks here() before each
+// step and, on false, stops as for a failed step without taking anything back (that too would
+// reach the folder left standing), then calls waitForDrive(). UI thread.
+class OperationDriveCheck
+{
+public:
+    // No data folder or no pending journal: nothing is checked.
+    explicit OperationDriveCheck(const QString& dataFolder);
+    // Every folder is still on its recorded file system: one statx a folder while its device
+    // and inode are the ones seen; the mount table is read only where they changed (a drive
+    // mounted again under another device number is there).
+    bool here();
+    bool stopped() const { return m_stopped; }
+    // Once here() said no: the pending journal waits for its drive under a name of its own (the
+    // recovery's own wait), and a box says that `what` (the operation, in the user's words) was
+    // stopped, names the drive and offers to stop waiting. True when the drive was back after
+    // all and the recovery completed the operation.
+    bool waitForDrive(const QString& what, const QString& title);
+
+private:
+    struct Folder
+    {
+        QString path;
+        FileIdentity recorded;
+        FileIdentity seen; // what stood there at the last look that found the drive there
+    };
+    QString m_dataFolder;
+    QList<Folder> m_folders;
+    bool m_stopped = false;
+};
+
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);

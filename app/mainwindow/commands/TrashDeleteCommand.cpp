@@ -343,10 +343,22 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
     QList<int16_t> removed;
     QList<int> arrived;
     QList<Moved> moved;
+    // Before each picture the folders are looked at: a drive that went stops the delete.
+    OperationDriveCheck drives(run.dataFolder);
     for (int i = 0; i < run.planned.size(); ++i) {
         const int k = run.planned[i];
         m_ctx.host.ProgressDisp(kProgress, k, count, 2);
-        if (!movePicture(run.plans[i], moved)) {
+        // A step that failed because its drive went is a stop too.
+        const bool carried = drives.here() && movePicture(run.plans[i], moved);
+        if (!carried && !drives.here()) {
+            // Nothing goes back and no record changes (either would reach the folder a drive
+            // left standing): the journal completes the delete once the drive is back.
+            m_ctx.host.ProgressDisp(kProgress, count, count, 0);
+            m_ctx.host.setBusy(false);
+            drives.waitForDrive(QStringLiteral("ゴミ箱への移動"), run.title);
+            return;
+        }
+        if (!carried) {
             run.failed.append(QString::number(run.list[k] + 1) + QStringLiteral(" : ") + run.records[k].FileName);
             continue;
         }

@@ -258,7 +258,16 @@ void TrashRestoreCommand::flush(Group& group)
     const QString dataFolder = m_ctx.dataFolder;
     if (!writeRestoreRecords(group, b))
         return;
-    const QList<int> stayed = moveRestoredFiles(group, b);
+    OperationDriveCheck drives(dataFolder);
+    const QList<int> stayed = moveRestoredFiles(group, b, drives);
+    if (drives.stopped()) {
+        // Nothing goes back and no record changes (either would reach the folder a drive left
+        // standing): the journal completes the restore once the drive is back.
+        drives.waitForDrive(QStringLiteral("ゴミ箱からの写真の復元"), TrashRestoreText::title());
+        if (m_reopenFolder == group.folder)
+            m_reopenFolder.clear(); // its album waits with the journal
+        return;
+    }
     if (!stayed.isEmpty()) {
         // A picture that stayed in the trash takes its record back out of the album.
         orvi::AlbumInfo& album = *b.album;
@@ -399,19 +408,35 @@ bool TrashRestoreCommand::writeRestoreRecords(const Group& group, RestoreBatch& 
     return true;
 }
 
-// The files of every placed position; returns the indexes (into placed) whose picture stayed.
-QList<int> TrashRestoreCommand::moveRestoredFiles(const Group& group, const RestoreBatch& b)
+// The files of every placed position, each once the drives are looked at; returns the indexes
+// (into placed) whose picture stayed.
+QList<int> TrashRestoreCommand::moveRestoredFiles(const Group& group, const RestoreBatch& b,
+                                                  OperationDriveCheck& drives)
 {
     QList<int> stayed;
+    // A drive that went stops the restore: the pictures not moved yet stay listed in the trash
+    // until the journal moves them.
+    const auto stopAt = [&](int first) {
+        for (int rest = first; rest < b.placed.size(); ++rest)
+            m_flagged[b.placed[rest]] = true;
+    };
     for (int i = 0; i < b.placed.size(); ++i) {
         const int p = b.placed[i];
         m_ctx.host.ProgressDisp(kProgress, p, int(m_nos.size()), 2);
+        if (!drives.here()) {
+            stopAt(i);
+            break;
+        }
         const JournalFile& picture = b.plans[i].first();
         // An empty file of the name gives way; the check allowed no other.
         const QString empty = fileIn(group.folder, orvi::GetFileName(picture.to));
         if (!empty.isEmpty() && QFileInfo(empty).size() == 0)
             removeFile(empty);
         if (!moveEntry(picture.from, picture.to).ok()) {
+            if (!drives.here()) {
+                stopAt(i); // it failed because its drive went: a stop, not a failure
+                break;
+            }
             stayed.append(i);
             m_flagged[p] = true;
             m_failedMoves << m_trash.Entries()[size_t(m_nos[p])].PicInfo.FileName;

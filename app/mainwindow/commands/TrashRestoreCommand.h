@@ -20,6 +20,7 @@ namespace zv {
 
 class InternalTrash;
 struct TrashFolders;
+class OperationDriveCheck;
 
 class TrashRestoreCommand
 {
@@ -56,7 +57,7 @@ private:
     bool readTargetAlbum(const Group& group, const QList<int>& positions, RestoreBatch& b);
     void planRestore(const Group& group, const QList<int>& positions, RestoreBatch& b);
     bool writeRestoreRecords(const Group& group, RestoreBatch& b);
-    QList<int> moveRestoredFiles(const Group& group, const RestoreBatch& b);
+    QList<int> moveRestoredFiles(const Group& group, const RestoreBatch& b, OperationDriveCheck& drives);
     QString infoFolderOf(const QString& folder);
 
     PictureEditContext& m_ctx;

@@ -301,7 +301,17 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
-    const FsResult failure = moveJournalFiles(journal, text, max);
+    OperationDriveCheck drives(m_folders.DataFolder);
+    const FsResult failure = moveJournalFiles(journal, drives, text, max);
+    if (drives.stopped()) {
+        // Nothing goes back (that would reach the folder a drive left standing): the journal
+        // completes the move once the drive is back.
+        m_host.ProgressDisp(text, 0, max, 0);
+        m_host.setBusy(false);
+        drives.waitForDrive(QStringLiteral("アルバムの移動"), albumTransferTitle(kind));
+        m_host.RefreshViews(false);
+        return false;
+    }
     if (!failure.ok()) {
         if (split)
             removeDepartedRecords(target, target, [&] {
@@ -364,7 +374,8 @@ bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QStri
 }
 
 // Every step is a move that never replaces: copy, check and delete across file systems.
-FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal, const QString& text, int max)
+FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal, OperationDriveCheck& drives,
+                                                const QString& text, int max)
 {
     FsResult failure;
     int shown = 0;
@@ -373,10 +384,13 @@ FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal,
     WindowWork work;
     for (const JournalFile& f : journal.files) {
         m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
+        if (!drives.here())
+            return FsResult::failure(FsError::NotReady, f.to);
         FsResult r;
         runBesideWindow(work, [&] { r = moveEntry(f.from, f.to); });
         if (!r && r.error != FsError::SourceLeft) {
             failure = r;
+            drives.here(); // a step failed because its drive went: a stop, not a failure
             break;
         }
         if (f.picture < 0 && isInformationFolder(f.to)) {

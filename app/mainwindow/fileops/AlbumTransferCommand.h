@@ -24,6 +24,7 @@ struct AppFolders;
 struct FsResult;
 struct OperationJournal;
 class LateWriteCheck;
+class OperationDriveCheck;
 struct MainSettings;
 struct OpenAlbumState;
 
@@ -58,7 +59,9 @@ private:
         QString target;
         bool targetMade = false;
     };
-    FsResult moveJournalFiles(const OperationJournal& journal, const QString& text, int max);
+    // Stops before a step where the drives say no (drives.stopped()).
+    FsResult moveJournalFiles(const OperationJournal& journal, OperationDriveCheck& drives, const QString& text,
+                              int max);
     bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max,
                          const LateWriteCheck& late);
     // Puts what arrived back (when it can) and shows the failure.

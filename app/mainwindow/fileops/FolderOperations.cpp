@@ -409,6 +409,13 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
                                               : m_shell->copyFolder(run.source, run.newFolder, run.overwrite);
     m_shell->setMergeJournal(QString(), OperationJournal());
     const QString title = run.mode == kMove ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー");
+    if (r.outcome == FolderTransferShell::Outcome::Waiting) {
+        // Its journal completes it once the drive is back; the album closed for it opens then.
+        run.openAlbum = -1;
+        if (!m_ctx.control.AlbOpened())
+            m_ctx.album.OpenAlbFolder.clear();
+        return false;
+    }
     if (r.outcome == FolderTransferShell::Outcome::NothingDone) {
         // Stopped or taken back whole: nothing moved.
         if (!r.text.isEmpty())

@@ -339,11 +339,18 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             setFileAttributes(dst, Attr::Hidden);
     }
     // Each step runs beside the window, which paints meanwhile; the steps run one after
-    // another in the journal's order (the program's end waits for them).
+    // another in the journal's order (the program's end waits for them). Before each, the
+    // folders are looked at: a drive that went stops the move, which then takes nothing back
+    // (that would reach the folder the drive left standing) and waits for it.
+    OperationDriveCheck drives(journaled ? m_journalFolder : QString());
     WindowWork work;
     for (const Step& step : plan) {
+        if (!drives.here())
+            break;
         if (!step.backup.isEmpty()) {
             const FsResult aside = renameNoReplace(step.target, step.backup);
+            if (!aside && !drives.here())
+                break;
             if (!aside)
                 return takeBack(failureText(aside));
             // The journal lets the next start delete the backup only at the size it names.
@@ -357,12 +364,18 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             const RecordCreations loggedHere(log.get());
             done = transferFile(step.source, step.target, move);
         });
+        if (!done && !drives.here())
+            break; // it failed because its drive went: a stop, not a failure
         if (!done) {
             if (!step.backup.isEmpty())
                 renameNoReplace(step.backup, step.target);
             return takeBack(failureText(done));
         }
         steps.push_back(step);
+    }
+    if (drives.stopped()) {
+        drives.waitForDrive(QStringLiteral("フォルダの移動"), QStringLiteral("フォルダ移動"));
+        return {Outcome::Waiting, QString()};
     }
 
     finishMerge(steps, source, folders, move);

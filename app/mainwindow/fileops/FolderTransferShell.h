@@ -33,7 +33,10 @@ public:
         // (text says why, for the message box; empty when the user said no).
         NothingDone,
         // Part of the tree went, part did not: the caller repairs it folder by folder.
-        Partial
+        Partial,
+        // A journaled move stopped where a drive it acts on went away: nothing is taken back,
+        // its journal waits for the drive (the user was told), and the caller leaves it alone.
+        Waiting
     };
     struct Result
     {

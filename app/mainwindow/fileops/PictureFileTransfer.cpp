@@ -226,9 +226,10 @@ FsResult PictureFileTransfer::carry(const PlannedFile& file)
     return moved;
 }
 
-QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
+QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress, const std::function<bool()>& stepAllowed)
 {
     m_done.clear();
+    m_stopped = false;
     m_arrived = QList<bool>(m_sourceNames.size(), true);
     m_why = QList<FsResult>(m_sourceNames.size());
     for (int i : m_unusable) {
@@ -240,6 +241,20 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
     for (const PlannedFile& file : m_files) {
         if (!m_arrived[file.listPos])
             continue; // the picture itself stayed: its derived files stay with it
+        if (stepAllowed && !stepAllowed()) {
+            m_stopped = true;
+            const FsResult away = FsResult::failure(FsError::NotReady, QStringLiteral("ドライブが見つかりません。"));
+            QList<int> carried;
+            for (const PlannedFile& done : std::as_const(m_done))
+                if (done.kind == PlannedFile::Kind::Picture)
+                    carried.append(done.listPos);
+            for (const PlannedFile& rest : std::as_const(m_files))
+                if (rest.kind == PlannedFile::Kind::Picture && !carried.contains(rest.listPos)) {
+                    m_arrived[rest.listPos] = false;
+                    m_why[rest.listPos] = away;
+                }
+            break;
+        }
         if (progress && file.listPos != shown) {
             shown = file.listPos;
             progress(file.listPos + 1);
@@ -253,6 +268,9 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
             m_why[file.listPos] = carried;
         }
     }
+    // A last step that failed because its drive went is a stop too.
+    if (stepAllowed && !m_stopped && m_arrived.contains(false) && !stepAllowed())
+        m_stopped = true;
     return m_arrived;
 }
 

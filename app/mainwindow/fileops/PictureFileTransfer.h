@@ -74,7 +74,10 @@ public:
     // flag per picture: its file arrived (or had none to carry).
     // Each file is carried on a thread of the jobs while the window paints, one after
     // another in the plan's order; a carrying runs to its end even when the program ends.
-    QList<bool> run(const std::function<void(int)>& progress = {});
+    // stepAllowed (when given) is asked before each file: on false the run stops there, the
+    // pictures not carried yet reported as not arrived, and stopped() says so.
+    QList<bool> run(const std::function<void(int)>& progress = {}, const std::function<bool()>& stepAllowed = {});
+    bool stopped() const { return m_stopped; }
     // One flag per picture: it has a usable name, so run() will try to carry it.
     QList<bool> planned() const;
     // The source names of the pictures that did not arrive.
@@ -109,6 +112,7 @@ private:
     QList<bool> m_arrived;
     QList<FsResult> m_why; // per picture: why it did not arrive
     QList<QString> m_createdFolders;
+    bool m_stopped = false;
 };
 
 } // namespace zv

@@ -399,8 +399,18 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
     // The files are carried one after another in the journal's order, each beside the window,
     // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
-    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
+    // Before each file the folders are looked at: a drive that went stops the run.
+    OperationDriveCheck drives(journalFolder());
+    const QList<bool> arrived =
+        transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); }, [&] { return drives.here(); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
+    if (transfer.stopped()) {
+        // Nothing goes back and no record changes (either would reach the folder a drive left
+        // standing): the journal completes the operation once the drive is back.
+        m_ctx.host.setBusy(false);
+        drives.waitForDrive(QStringLiteral("写真の") + word(op), r.title);
+        return false;
+    }
     const QStringList failed = transfer.failedNamesWithReasons();
     if (failed.size() == count) {
         // A picture that cannot go back keeps its record in the target, and the journal

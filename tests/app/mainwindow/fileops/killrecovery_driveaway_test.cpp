@@ -530,5 +530,80 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
     everyTitleWithItsPicture(albums);
 }
 
+// A card taken out half-way through an operation that goes into it (or into a folder on it),
+// its mount folder left standing (a lazy unmount, as of a card mounted on a fixed folder): the
+// operation stops before its next step, waits for the card with a box that names it, and puts
+// nothing into the mount folder on the system disk. Once the card is back the next start
+// completes the operation, every picture in its one place with its title.
+TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItIsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Case
+    {
+        Op op;
+        const char* name;
+        const char* card; // the folder the card is mounted on, in the run
+        int part;         // the card leaves after 1/part of the steps an undisturbed run makes
+    };
+    const Case cases[] = {
+        {Op::PictureMove, "pictures-into-card", "/dst", 2},
+        {Op::TrashRestore, "restore-into-card", "/src", 2},
+        {Op::AlbumMove, "album-onto-card", "/moved", 4},
+        {Op::FolderMove, "folder-onto-card", "/moved", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const ChildEnd whole = runChild(c.op, freshRun(c.op, name + QStringLiteral("-counted")), -1, Stop::Kill, true);
+        ASSERT_GT(whole.steps, 3 * c.part);
+        const QString run = freshRun(c.op, name);
+        const QString data = dataOf(run), trash = TrashFolders::inDataFolder(data).TrashFolder;
+        const QString card =
+            (QLatin1String(c.card) == QLatin1String("/moved") ? otherSide(run) : run) + QLatin1String(c.card);
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, card); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        ASSERT_EQ(LoopDisk::run(QStringLiteral("e2label"), {disk.device(), QStringLiteral("CARD93")}), QString());
+
+        g_detachFolder = card;
+        const ChildEnd stopped = runChild(c.op, run, whole.steps / c.part, Stop::Detach, true);
+        ASSERT_FALSE(stopped.killed);
+        ASSERT_GE(stopped.steps, whole.steps / c.part) << "the card left on the way";
+        const QString shown = QString::fromUtf8(readFile(run + QStringLiteral("-shown")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("CARD93")) && shown.contains(QStringLiteral("待つのをやめますか")))
+            << "the box names the card and offers to stop waiting: " << shown.toStdString();
+        EXPECT_FALSE(journalPending(data));
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the operation waits for the card";
+        EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "nothing went into the mount folder on the system disk";
+
+        ASSERT_TRUE(disk.mountAgain());
+        const QStringList started = startProgramInChild(run);
+        EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "completed once the card is back";
+        const QString src = run + QStringLiteral("/src"), moved = otherSide(run) + QStringLiteral("/moved/src");
+        const QStringList jpg{QStringLiteral("*.jpg")};
+        switch (c.op) {
+        case Op::PictureMove:
+            EXPECT_EQ(QDir(run + QStringLiteral("/dst")).entryList({QStringLiteral("L*.jpg")}).size(),
+                      (pictureCount + 1) / 2);
+            break;
+        case Op::TrashRestore:
+            EXPECT_TRUE(QDir(trash).entryList(jpg).isEmpty()) << "every picture restored";
+            EXPECT_EQ(QDir(src).entryList(jpg).size(), pictureCount);
+            break;
+        default:
+            EXPECT_TRUE(QDir(src).entryList(jpg).isEmpty()) << "the rest moved";
+            EXPECT_EQ(QDir(moved).entryList(jpg).size(), pictureCount);
+            break;
+        }
+        everyTitleWithItsPicture(
+            {src, run + QStringLiteral("/dst"), moved, otherSide(run) + QStringLiteral("/merge/src")}, trash);
+    }
+}
+
 } // namespace
 } // namespace zv::test

@@ -57,12 +57,15 @@ namespace zv::test {
 namespace {
 
 enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge, FolderMove, TrashRestore, FolderCopy };
-enum class Stop { Kill, DiskFull };
+// Kill: as kill -9; DiskFull: every later write finds the disk full; Detach: the drive mounted
+// on g_detachFolder is detached (a lazy unmount), the folder it was mounted on left standing.
+enum class Stop { Kill, DiskFull, Detach };
 
 long g_steps = 0;
 long g_stopAt = -1;
 bool g_writeFailed = false;
 Stop g_stop = Stop::Kill;
+QString g_detachFolder;
 
 // A folder where the run stops (as kill -9 would) at the step when a temporary of the program
 // stands in it for the nth time; empty: none.
@@ -86,6 +89,10 @@ void onStep()
         return;
     if (g_stop == Stop::Kill)
         ::raise(SIGKILL);
+    if (g_stop == Stop::Detach) {
+        ::umount2(QFile::encodeName(g_detachFolder).constData(), MNT_DETACH);
+        return;
+    }
     setWriteFailureForTests(ENOSPC);
 }
 
@@ -269,6 +276,8 @@ protected:
                        prompt().shown()[i].text.contains(QStringLiteral("不足"));
             writeFile(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet") +
                                   (g_writeFailed ? " failed" : " written"));
+            writeFile(run + QStringLiteral("-shown"),
+                      prompt().shownTexts().mid(shownBefore).join(QLatin1Char('\n')).toUtf8());
             ::_exit(0);
         }
         int status = 0;
