@@ -51,10 +51,7 @@ QList<LinuxDriveService::Mount> mountTable()
 {
     if (t_cache.depth > 0 && t_cache.mountsRead)
         return t_cache.mounts;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    QList<LinuxDriveService::Mount> mounts;
-    if (file.open(QIODevice::ReadOnly))
-        mounts = LinuxDriveService::parseMountInfo(file.read(4 << 20));
+    const QList<LinuxDriveService::Mount> mounts = LinuxDriveService::readMountTable();
     if (t_cache.depth > 0) {
         t_cache.mounts = mounts;
         t_cache.mountsRead = true;

@@ -8,7 +8,6 @@
 #include "platform/threads/paralleljobs.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -158,9 +157,10 @@ QString DriveNodeText(const QString& label, int driveType, const QString& root)
     return (label.isEmpty() ? DriveTypeName(driveType) : label) + QStringLiteral(" (") + root + QStringLiteral(")");
 }
 
-QList<TreeDrive> TreeDrivesFromMountInfo(const QByteArray& mountInfo, const QString& homeFolder)
+namespace {
+
+QList<TreeDrive> treeDrivesOf(const QList<LinuxDriveService::Mount>& mounts, const QString& homeFolder)
 {
-    const QList<LinuxDriveService::Mount> mounts = LinuxDriveService::parseMountInfo(mountInfo);
     QStringList roots;
     auto add = [&](const QString& root) {
         if (!root.isEmpty() && !roots.contains(root))
@@ -189,13 +189,16 @@ QList<TreeDrive> TreeDrivesFromMountInfo(const QByteArray& mountInfo, const QStr
     return drives;
 }
 
+} // namespace
+
+QList<TreeDrive> TreeDrivesFromMountInfo(const QByteArray& mountInfo, const QString& homeFolder)
+{
+    return treeDrivesOf(LinuxDriveService::parseMountInfo(mountInfo), homeFolder);
+}
+
 QList<TreeDrive> ListTreeDrives()
 {
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
-    QByteArray text;
-    if (f.open(QIODevice::ReadOnly))
-        text = f.readAll();
-    return TreeDrivesFromMountInfo(text, QDir::homePath());
+    return treeDrivesOf(LinuxDriveService::readMountTable(), QDir::homePath());
 }
 
 QStringList RevealKeyChain(const QString& folder, const QString& myDocumentsPath, const QStringList& driveRoots)
