@@ -547,10 +547,9 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         int part;         // the card leaves after 1/part of the steps an undisturbed run makes
     };
     const Case cases[] = {
-        {Op::PictureMove, "pictures-into-card", "/dst", 2},
-        {Op::TrashRestore, "restore-into-card", "/src", 2},
-        {Op::AlbumMove, "album-onto-card", "/moved", 4},
-        {Op::FolderMove, "folder-onto-card", "/moved", 2},
+        {Op::PictureMove, "pictures-into-card", "/dst", 2}, {Op::TrashRestore, "restore-into-card", "/src", 2},
+        {Op::AlbumMove, "album-onto-card", "/moved", 4},    {Op::FolderMove, "folder-onto-card", "/moved", 2},
+        {Op::FolderMerge, "merge-onto-card", "/merge", 2},  {Op::TrashDelete, "delete-from-card", "/src", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,8 +558,9 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         ASSERT_GT(whole.steps, 3 * c.part);
         const QString run = freshRun(c.op, name);
         const QString data = dataOf(run), trash = TrashFolders::inDataFolder(data).TrashFolder;
-        const QString card =
-            (QLatin1String(c.card) == QLatin1String("/moved") ? otherSide(run) : run) + QLatin1String(c.card);
+        // The folders a folder moves or merges into lie on the other side.
+        const bool otherSideCard = movesFolders(c.op) || c.op == Op::AlbumMove;
+        const QString card = (otherSideCard ? otherSide(run) : run) + QLatin1String(c.card);
         LoopDisk disk;
         if (const QString why = putOnDrive(disk, card); !why.isEmpty())
             GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
@@ -594,6 +594,15 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         case Op::TrashRestore:
             EXPECT_TRUE(QDir(trash).entryList(jpg).isEmpty()) << "every picture restored";
             EXPECT_EQ(QDir(src).entryList(jpg).size(), pictureCount);
+            break;
+        case Op::TrashDelete:
+            EXPECT_EQ(QDir(trash).entryList(jpg).size(), pictureCount / 2);
+            EXPECT_EQ(QDir(src).entryList(jpg).size(), pictureCount - pictureCount / 2);
+            break;
+        case Op::FolderMerge:
+            EXPECT_TRUE(QDir(src).entryList(jpg).isEmpty()) << "the rest moved";
+            EXPECT_EQ(QDir(otherSide(run) + QStringLiteral("/merge/src")).entryList({QStringLiteral("L*.jpg")}).size(),
+                      pictureCount);
             break;
         default:
             EXPECT_TRUE(QDir(src).entryList(jpg).isEmpty()) << "the rest moved";
