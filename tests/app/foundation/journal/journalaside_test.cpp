@@ -5,11 +5,10 @@
 // removed on a drive that is there are no drive to wait for, and a box says when another drive
 // stands where the awaited one was mounted.
 
-#include "app/foundation/albumfiles.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/journal/operationjournal.h"
-#include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
+#include "tests/app/foundation/journal/journaltestalbums.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
@@ -29,42 +28,16 @@ namespace {
 using test::prompt;
 using test::tempDir;
 
-const QByteArray kPicture(100, 'p'); // the size its record gives
+const QByteArray kPicture(100, 'p'); // the size a record gives
 
-orvi::PictureInfo record(const QString& name, const QString& title)
-{
-    orvi::PictureInfo p;
-    p.FileName = name;
-    p.FileType = QStringLiteral("jpg");
-    p.Title = title;
-    p.TakeDate = 38000.5;
-    p.FileSize = quint32(kPicture.size());
-    return p;
-}
+using namespace journaltest;
 
-void writeAlbum(const QString& folder, const QList<orvi::PictureInfo>& records)
+// An album whose pictures are its records' (of the size they give).
+void writeAlbumWithPictures(const QString& folder, const QList<orvi::PictureInfo>& records)
 {
-    QDir().mkpath(folder);
-    orvi::AlbumInfo album;
-    auto table = std::make_unique<orvi::PictureTable>();
-    for (int i = 0; i < records.size(); ++i)
-        (*table)[size_t(i)] = records[i];
-    album.PicN = int16_t(records.size());
-    ASSERT_TRUE(SaveAlbumInfo(folder, album, *table));
+    writeAlbum(folder, records);
     for (const orvi::PictureInfo& r : records)
         ASSERT_TRUE(test::writeFile(folder + QLatin1Char('/') + r.FileName, kPicture));
-}
-
-QStringList namesIn(const QString& folder)
-{
-    orvi::AlbumInfo album;
-    auto table = std::make_unique<orvi::PictureTable>();
-    bool old = false;
-    orvi::OpenAlbumInfo(folder, album, *table, old);
-    QStringList names;
-    for (int i = 0; i < album.PicN; ++i)
-        names.append((*table)[size_t(i)].FileName + QLatin1Char(':') + (*table)[size_t(i)].Title);
-    return names;
 }
 
 // The move of L1.jpg, titled `title`, from the album at source to the one at target.
@@ -91,7 +64,7 @@ RecoveryContext contextFor(const QString& data)
 void parkMoveOntoAwayCard(const QString& data, const QString& source, const QString& target, const QString& title)
 {
     ASSERT_TRUE(QDir().mkpath(data));
-    writeAlbum(source, {record(QStringLiteral("L1.jpg"), title)});
+    writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), title)});
     ASSERT_TRUE(writeJournal(data, moveOfL1(source, target, title)));
     recoverPendingOperation(contextFor(data));
     ASSERT_FALSE(journalPending(data)) << "it waits under a name of its own";
@@ -138,7 +111,7 @@ TEST(WaitingJournals, OneThatCannotGoAsideStillLetsTheUserStopWaiting)
     const QString data = tempDir() + QStringLiteral("/data");
     const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/card/dst");
     ASSERT_TRUE(QDir().mkpath(journalPath(data) + QStringLiteral(".waiting-1")));
-    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
     ASSERT_TRUE(writeJournal(data, moveOfL1(source, target, QStringLiteral("一"))));
     recoverPendingOperation(contextFor(data));
     ASSERT_TRUE(journalPending(data));
@@ -208,7 +181,7 @@ TEST(SetAsideJournals, AnAlbumWhoseFoldersWereRemovedOnADriveThatIsThereDoesNotW
     const QString data = tempDir() + QStringLiteral("/data");
     const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/trips/2024/dst");
     ASSERT_TRUE(QDir().mkpath(data));
-    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
     writeAlbum(target, {});
     ASSERT_TRUE(writeJournal(data, moveOfL1(source, target, QStringLiteral("一"))));
     ASSERT_TRUE(QDir(tempDir() + QStringLiteral("/trips")).removeRecursively());
@@ -248,7 +221,7 @@ TEST(WaitingJournals, TheBoxSaysThatTheDriveMountedWhereTheCardWasIsAnotherOne)
     const QString data = tempDir() + QStringLiteral("/data"), source = tempDir() + QStringLiteral("/src");
     const QString target = card + QStringLiteral("/DCIM/trip");
     ASSERT_TRUE(QDir().mkpath(data));
-    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
     writeAlbum(target, {});
     ASSERT_TRUE(writeJournal(data, moveOfL1(source, target, QStringLiteral("一"))));
     // As it was recorded before the camera formatted the card: another file system, the same label.
