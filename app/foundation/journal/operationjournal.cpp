@@ -431,8 +431,8 @@ QString driveWords(const OperationJournal& j, const FileIdentity& recorded, cons
         if (const QStringList now = mountPointsOf(recorded.fileSystem); !now.isEmpty())
             words += QStringLiteral(" - 今は %1 にマウントされています").arg(now.join(QStringLiteral(", ")));
         else if (const QString there = anotherDriveAt(j, recorded); !there.isEmpty())
-            words += QStringLiteral(" - %1 にマウントされているのは、同じ名前の別のドライブです ("
-                                    "フォーマットし直したカードなど)")
+            words += QStringLiteral(" - %1 にマウントされているのは別のドライブです (同じ名前でも、"
+                                    "フォーマットし直したカードは別のドライブになります)")
                          .arg(there);
     }
     return words + QStringLiteral(" : ") + folder;
