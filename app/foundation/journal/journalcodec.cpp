@@ -1,5 +1,6 @@
 // The journal file: its JSON form and its place in the data folder.
 
+#include "app/foundation/journal/journalcodec.h"
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalwrites.h"
 #include "app/foundation/journal/operationjournal.h"
@@ -219,8 +220,6 @@ namespace {
 
 // The journal is read strictly: a field of another type than the program writes makes it a
 // damaged journal, never an empty path or a number 0 that recovery would act on.
-// The journal is read strictly: a field of another type than the program writes makes it a
-// damaged journal, never an empty path or a number 0 that recovery would act on.
 std::optional<QString> textField(const QJsonObject& o, const char* name)
 {
     const QJsonValue v = o.value(QLatin1String(name));
@@ -242,7 +241,172 @@ std::optional<int> intField(const QJsonObject& o, const char* name)
     return int(d);
 }
 
+// A field that may be missing (a journal of an older version): there, it must be of its type.
+bool absentOr(const QJsonValue& v, bool (QJsonValue::*is)() const)
+{
+    return v.isUndefined() || (v.*is)();
+}
+
+// Each element of an optional list read by `read`; none when the list or one of them is not
+// the program's.
+template <typename T, typename Read> bool readList(const QJsonValue& list, QList<T>& into, Read read)
+{
+    if (!absentOr(list, &QJsonValue::isArray))
+        return false;
+    for (const QJsonValue& v : list.toArray()) {
+        std::optional<T> each = read(v);
+        if (!each)
+            return false;
+        into.append(std::move(*each));
+    }
+    return true;
+}
+
+// Base64 text as the program writes it (strictly), or the empty text of a field it left out.
+std::optional<QByteArray> base64Field(const QJsonValue& v)
+{
+    if (!absentOr(v, &QJsonValue::isString))
+        return std::nullopt;
+    auto bytes = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return std::nullopt;
+    return *bytes;
+}
+
+std::optional<JournalPicture> readPicture(const QJsonValue& v)
+{
+    const QJsonObject p = v.toObject();
+    const auto name = textField(p, "name"), dest = textField(p, "dest");
+    const auto trashNo = intField(p, "trashNo");
+    if (!v.isObject() || !name || !dest || !trashNo)
+        return std::nullopt;
+    return JournalPicture{*name, *dest, *trashNo};
+}
+
+std::optional<JournalDrive> readDrive(const QJsonValue& v)
+{
+    const QJsonArray d = v.toArray();
+    if (!v.isArray() || d.size() != 3 || !d[0].isString() || !d[1].isString() || !d[2].isString())
+        return std::nullopt;
+    return JournalDrive{d[0].toString(), d[1].toString(), d[2].toString()};
+}
+
+std::optional<QString> readText(const QJsonValue& v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+// The pictures' records in the information file's layout, one for each picture.
+bool readRecords(const QJsonValue& v, OperationJournal& j)
+{
+    if (!absentOr(v, &QJsonValue::isString))
+        return false;
+    if (v.toString().isEmpty())
+        return true;
+    orvi::AlbumInfo album;
+    auto table = std::make_unique<orvi::PictureTable>();
+    if (!orvi::decodePicInfo3(QByteArray::fromBase64(v.toString().toLatin1()), album, *table))
+        return false;
+    for (int i = 0; i < album.PicN; ++i)
+        j.records.append((*table)[size_t(i)]);
+    return j.records.size() == j.pictures.size();
+}
+
+// A folder copy's temporary folder: its path, device and inode in decimal text, and its
+// identity by name beside them (a journal of an older version has none).
+bool readMadeFolder(const QJsonValue& made, JournalMadeFolder& into)
+{
+    if (made.isUndefined())
+        return true;
+    const QJsonObject m = made.toObject();
+    const auto path = textField(m, "path"), device = textField(m, "device"), inode = textField(m, "inode");
+    const auto identity = made.isObject() ? identityFrom(m.value(QStringLiteral("id"))) : std::nullopt;
+    bool deviceRead = false, inodeRead = false;
+    into.path = path.value_or(QString());
+    const quint64 deviceNo = device.value_or(QString()).toULongLong(&deviceRead);
+    const quint64 inodeNo = inode.value_or(QString()).toULongLong(&inodeRead);
+    if (!made.isObject() || !path || path->isEmpty() || !deviceRead || !inodeRead || !identity)
+        return false;
+    if (identity->state != FileIdentity::State::Unrecorded) {
+        if (!identity->named() || identity->type != 'd' || identity->device != deviceNo || identity->inode != inodeNo)
+            return false;
+        into.identity = *identity;
+    } else if (deviceNo != 0 || inodeNo != 0) {
+        into.identity.state = FileIdentity::State::Present;
+        into.identity.type = 'd';
+        into.identity.device = deviceNo;
+        into.identity.inode = inodeNo;
+    }
+    return true;
+}
+
 } // namespace
+
+namespace journal {
+
+std::optional<FileIdentity> readIdentity(const QJsonValue& v)
+{
+    return identityFrom(v);
+}
+
+std::optional<JournalFile> readFileStep(const QJsonValue& v)
+{
+    const QJsonObject f = v.toObject();
+    const auto from = textField(f, "from"), to = textField(f, "to");
+    const auto picture = intField(f, "picture");
+    const QJsonValue derived = f.value(QStringLiteral("derived")), aside = f.value(QStringLiteral("aside"));
+    const QJsonValue asideSize = f.value(QStringLiteral("asideSize"));
+    if (!v.isObject() || !from || !to || !picture || !derived.isBool() || !absentOr(aside, &QJsonValue::isString))
+        return std::nullopt;
+    // A size is a whole number of bytes; a journal of an older version has none.
+    const double size = asideSize.isUndefined() ? -1 : asideSize.isDouble() ? asideSize.toDouble() : -2;
+    if (size < -1 || size > 9.0e15 || size != std::floor(size) || (size >= 0 && aside.toString().isEmpty()))
+        return std::nullopt;
+    const auto source = identityFrom(f.value(QStringLiteral("fromId")));
+    const auto replaced = identityFrom(f.value(QStringLiteral("replacedId")));
+    if (!source || !replaced)
+        return std::nullopt;
+    return JournalFile{*from, *to, *picture, derived.toBool(), aside.toString(), qint64(size), *source, *replaced};
+}
+
+std::optional<JournalFolder> readFolder(const QJsonValue& v)
+{
+    const QJsonArray pair = v.toArray();
+    const auto id = pair.size() == 2 && pair[0].isString() ? identityFrom(pair[1]) : std::nullopt;
+    if (!id || !id->present())
+        return std::nullopt;
+    return JournalFolder{pair[0].toString(), *id};
+}
+
+std::optional<JournalAlbum> readAlbum(const QJsonValue& v)
+{
+    const QJsonObject a = v.toObject();
+    const auto folder = textField(a, "folder"), destination = textField(a, "destination");
+    const auto savedName = textField(a, "savedName"), savedText = textField(a, "saved");
+    const QJsonValue existed = a.value(QStringLiteral("existed")), created = a.value(QStringLiteral("created"));
+    const QJsonValue ownInfo = a.value(QStringLiteral("ownInfo"));
+    if (!v.isObject() || !folder || !destination || !savedName || !savedText || !existed.isBool() ||
+        !created.isDouble() || !absentOr(ownInfo, &QJsonValue::isBool))
+        return std::nullopt;
+    const auto saved = base64Field(*savedText);
+    // The album's own records, in the information file's layout; a journal of an older version
+    // has none.
+    const auto kept = base64Field(a.value(QStringLiteral("records")));
+    if (!saved || !kept)
+        return std::nullopt;
+    if (!kept->isEmpty()) {
+        orvi::AlbumInfo album;
+        auto table = std::make_unique<orvi::PictureTable>();
+        if (!orvi::decodePicInfo3(*kept, album, *table))
+            return std::nullopt;
+    }
+    return JournalAlbum{*folder,    *destination, existed.toBool(), created.toDouble(),
+                        *savedName, *saved,       ownInfo.toBool(), *kept};
+}
+
+} // namespace journal
 
 std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes)
 {
@@ -257,7 +421,12 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
     const auto source = textField(o, "source"), sourceInfo = textField(o, "sourceInfo");
     const auto target = textField(o, "target"), targetInfo = textField(o, "targetInfo");
     const QJsonValue pictures = o.value(QStringLiteral("pictures")), files = o.value(QStringLiteral("files"));
-    if (!kind || !phase || !source || !sourceInfo || !target || !targetInfo || !pictures.isArray() || !files.isArray())
+    const QJsonValue identified = o.value(QStringLiteral("identified"));
+    const auto sourceRoot = identityFrom(o.value(QStringLiteral("sourceId")));
+    const auto targetRoot = identityFrom(o.value(QStringLiteral("targetId")));
+    const auto targetParent = identityFrom(o.value(QStringLiteral("targetParentId")));
+    if (!kind || !phase || !source || !sourceInfo || !target || !targetInfo || !pictures.isArray() ||
+        !files.isArray() || !absentOr(identified, &QJsonValue::isBool) || !sourceRoot || !targetRoot || !targetParent)
         return std::nullopt;
     OperationJournal j;
     j.kind = *kind;
@@ -266,151 +435,20 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
     j.sourceInfoFolder = *sourceInfo;
     j.targetFolder = *target;
     j.targetInfoFolder = *targetInfo;
-    for (const QJsonValue& v : pictures.toArray()) {
-        if (!v.isObject())
-            return std::nullopt;
-        const QJsonObject p = v.toObject();
-        const auto name = textField(p, "name"), dest = textField(p, "dest");
-        const auto trashNo = intField(p, "trashNo");
-        if (!name || !dest || !trashNo)
-            return std::nullopt;
-        j.pictures.append({*name, *dest, *trashNo});
-    }
-    const QJsonValue recs = o.value(QStringLiteral("records"));
-    if (!recs.isUndefined() && !recs.isString())
-        return std::nullopt;
-    if (!recs.toString().isEmpty()) {
-        orvi::AlbumInfo album;
-        auto table = std::make_unique<orvi::PictureTable>();
-        if (!orvi::decodePicInfo3(QByteArray::fromBase64(recs.toString().toLatin1()), album, *table))
-            return std::nullopt;
-        for (int i = 0; i < album.PicN; ++i)
-            j.records.append((*table)[size_t(i)]);
-        if (j.records.size() != j.pictures.size())
-            return std::nullopt;
-    }
-    for (const QJsonValue& v : files.toArray()) {
-        if (!v.isObject())
-            return std::nullopt;
-        const QJsonObject f = v.toObject();
-        const auto from = textField(f, "from"), to = textField(f, "to");
-        const auto picture = intField(f, "picture");
-        const QJsonValue derived = f.value(QStringLiteral("derived")), aside = f.value(QStringLiteral("aside"));
-        const QJsonValue asideSize = f.value(QStringLiteral("asideSize"));
-        if (!from || !to || !picture || !derived.isBool() || (!aside.isUndefined() && !aside.isString()))
-            return std::nullopt;
-        // A size is a whole number of bytes; a journal of an older version has none.
-        const double size = asideSize.isUndefined() ? -1 : asideSize.isDouble() ? asideSize.toDouble() : -2;
-        if (size < -1 || size > 9.0e15 || size != std::floor(size) || (size >= 0 && aside.toString().isEmpty()))
-            return std::nullopt;
-        const auto source = identityFrom(f.value(QStringLiteral("fromId")));
-        const auto replaced = identityFrom(f.value(QStringLiteral("replacedId")));
-        if (!source || !replaced)
-            return std::nullopt;
-        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString(), qint64(size), *source, *replaced});
-    }
-    const QJsonValue identified = o.value(QStringLiteral("identified"));
-    if (!identified.isUndefined() && !identified.isBool())
-        return std::nullopt;
     j.identified = identified.toBool();
-    const auto sourceRoot = identityFrom(o.value(QStringLiteral("sourceId")));
-    const auto targetRoot = identityFrom(o.value(QStringLiteral("targetId")));
-    const auto targetParent = identityFrom(o.value(QStringLiteral("targetParentId")));
-    const QJsonValue tree = o.value(QStringLiteral("folders"));
-    if (!sourceRoot || !targetRoot || !targetParent || (!tree.isUndefined() && !tree.isArray()))
-        return std::nullopt;
     j.sourceRoot = *sourceRoot;
     j.targetRoot = *targetRoot;
     j.targetParent = *targetParent;
-    for (const QJsonValue& v : tree.toArray()) {
-        const QJsonArray pair = v.toArray();
-        const auto id = pair.size() == 2 && pair[0].isString() ? identityFrom(pair[1]) : std::nullopt;
-        if (!id || !id->present())
-            return std::nullopt;
-        j.folders.append({pair[0].toString(), *id});
-    }
-    const QJsonValue temporaries = o.value(QStringLiteral("temporaries"));
-    if (!temporaries.isUndefined() && !temporaries.isArray())
-        return std::nullopt;
-    for (const QJsonValue& v : temporaries.toArray()) {
-        if (!v.isString())
-            return std::nullopt;
-        j.temporaries.append(v.toString());
-    }
     // The drives only name what a wait is for: a journal without them (of an older version) waits
     // naming its folders.
-    const QJsonValue driveList = o.value(QStringLiteral("drives"));
-    if (!driveList.isUndefined() && !driveList.isArray())
+    if (!readList(pictures, j.pictures, readPicture) || !readRecords(o.value(QStringLiteral("records")), j) ||
+        !readList(files, j.files, journal::readFileStep) ||
+        !readList(o.value(QStringLiteral("folders")), j.folders, journal::readFolder) ||
+        !readList(o.value(QStringLiteral("temporaries")), j.temporaries, readText) ||
+        !readList(o.value(QStringLiteral("drives")), j.drives, readDrive) ||
+        !readList(o.value(QStringLiteral("albums")), j.albums, journal::readAlbum) ||
+        !readMadeFolder(o.value(QStringLiteral("madeFolder")), j.madeFolder))
         return std::nullopt;
-    for (const QJsonValue& v : driveList.toArray()) {
-        const QJsonArray d = v.toArray();
-        if (!v.isArray() || d.size() != 3 || !d[0].isString() || !d[1].isString() || !d[2].isString())
-            return std::nullopt;
-        j.drives.append({d[0].toString(), d[1].toString(), d[2].toString()});
-    }
-    const QJsonValue albums = o.value(QStringLiteral("albums"));
-    if (!albums.isUndefined() && !albums.isArray())
-        return std::nullopt;
-    for (const QJsonValue& v : albums.toArray()) {
-        if (!v.isObject())
-            return std::nullopt;
-        const QJsonObject a = v.toObject();
-        const auto folder = textField(a, "folder"), destination = textField(a, "destination");
-        const auto savedName = textField(a, "savedName"), saved = textField(a, "saved");
-        const QJsonValue existed = a.value(QStringLiteral("existed")), created = a.value(QStringLiteral("created"));
-        const QJsonValue ownInfo = a.value(QStringLiteral("ownInfo"));
-        if (!folder || !destination || !savedName || !saved || !existed.isBool() || !created.isDouble() ||
-            (!ownInfo.isUndefined() && !ownInfo.isBool()))
-            return std::nullopt;
-        const auto bytes = QByteArray::fromBase64Encoding(saved->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!bytes)
-            return std::nullopt;
-        // The album's own records, in the information file's layout; a journal of an older
-        // version has none.
-        const QJsonValue recordsText = a.value(QStringLiteral("records"));
-        if (!recordsText.isUndefined() && !recordsText.isString())
-            return std::nullopt;
-        const auto kept =
-            QByteArray::fromBase64Encoding(recordsText.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!kept)
-            return std::nullopt;
-        if (!kept.decoded.isEmpty()) {
-            orvi::AlbumInfo album;
-            auto table = std::make_unique<orvi::PictureTable>();
-            if (!orvi::decodePicInfo3(*kept, album, *table))
-                return std::nullopt;
-        }
-        j.albums.append(
-            {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool(), *kept});
-    }
-    const QJsonValue made = o.value(QStringLiteral("madeFolder"));
-    if (!made.isUndefined()) {
-        const auto path = made.isObject() ? textField(made.toObject(), "path") : std::nullopt;
-        const auto device = made.isObject() ? textField(made.toObject(), "device") : std::nullopt;
-        const auto inode = made.isObject() ? textField(made.toObject(), "inode") : std::nullopt;
-        // The folder's identity by name is written only beside the device and inode it was
-        // made with (a journal of an older version has none).
-        const auto identity =
-            made.isObject() ? identityFrom(made.toObject().value(QStringLiteral("id"))) : std::optional<FileIdentity>();
-        bool deviceRead = false, inodeRead = false;
-        j.madeFolder.path = path.value_or(QString());
-        const quint64 deviceNo = device.value_or(QString()).toULongLong(&deviceRead);
-        const quint64 inodeNo = inode.value_or(QString()).toULongLong(&inodeRead);
-        if (!path || path->isEmpty() || !deviceRead || !inodeRead || !identity)
-            return std::nullopt;
-        if (identity->state != FileIdentity::State::Unrecorded) {
-            if (!identity->named() || identity->type != 'd' || identity->device != deviceNo ||
-                identity->inode != inodeNo)
-                return std::nullopt;
-            j.madeFolder.identity = *identity;
-        } else if (deviceNo != 0 || inodeNo != 0) {
-            FileIdentity& id = j.madeFolder.identity;
-            id.state = FileIdentity::State::Present;
-            id.type = 'd';
-            id.device = deviceNo;
-            id.inode = inodeNo;
-        }
-    }
     return j;
 }
 

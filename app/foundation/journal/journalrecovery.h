@@ -58,15 +58,44 @@ bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& recor
 // --- Waiting journals (journalwaiting.cpp) ---
 
 // Moves the pending journal (its write log first) to a waiting name of its own (waiting: its
-// file); false when it stays pending.
+// file): the number it waited under where unparkJournal brought it back, else the lowest free;
+// false when it stays pending.
 bool parkPendingJournal(const QString& dataFolder, QString& waiting);
 // Brings a waiting journal back as the pending one (its write log after it); false when another
 // is pending or it could not be moved.
 bool unparkJournal(const QString& dataFolder, const QString& waiting);
 // A waiting write log whose journal a kill left pending again without it goes with it.
 void repairWaitingLogs(const QString& dataFolder);
-// The operation changes the folder (a copy's source it never changes): it must wait for it.
+// The folders the operation changes (a copy's source it never changes); a folder tree's
+// journal changes the folders below them too.
+QStringList changedFolders(const OperationJournal& j);
+// The operation changes the folder: it must wait for it.
 bool journalChangesFolder(const OperationJournal& j, const QString& folder, FolderReach reach);
+
+// --- Journals set aside with a job left (journalaside.cpp) ---
+
+// A set-aside journal's entry in the index beside it: its file's name in the data folder, its
+// jobs and the folders it names.
+struct AsideEntry
+{
+    enum Job { CarryLater = 1, SplitMove = 2 };
+    QString file;
+    int jobs = 0;
+    bool tree = false; // a folder tree's journal: the folders below those named too
+    QStringList folders;
+};
+AsideEntry asideEntry(const QString& file, const OperationJournal& j, int jobs);
+// The set-aside journals with a job left (from the index; read from the journals once where an
+// older version left none). naming: at least those that name that folder (none when the index
+// does not hold it); empty: all.
+QList<AsideEntry> asideJournals(const QString& dataFolder, const QString& naming = QString());
+// The entry names the folder.
+bool asideEntryNames(const AsideEntry& e, const QString& folder);
+// Adds (or replaces) the entry; false when the index could not be written.
+bool indexAsideJournal(const QString& dataFolder, const AsideEntry& entry);
+// Those jobs of the journal are done; with none left it is retired (removed, where it could be
+// read; else only left out of the index).
+void asideJobsDone(const QString& dataFolder, const QString& file, int jobs, bool readable = true);
 
 // --- The titles of a journal set aside (journalcarry.cpp) ---
 
@@ -105,9 +134,14 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
 // merge of information left in the work folder goes first.
 bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, FolderMergeFollower& follower);
 
+// Why a journal is set aside: it could not be finished (OperationJournal.json.damaged-<date>),
+// or the user stopped waiting for its drive (.stopped-<date>).
+enum class AsideCause { CouldNotFinish, StoppedWaiting };
 // The journal set aside under a dated name, and the user told what was pending and why it
-// could not be finished (reason, which the set-aside journal keeps too).
-bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason);
+// could not be finished (reason, which the set-aside journal keeps too). One with a job left
+// (titles for an album whose drive is away, an album move standing split) is indexed.
+bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason,
+                     AsideCause cause = AsideCause::CouldNotFinish);
 // The journal stays for a later try (a cause that passes stopped it), and the user hears why.
 void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason);
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv::journal {
 
@@ -29,10 +30,12 @@ QString suffixOf(const QString& dataFolder, const QString& waiting)
     return waiting.startsWith(base + kWaiting) ? waiting.mid(base.size()) : QString();
 }
 
-// The program numbers the waiting journals from 1 up, one more than the highest in use: a name
-// past kMaxWaiting is none it gave (one it took would leave no number after it, and the journal
-// parked there would never be found again).
+// The program numbers the waiting journals from 1 up: a journal waiting again keeps its number,
+// a new one takes the lowest free. A name past kMaxWaiting is none it gave.
 constexpr int kMaxWaiting = 99999;
+
+// The number of the waiting journal last brought back (0: none), which it waits under again.
+int g_lastUnparked = 0;
 
 int numberOf(const QString& suffix)
 {
@@ -61,7 +64,11 @@ bool parkPendingJournal(const QString& dataFolder, QString& waiting)
     const QString journal = journalPath(dataFolder), log = writeLogPath(dataFolder);
     const QList<int> used = waitingNumbers(dataFolder, QFileInfo(journal).fileName()) +
                             waitingNumbers(dataFolder, QFileInfo(log).fileName());
-    const int n = used.isEmpty() ? 1 : *std::max_element(used.cbegin(), used.cend()) + 1;
+    // The number it waited under before, where it was brought back from one; else the lowest free.
+    int n = std::exchange(g_lastUnparked, 0);
+    if (n <= 0 || used.contains(n))
+        for (n = 1; used.contains(n);)
+            ++n;
     if (n > kMaxWaiting)
         return false;
     const QString suffix = kWaiting + QString::number(n);
@@ -82,6 +89,7 @@ bool unparkJournal(const QString& dataFolder, const QString& waiting)
     const QString journal = journalPath(dataFolder), log = writeLogPath(dataFolder);
     if (suffix.isEmpty() || pathExists(journal) || pathExists(log) || !renameNoReplace(waiting, journal).ok())
         return false;
+    g_lastUnparked = numberOf(suffix);
     if (pathExists(log + suffix))
         renameNoReplace(log + suffix, log);
     return true;
@@ -101,18 +109,25 @@ void repairWaitingLogs(const QString& dataFolder)
     }
 }
 
-bool journalChangesFolder(const OperationJournal& j, const QString& folder, FolderReach reach)
+QStringList changedFolders(const OperationJournal& j)
 {
-    const QString f = QDir::cleanPath(folder);
-    QStringList named{j.targetFolder, j.targetInfoFolder};
+    QStringList named;
+    for (const QString& each : {j.targetFolder, j.targetInfoFolder})
+        named << each;
     // A copy never changes its source.
     if (!j.copies())
         named << j.sourceFolder << j.sourceInfoFolder;
     if (j.kind == OperationJournal::Kind::FolderCopy && !j.madeFolder.path.isEmpty())
         named << j.madeFolder.path;
-    for (const QString& each : std::as_const(named)) {
-        if (each.isEmpty())
-            continue;
+    named.removeAll(QString());
+    named.removeDuplicates();
+    return named;
+}
+
+bool journalChangesFolder(const OperationJournal& j, const QString& folder, FolderReach reach)
+{
+    const QString f = QDir::cleanPath(folder);
+    for (const QString& each : changedFolders(j)) {
         const QString n = QDir::cleanPath(each);
         if (f == n || (j.movesFolderTree() && f.startsWith(n + QLatin1Char('/'))) ||
             (reach == FolderReach::Tree && n.startsWith(f + QLatin1Char('/'))))
@@ -124,21 +139,6 @@ bool journalChangesFolder(const OperationJournal& j, const QString& folder, Fold
 } // namespace zv::journal
 
 namespace zv {
-
-bool splitAlbumMove(const QString& dataFolder, const QString& source, const QString& target)
-{
-    if (dataFolder.isEmpty() || !isFolder(source) || !isFolder(target))
-        return false;
-    const QString name = QFileInfo(journalPath(dataFolder)).fileName() + QStringLiteral(".damaged-*");
-    for (const QString& aside : QDir(dataFolder).entryList({name}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const std::optional<OperationJournal> j = readJournalFile(childPath(dataFolder, aside));
-        if (j && j->kind == OperationJournal::Kind::AlbumMove &&
-            QDir::cleanPath(j->sourceFolder) == QDir::cleanPath(source) &&
-            QDir::cleanPath(j->targetFolder) == QDir::cleanPath(target))
-            return true;
-    }
-    return false;
-}
 
 bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, QString& failure)
 {

@@ -76,6 +76,35 @@ bool albumMoveFinished(const OperationJournal& j)
 
 enum class Reach { Here, Waiting, Gone };
 
+// The drive of one of the operation's folders (its source, its target, a folder copy's
+// temporary folder) is not there now: not mounted, or mounted elsewhere, or its folder left
+// standing empty where it was mounted. The one question "is the drive here" of the recovery.
+bool onAwayDrive(const OperationJournal& j, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (folder == j.sourceFolder && driveAway(j.sourceRoot, folder))
+        return true;
+    if (folder == j.targetFolder && (driveAway(j.targetRoot, folder) || driveAway(j.targetParent, parentOf(folder))))
+        return true;
+    if (j.kind == OperationJournal::Kind::FolderCopy && folder == j.madeFolder.path) {
+        const QString parent = parentOf(folder);
+        return !isFolder(parent) || driveAway(j.targetParent, parent);
+    }
+    return false;
+}
+
+// What the journal recorded of the file system under its source or target (named: it tells
+// whether that file system holds the folder's place now).
+const FileIdentity* recordedDrive(const OperationJournal& j, const QString& folder)
+{
+    if (folder == j.sourceFolder)
+        return &j.sourceRoot;
+    if (folder == j.targetFolder)
+        return j.targetRoot.present() ? &j.targetRoot : &j.targetParent;
+    return nullptr;
+}
+
 // A folder not there now waits while its parent is missing too (a drive not mounted); one
 // whose parent is there was removed for good.
 Reach reachOf(const QString& folder)
@@ -92,8 +121,7 @@ Reach foldersReach(const OperationJournal& j)
         return Reach::Here;
     // A recorded file system that does not hold its folder's place now is away, for the source
     // as for the target: the folder left standing where it was mounted, or none.
-    if (driveAway(j.sourceRoot, j.sourceFolder) || driveAway(j.targetRoot, j.targetFolder) ||
-        driveAway(j.targetParent, parentOf(j.targetFolder)))
+    if (onAwayDrive(j, j.sourceFolder) || onAwayDrive(j, j.targetFolder))
         return Reach::Waiting;
     if (j.movesFolderTree()) {
         // The target of a merge stood before it; a move's is made again beside a source that
@@ -161,22 +189,6 @@ void keepFailureIn(const QString& aside, const QString& reason, bool carryLater)
     else
         o.remove(kCarryLater);
     writeFileAtomically(aside, QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-bool awaitsCarry(const QString& aside)
-{
-    QFile file(aside);
-    if (!openRegularFile(file) || file.size() > kMaxAsideBytes)
-        return false;
-    return QJsonDocument::fromJson(file.readAll()).object().value(kCarryLater).toBool();
-}
-
-// A folder of the operation whose drive is not there now (not mounted, or mounted elsewhere).
-bool folderAway(const OperationJournal& j, const QString& folder)
-{
-    if (folder == j.sourceFolder && driveAway(j.sourceRoot, folder))
-        return true;
-    return folder == j.targetFolder && (driveAway(j.targetRoot, folder) || driveAway(j.targetParent, parentOf(folder)));
 }
 
 // Why a journal is refused before anything is done: it reaches outside its operation's
@@ -264,10 +276,24 @@ QStringList foldersHoldingPictures(const OperationJournal& j)
     for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
         const bool copysOwn = j.kind == OperationJournal::Kind::FolderCopy && folder == j.targetFolder;
         if (!folder.isEmpty() && !named.contains(folder) &&
-            (isFolder(folder) || (!copysOwn && (reachOf(folder) == Reach::Waiting || folderAway(j, folder)))))
+            (isFolder(folder) || (!copysOwn && (reachOf(folder) == Reach::Waiting || onAwayDrive(j, folder)))))
             named.append(folder);
     }
     return named;
+}
+
+// Only an album on a drive that is away now may come back: one removed for good (its folders
+// above it too, on a drive that is there), or a link, is never written into later.
+bool mayComeBack(const OperationJournal& j)
+{
+    for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
+        if (onAwayDrive(j, folder))
+            return true;
+        const FileIdentity* drive = recordedDrive(j, folder);
+        if (reachOf(folder) == Reach::Waiting && !(drive && drive->named() && !driveAway(*drive, folder)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -278,22 +304,25 @@ namespace journal {
 // with what failed, and the user hears once what was pending, why it could not be finished
 // and where its pictures are. The titles and comments it saved go first into the albums where
 // its pictures stand, so none is lost with it. Operations work again.
-bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason)
+bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason, AsideCause cause)
 {
     bool unreached = false;
     const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreached) : QString();
-    // Only an album on a drive that is away now may come back: one removed for good, or a link,
-    // is never written into later.
-    if (unreached) {
-        unreached = false;
-        for (const QString& folder : {j->sourceFolder, j->targetFolder})
-            unreached = unreached || reachOf(folder) == Reach::Waiting || folderAway(*j, folder);
-    }
-    const QString base = journalPath(dataFolder) + QStringLiteral(".damaged-") +
-                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    unreached = unreached && mayComeBack(*j);
+    const auto standsOrAway = [&](const QString& folder) { return isFolder(folder) || onAwayDrive(*j, folder); };
+    const bool split = j && j->kind == OperationJournal::Kind::AlbumMove && standsOrAway(j->sourceFolder) &&
+                       standsOrAway(j->targetFolder);
+    const QString base =
+        journalPath(dataFolder) +
+        (cause == AsideCause::StoppedWaiting ? QStringLiteral(".stopped-") : QStringLiteral(".damaged-")) +
+        QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QString aside = base;
     for (int n = 2; pathExists(aside); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
+    // A journal with a job left is found by the albums it names (its entry goes first: one whose
+    // file never came is dropped).
+    if (const int jobs = (unreached ? AsideEntry::CarryLater : 0) | (split ? AsideEntry::SplitMove : 0); jobs)
+        indexAsideJournal(dataFolder, asideEntry(QFileInfo(aside).fileName(), *j, jobs));
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
     if (moved.ok() && j && (!reason.isEmpty() || unreached))
         keepFailureIn(aside, reason, unreached);
@@ -311,9 +340,7 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     if (unreached && moved.ok())
         text += kCrLf + kCrLf + QStringLiteral("ドライブが接続されていないフォルダの写真のタイトルとコメントは、") +
                 QStringLiteral("ドライブを接続した後の起動時か、そのアルバムを開くときに書き込みます。");
-    const auto standsOrAway = [&](const QString& folder) { return isFolder(folder) || folderAway(*j, folder); };
-    if (j && j->kind == OperationJournal::Kind::AlbumMove && standsOrAway(j->sourceFolder) &&
-        standsOrAway(j->targetFolder))
+    if (split)
         text += kCrLf + kCrLf +
                 QStringLiteral("アルバムは二つのフォルダに分かれています。元のフォルダのアルバムを開いて、") +
                 QStringLiteral("同じ移動先へもう一度「開いているアルバムを移動」すると、残りの写真も移動します。");
@@ -339,26 +366,27 @@ void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const
 // where they went.
 void carryTitlesLater(const QString& dataFolder, const QString& folder)
 {
-    const QString name = QFileInfo(journalPath(dataFolder)).fileName() + QStringLiteral(".damaged-*");
-    for (const QString& each : QDir(dataFolder).entryList({name}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString aside = childPath(dataFolder, each);
-        if (!awaitsCarry(aside))
+    for (const AsideEntry& e : asideJournals(dataFolder, folder)) {
+        if (!(e.jobs & AsideEntry::CarryLater) || (!folder.isEmpty() && !asideEntryNames(e, folder)))
             continue;
+        const QString aside = childPath(dataFolder, e.file);
+        // One that cannot be read (or is gone) carries nothing.
         const std::optional<OperationJournal> j = readJournalFile(aside);
         if (!j) {
-            keepFailureIn(aside, QString(), false);
+            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater, false);
             continue;
         }
         if (!folder.isEmpty() && !journalChangesFolder(*j, folder, FolderReach::Album))
             continue;
         bool unreached = false;
         const QString carried = carrySavedRecords(*j, dataFolder, &unreached);
-        if (!unreached)
-            keepFailureIn(aside, QString(), false);
         if (!carried.isEmpty())
             msgBox(QStringLiteral("前回中断された%1の記録 (%2) から、").arg(operationName(*j, dataFolder), aside) +
                        kCrLf + carried,
                    MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Information);
+        // Nothing left to carry (or nowhere it could still go): the journal steers no more.
+        if (!unreached || !mayComeBack(*j))
+            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater);
     }
 }
 
@@ -372,6 +400,22 @@ FolderMergeFollower* g_follower = nullptr;
 // Why the latest recovery or settle kept an operation pending (UI thread).
 PendingHold g_hold;
 
+// Where the drive was mounted, another file system is mounted now (a card formatted again under
+// the same label): that place; empty when none is.
+QString anotherDriveAt(const OperationJournal& j, const FileIdentity& recorded)
+{
+    for (const JournalDrive& d : j.drives) {
+        if (d.fileSystem != recorded.fileSystem || d.mountPoint.isEmpty() || !isFolder(d.mountPoint) ||
+            d.mountPoint == QLatin1String("/"))
+            continue;
+        // A mount point: its file system is not the one that holds the folder above it.
+        const QString here = fileSystemName(d.mountPoint);
+        if (!here.isEmpty() && here != recorded.fileSystem && here != fileSystemName(parentOf(d.mountPoint)))
+            return d.mountPoint;
+    }
+    return {};
+}
+
 // A drive of the journal in the user's words: its label and where it was mounted, and where it
 // is mounted now if that is elsewhere.
 QString driveWords(const OperationJournal& j, const FileIdentity& recorded, const QString& folder)
@@ -383,14 +427,20 @@ QString driveWords(const OperationJournal& j, const FileIdentity& recorded, cons
                     (d.mountPoint.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(d.mountPoint));
     if (words.isEmpty())
         words = QStringLiteral("ドライブ");
-    if (recorded.named())
+    if (recorded.named()) {
         if (const QStringList now = mountPointsOf(recorded.fileSystem); !now.isEmpty())
             words += QStringLiteral(" - 今は %1 にマウントされています").arg(now.join(QStringLiteral(", ")));
+        else if (const QString there = anotherDriveAt(j, recorded); !there.isEmpty())
+            words += QStringLiteral(" - %1 にマウントされているのは別のドライブです (同じ名前でも、"
+                                    "フォーマットし直したカードは別のドライブになります)")
+                         .arg(there);
+    }
     return words + QStringLiteral(" : ") + folder;
 }
 
-// The drives of a journal that are not there now, with the folders of its that lie on them.
-QString drivesAway(const OperationJournal& j)
+// The box's words for the drives of a journal that are not there now, with the folders of its
+// that lie on them.
+QString awayDrivesText(const OperationJournal& j)
 {
     QStringList away;
     const std::pair<const FileIdentity*, QString> folders[] = {{&j.sourceRoot, j.sourceFolder},
@@ -409,10 +459,10 @@ QString drivesAway(const OperationJournal& j)
 // and the other operations run meanwhile.
 void waitForDrive(const QString& dataFolder, const OperationJournal& j)
 {
-    g_hold = {PendingHold::Cause::DriveAway, drivesAway(j), QString()};
+    g_hold = {PendingHold::Cause::DriveAway, awayDrivesText(j), QString()};
     QString waiting;
-    if (parkPendingJournal(dataFolder, waiting))
-        g_hold.journal = waiting;
+    // Where it cannot go aside it waits as the pending journal, which the user may stop too.
+    g_hold.journal = parkPendingJournal(dataFolder, waiting) ? waiting : journalPath(dataFolder);
 }
 
 void holdFor(const QString& dataFolder, const OperationJournal& j, const QString& failure)
@@ -428,13 +478,6 @@ void holdFor(const QString& dataFolder, const OperationJournal& j, const QString
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 {
     return writeFailureCount() != writeFailuresBefore || stepFailureIsTransient() || foldersReach(j) == Reach::Waiting;
-}
-
-// A folder copy's folder waits on a drive that is not there now.
-bool copyDriveAway(const OperationJournal& j)
-{
-    const QString parent = parentOf(j.madeFolder.path);
-    return !j.madeFolder.path.isEmpty() && (!isFolder(parent) || driveAway(j.targetParent, parent));
 }
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
@@ -456,7 +499,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     OperationJournal& j = *read;
     if (j.kind == OperationJournal::Kind::FolderCopy) {
         recoverFolderCopy(ctx, j, lastTry, report);
-        if (!report.finished && journalPending(ctx.dataFolder) && copyDriveAway(j))
+        if (!report.finished && journalPending(ctx.dataFolder) && onAwayDrive(j, j.madeFolder.path))
             waitForDrive(ctx.dataFolder, j);
         return report;
     }
@@ -566,7 +609,7 @@ RecoveryReport recoverWhileRunning(const QString& dataFolder)
 // The hold of a waiting journal that is still waiting (its box names its drive).
 PendingHold holdOfWaiting(const QString& waiting, const OperationJournal& j)
 {
-    return {PendingHold::Cause::DriveAway, drivesAway(j), waiting};
+    return {PendingHold::Cause::DriveAway, awayDrivesText(j), waiting};
 }
 
 } // namespace
@@ -761,7 +804,7 @@ bool settleOrAskToStopWaiting(const QString& dataFolder, const std::function<boo
 bool stopWaiting(const QString& dataFolder, const QString& waiting)
 {
     const std::optional<OperationJournal> j = readJournalFile(waiting);
-    if (!unparkJournal(dataFolder, waiting)) {
+    if (waiting != journalPath(dataFolder) && !unparkJournal(dataFolder, waiting)) {
         msgBox(QStringLiteral("中断された操作を取りやめられませんでした。") + kCrLf + kCrLf +
                    (journalPending(dataFolder) ? QStringLiteral("ほかのファイル操作の記録が残っています。")
                                                : waiting + QStringLiteral(" : ") + systemReasonText(ENOENT)),
@@ -773,7 +816,8 @@ bool stopWaiting(const QString& dataFolder, const QString& waiting)
     g_hold = {};
     // A folder copy's temporary folder waits on the drive: its journal goes aside naming it.
     return setJournalAside(dataFolder, j ? &*j : nullptr,
-                           QStringLiteral("ドライブを待つのをやめたため、ファイルは何も変更していません。"));
+                           QStringLiteral("ドライブを待つのをやめたため、ファイルは何も変更していません。"),
+                           AsideCause::StoppedWaiting);
 }
 
 LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}

@@ -305,10 +305,14 @@ bool settleOrAskToStopWaiting(const QString& dataFolder, const std::function<boo
 // Sets the waiting operation of that file aside as above. True when it is set aside.
 bool stopWaiting(const QString& dataFolder, const QString& waitingJournal);
 
-// A move of the album at source to target was set aside half-way (its journal kept as
-// OperationJournal.json.damaged-<date>): the album stands split over the two folders, and a
-// move of the rest to the same place finishes it.
-bool splitAlbumMove(const QString& dataFolder, const QString& source, const QString& target);
+// Whether a move of the album at source to target, set aside half-way, left it split over the
+// two folders: its journal's recorded pictures still stand at the source and its moved ones at
+// the target (by name and identity), so that a move of the rest to the same place finishes it.
+// An old journal alone never says so, nor one of another album at either place.
+bool albumMoveStandsSplit(const QString& dataFolder, const QString& source, const QString& target);
+// The rest of a split album moved to the half that went first: the journal that recorded the
+// split is retired once none of its pictures is left at the source.
+void retireFinishedSplit(const QString& dataFolder, const QString& source, const QString& target);
 // Adds the records whose names the album information in infoFolder lacks (the rest of a split
 // album joining the half that went first). False when it could not be saved (failure: why).
 bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, QString& failure);

@@ -153,7 +153,7 @@ bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen
             }
             // The half of this album that a move set aside half-way took there: the rest follows.
             if (move && facts.targetOccupied && m_control.SearchStockFolder(m_album.OpenAlbFolder).isEmpty() &&
-                splitAlbumMove(m_folders.DataFolder, m_album.OpenAlbFolder, target))
+                albumMoveStandsSplit(m_folders.DataFolder, m_album.OpenAlbFolder, target))
                 facts.targetOccupied = false;
         }
     }
@@ -284,7 +284,7 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     }
     // The rest of an album split by a move set aside half-way joins the half that went first:
     // its records are written there before its pictures go, as a picture move writes them.
-    const bool split = stockFolder.isEmpty() && splitAlbumMove(m_folders.DataFolder, oldFolder, target);
+    const bool split = stockFolder.isEmpty() && albumMoveStandsSplit(m_folders.DataFolder, oldFolder, target);
     if (split) {
         QList<orvi::PictureInfo> records;
         for (int i = 0; i < record.PicN; ++i)
@@ -345,6 +345,7 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         // the old folder from going, and the finished move would report an error.
         for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")})
             removeEmptyFolder(orvi::childPath(oldFolder, name));
+        retireFinishedSplit(m_folders.DataFolder, oldFolder, target);
     }
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }

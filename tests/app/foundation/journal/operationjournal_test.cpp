@@ -10,6 +10,7 @@
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
+#include "tests/app/foundation/journal/journaltestalbums.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
@@ -39,41 +40,7 @@ namespace {
 
 using test::tempDir;
 
-orvi::PictureInfo record(const QString& name, const QString& title)
-{
-    orvi::PictureInfo p;
-    p.FileName = name;
-    p.FileType = QStringLiteral("jpg");
-    p.Title = title;
-    p.Comment = title + QStringLiteral("の説明");
-    p.TakeDate = 38000.5;
-    p.FileSize = 100;
-    return p;
-}
-
-void writeAlbum(const QString& folder, const QList<orvi::PictureInfo>& records)
-{
-    QDir().mkpath(folder);
-    orvi::AlbumInfo album;
-    auto table = std::make_unique<orvi::PictureTable>();
-    for (int i = 0; i < records.size(); ++i)
-        (*table)[size_t(i)] = records[i];
-    album.PicN = int16_t(records.size());
-    album.IndexPicNo = 0;
-    ASSERT_TRUE(SaveAlbumInfo(folder, album, *table));
-}
-
-QStringList namesIn(const QString& folder)
-{
-    orvi::AlbumInfo album;
-    auto table = std::make_unique<orvi::PictureTable>();
-    bool old = false;
-    orvi::OpenAlbumInfo(folder, album, *table, old);
-    QStringList names;
-    for (int i = 0; i < album.PicN; ++i)
-        names.append((*table)[size_t(i)].FileName + QLatin1Char(':') + (*table)[size_t(i)].Title);
-    return names;
-}
+using namespace journaltest;
 
 // The move of the picture L1.jpg, titled 一, from one album to another.
 OperationJournal pictureMoveOfL1(const QString& source, const QString& target, int phase)

@@ -101,14 +101,22 @@ protected:
         ASSERT_TRUE(writeFileAtomically(journalPath(data), j->encode()));
     }
 
-    // The user moves the album at `album` into `parent` again, in the running window.
+    // The user moves the album at `album` into `parent` again, in the running window: it says nothing.
     void moveAlbumAgain(const QString& run, const QString& album, const QString& parent)
     {
+        for (const QString& box : tryMoveAlbum(run, album, parent))
+            ADD_FAILURE() << "the move says: " << box.toStdString();
+    }
+
+    // The same; the boxes it showed.
+    QStringList tryMoveAlbum(const QString& run, const QString& album, const QString& parent)
+    {
+        QStringList boxes;
         qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
         MainWindowUnderTest m;
         frmMain& w = *m.window;
-        ASSERT_TRUE(w.Form_Load());
-        ASSERT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
+        EXPECT_TRUE(w.Form_Load());
+        EXPECT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
                   AlbumOpening::kOpened);
         ShellOperations shell(w.ORVI1(), w.openAlbum(), w.folders().StockRootFolder);
         RecordingAlbumHost host;
@@ -117,8 +125,31 @@ protected:
         const qsizetype before = prompt().shown().size();
         command.mnuAlbumMove_Click();
         for (qsizetype i = before; i < prompt().shown().size(); ++i)
-            ADD_FAILURE() << "the move says: " << prompt().shown()[i].text.toStdString();
+            boxes.append(prompt().shown()[i].text);
         w.close();
+        return boxes;
+    }
+
+    // An album move killed half-way whose files the next start cannot prove (every inode
+    // renumbered): set aside, the album split over src and moved/src.
+    void splitByTheStart(const QString& run)
+    {
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, QFileInfo(run).fileName() + QStringLiteral("-counted")),
+                    run);
+        if (HasFatalFailure())
+            return;
+        renumberInodes(dataOf(run));
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        ASSERT_TRUE(shown.contains(QStringLiteral("二つのフォルダに分かれています"))) << shown.toStdString();
+        ASSERT_FALSE(QDir(run + QStringLiteral("/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
+        ASSERT_FALSE(QDir(run + QStringLiteral("/moved/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
+    }
+
+    static QStringList setAsideJournals(const QString& data)
+    {
+        return QDir(data).entryList(
+            {QStringLiteral("OperationJournal.json.damaged-*"), QStringLiteral("OperationJournal.json.stopped-*")},
+            QDir::Files | QDir::Hidden);
     }
 
     // The pictures of the folders by path (hidden ones too: what a merge set aside), with their
@@ -612,6 +643,47 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         everyTitleWithItsPicture(
             {src, run + QStringLiteral("/dst"), moved, otherSide(run) + QStringLiteral("/merge/src")}, trash);
     }
+// A split album move finished by the user retires its journal: the album then moves back and
+// to the same place again as any album does, whole, every picture with its title.
+TEST_F(DriveAway, AFinishedSplitRetiresItsJournalAndTheAlbumMovesAgainAsAnyOther)
+{
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("again"));
+    splitByTheStart(run);
+    if (HasFatalFailure())
+        return;
+    const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    const QStringList albums{src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")};
+    moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+    EXPECT_TRUE(setAsideJournals(data).isEmpty()) << "the finished split's journal is retired";
+
+    moveAlbumAgain(run, moved, run);
+    EXPECT_EQ(QDir(src).entryList({QStringLiteral("*.jpg")}).size(), pictureCount) << "moved back whole";
+    moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+    EXPECT_FALSE(QFileInfo::exists(src));
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount) << "and to the same place";
+    everyTitleWithItsPicture(albums);
+}
+
+// Beside a split album's journal, another album (the user threw the half left behind away and
+// filled its folder with other pictures) moved to the same place is refused as onto any folder
+// that holds pictures: nothing of it joins the album there, nothing there changes.
+TEST_F(DriveAway, AnotherAlbumIsNeverMergedIntoTheHalfOfASplitAlbum)
+{
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("other"));
+    splitByTheStart(run);
+    if (HasFatalFailure())
+        return;
+    const QString src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    ASSERT_TRUE(deleteTree(src).ok());
+    ASSERT_TRUE(copyTree(run + QStringLiteral("/dst"), src));
+    const QMap<QString, QByteArray> before = picturesIn({src, moved});
+
+    const QStringList boxes = tryMoveAlbum(run, src, run + QStringLiteral("/moved"));
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("このフォルダには既に画像ファイルが存在します。")))
+        << boxes.first().toStdString();
+    EXPECT_EQ(picturesIn({src, moved}), before);
 }
 
 } // namespace
