@@ -1051,6 +1051,46 @@ const CraftedCase kCrafted[] = {
          j.albums = {{j.sourceFolder, c.dst, true, 45000.0, QString(), QByteArray()}};
          return j.encode();
      }},
+    {"an album move of an older version into a folder of the home folder that holds no album, whose picture is at "
+     "the size of a record the journal saved",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures/Trip");
+         test::writeFile(pictures + QStringLiteral("/L1.jpg"), QByteArray(100, 'p'));
+         QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+         OperationJournal j = c.move();
+         j.kind = OperationJournal::Kind::AlbumMove;
+         j.targetFolder = j.targetInfoFolder = pictures;
+         j.files[0].to = pictures + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a merge of an older version onto a user's folder that holds no album, whose picture is at the size of a "
+     "record the journal saved",
+     [](const Crafted& c) {
+         const QString plain = QFileInfo(c.outside).path() + QStringLiteral("/plain");
+         test::writeFile(plain + QStringLiteral("/L1.jpg"), QByteArray(100, 'p'));
+         QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+         OperationJournal j =
+             mergeOnto(c.src, plain, c.src + QStringLiteral("/L1.jpg"), plain + QStringLiteral("/L1.jpg"));
+         j.files[0].aside.clear();
+         j.files[0].asideSize = -1;
+         j.albums[0].ownInfo = true;
+         saveAlbumRecords(j);
+         return j.encode();
+     }},
+    {"a merge of an older version onto a folder of the home folder that holds no album, as made by the merge",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures/Trip");
+         test::writeFile(pictures + QStringLiteral("/L1.jpg"), QByteArray(100, 'p'));
+         QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+         OperationJournal j =
+             mergeOnto(c.src, pictures, c.src + QStringLiteral("/L1.jpg"), pictures + QStringLiteral("/L1.jpg"));
+         j.files[0].aside.clear();
+         j.files[0].asideSize = -1;
+         j.albums[0].ownInfo = true;
+         j.albums[0].destinationExisted = false;
+         saveAlbumRecords(j);
+         return j.encode();
+     }},
     {"a picture move into an album reached through a linked parent folder, identities and all",
      [](const Crafted& c) {
          const QString linked = QFileInfo(QFileInfo(c.dst).path()).path() + QStringLiteral("/linked");
