@@ -117,6 +117,16 @@ QStringList titlesIn(const QString& folder)
     return titles;
 }
 
+// The album Trip on a card: three pictures titled 海, 山 and 川, each of bytes of its own.
+void writeCardAlbum(const QString& src)
+{
+    for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+        ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
+    writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
+                     {QStringLiteral("L2.jpg"), QStringLiteral("山")},
+                     {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
+}
+
 // How far the move had come when it was killed.
 enum class KilledAt { JournalWritten, FolderMade, HalfTheFiles, AllFiles };
 
@@ -249,11 +259,7 @@ TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJou
         const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
                       dst = root + QStringLiteral("/Albums/Trip");
         QDir().mkpath(data);
-        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
-            ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
-        writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
-                         {QStringLiteral("L2.jpg"), QStringLiteral("山")},
-                         {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
+        writeCardAlbum(src);
         ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
         writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
         OperationJournal j;
@@ -318,13 +324,11 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
         const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
                       dst = root + QStringLiteral("/Albums/Trip");
         QDir().mkpath(data);
-        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
-            ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), "ours-" + QByteArray(name)));
-        writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
-                         {QStringLiteral("L2.jpg"), QStringLiteral("山")},
-                         {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
+        writeCardAlbum(src);
+        // The namesakes of the same size, of bytes of their own.
         for (const char* name : {"L1.jpg", "L2.jpg"})
-            ASSERT_TRUE(writeFile(dst + QLatin1Char('/') + QLatin1String(name), "them-" + QByteArray(name)));
+            ASSERT_TRUE(
+                writeFile(dst + QLatin1Char('/') + QLatin1String(name), QByteArray(name).toUpper().repeated(7)));
         ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
         writeAlbum(dst, {{QStringLiteral("L1.jpg"), QStringLiteral("空")},
                          {QStringLiteral("L2.jpg"), QStringLiteral("星")},
@@ -357,7 +361,8 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
         ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
         test::prompt().clear();
         EXPECT_TRUE(stopWaiting(data, waitingJournals(data).first()));
-        EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), "ours-L1.jpg") << "no picture file moved";
+        EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), QByteArray("L1.jpg").repeated(7))
+            << "no picture file moved";
         const QStringList own{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("L2.jpg:星:星の説明"),
                               QStringLiteral("L3.jpg:川:川の説明"), QStringLiteral("M1.jpg:月:月の説明")};
         const QStringList untitledL1L3{QStringLiteral("L2.jpg:星:星の説明"), QStringLiteral("M1.jpg:月:月の説明")};
@@ -378,10 +383,7 @@ TEST(FolderMergeRecovery, APictureEditedSinceItWentIsNamedWithWhereItsSavedTitle
     const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
                   dst = root + QStringLiteral("/Albums/Trip");
     QDir().mkpath(data);
-    for (const char* name : {"L1.jpg", "L2.jpg"})
-        ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
-    writeAlbum(src,
-               {{QStringLiteral("L1.jpg"), QStringLiteral("海")}, {QStringLiteral("L2.jpg"), QStringLiteral("山")}});
+    writeCardAlbum(src);
     ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
     writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
     OperationJournal j;
