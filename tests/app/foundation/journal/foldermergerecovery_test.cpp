@@ -127,6 +127,36 @@ void writeCardAlbum(const QString& src)
                      {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
 }
 
+// A merge of the card's album Trip (root/card/Trip) onto the album Albums/Trip (a picture M1
+// titled 空), stopped after L1 and L2 went; the card then goes away (to root/away) and the journal
+// waits for it. saved: the journal saved the album's records (else it is of an older version).
+void mergeWaitingForTheCard(const QString& root, bool saved)
+{
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
+                  dst = root + QStringLiteral("/Albums/Trip");
+    QDir().mkpath(data);
+    writeCardAlbum(src);
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
+    writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+        j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name), -1,
+                        false, QString()});
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
+    if (saved)
+        saveAlbumRecords(j);
+    ASSERT_TRUE(writeJournal(data, j));
+    for (const char* name : {"L1.jpg", "L2.jpg"})
+        ASSERT_TRUE(
+            QFile::rename(src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+    EXPECT_TRUE(settlePendingOperation(data));
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+}
+
 // How far the move had come when it was killed.
 enum class KilledAt { JournalWritten, FolderMade, HalfTheFiles, AllFiles };
 
@@ -256,32 +286,10 @@ TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJou
     for (const bool saved : {true, false}) {
         SCOPED_TRACE(saved ? "records saved" : "older journal");
         const QString root = tempDir() + (saved ? QStringLiteral("/saved") : QStringLiteral("/older"));
-        const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
-                      dst = root + QStringLiteral("/Albums/Trip");
-        QDir().mkpath(data);
-        writeCardAlbum(src);
-        ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
-        writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
-        OperationJournal j;
-        j.kind = OperationJournal::Kind::FolderMerge;
-        j.sourceFolder = src;
-        j.targetFolder = dst;
-        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
-            j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name),
-                            -1, false, QString()});
-        JournalAlbum album{src, dst, true, 45000.0, QString(), QByteArray()};
-        album.ownInfo = true;
-        j.albums = {album};
-        if (saved)
-            saveAlbumRecords(j);
-        ASSERT_TRUE(writeJournal(data, j));
-        for (const char* name : {"L1.jpg", "L2.jpg"})
-            ASSERT_TRUE(QFile::rename(src + QLatin1Char('/') + QLatin1String(name),
-                                      dst + QLatin1Char('/') + QLatin1String(name)));
-        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
-
-        EXPECT_TRUE(settlePendingOperation(data));
-        ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+        const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
+        mergeWaitingForTheCard(root, saved);
+        if (HasFatalFailure())
+            return;
         const auto pictures = [&] {
             QMap<QString, QByteArray> all;
             for (const QString& folder : {root + QStringLiteral("/Albums"), root + QStringLiteral("/away")}) {
@@ -380,31 +388,11 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
 TEST(FolderMergeRecovery, APictureEditedSinceItWentIsNamedWithWhereItsSavedTitleIsKept)
 {
     const QString root = tempDir();
-    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
-                  dst = root + QStringLiteral("/Albums/Trip");
-    QDir().mkpath(data);
-    writeCardAlbum(src);
-    ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
-    writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::FolderMerge;
-    j.sourceFolder = src;
-    j.targetFolder = dst;
-    for (const char* name : {"L1.jpg", "L2.jpg"}) {
-        j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name), -1,
-                        false, QString()});
-    }
-    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
-    saveAlbumRecords(j);
-    ASSERT_TRUE(writeJournal(data, j));
-    for (const char* name : {"L1.jpg", "L2.jpg"})
-        ASSERT_TRUE(
-            QFile::rename(src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name)));
+    const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
+    mergeWaitingForTheCard(root, true);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(writeFile(dst + QStringLiteral("/L2.jpg"), "edited elsewhere"));
-    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
-
-    EXPECT_TRUE(settlePendingOperation(data));
-    ASSERT_EQ(waitingJournals(data).size(), 1);
     test::prompt().clear();
     EXPECT_TRUE(stopWaiting(data, waitingJournals(data).first()));
     ASSERT_EQ(test::prompt().shown().size(), 1);
