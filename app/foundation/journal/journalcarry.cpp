@@ -2,19 +2,24 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
 #include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace zv::journal {
 
@@ -34,6 +39,17 @@ struct Place
     QString folder;
     QString info;
     QList<SavedRecord> saved;
+    // The album's own record, which an information made for the pictures takes.
+    SavedAlbum own = {};
+    // The pictures a replace step of the journal proves arrived here over a file of their name,
+    // and the records they may have come with (those of the album they left, never the one
+    // whose file they replaced).
+    QStringList replacing = {};
+    QList<orvi::PictureInfo> arriving = {};
+    QList<orvi::PictureInfo> replacedRecords = {}; // the album's records when the merge began
+    // The folder holds no album information now, yet the operation made it for its album (or
+    // it is the very folder the album left): it may get the album's information.
+    bool ownFolder = false;
 };
 
 QList<orvi::PictureInfo> decodedRecords(const QByteArray& bytes)
@@ -54,6 +70,74 @@ void addSaved(Place& place, const QList<orvi::PictureInfo>& records, const QStri
         place.saved.append({r, sourceFolder.isEmpty() ? QString() : childPath(sourceFolder, r.FileName)});
 }
 
+// The folder holds nothing but what the operation's steps put there (its files, the folders
+// they lie in), its information folders and its temporaries.
+bool holdsOnlyStepsEntries(const OperationJournal& j, const QString& folder)
+{
+    QSet<QString> own;
+    const QString prefix = folder + QLatin1Char('/');
+    QStringList made;
+    for (const JournalFile& f : j.files)
+        made.append(f.to);
+    // The folders of a tree, empty ones too, stand at the target where they stood at the source.
+    for (const JournalFolder& f : j.folders)
+        if (f.path.startsWith(j.sourceFolder + QLatin1Char('/')))
+            made.append(j.targetFolder + f.path.mid(j.sourceFolder.size()));
+    for (const QString& path : std::as_const(made))
+        if (path.startsWith(prefix))
+            own.insert(path.mid(prefix.size()).section(QLatin1Char('/'), 0, 0));
+    // A step killed on its way across file systems leaves its copy under a name of this shape.
+    static const QRegularExpression moveTemporary(QStringLiteral("^\\.zvtmp-mv-[0-9a-f]{16}$"));
+    const QStringList there =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(there.cbegin(), there.cend(), [&](const QString& name) {
+        return own.contains(name) || name.compare(QStringLiteral("sFolder"), Qt::CaseInsensitive) == 0 ||
+               name.compare(QStringLiteral("rFolder"), Qt::CaseInsensitive) == 0 ||
+               name.compare(QStringLiteral("pFolder"), Qt::CaseInsensitive) == 0 || isLeftoverName(name) ||
+               moveTemporary.match(name).hasMatch();
+    });
+}
+
+// A folder that holds no album information may get one only where the journal proves it the
+// operation's: the folder its move or merge made for the album (recorded as not there when it
+// began) holding nothing but what the steps put there, or the very folder a merged album left.
+// A user's other folder a crafted or older journal names gets none.
+bool operationsOwnFolder(const OperationJournal& j, const QString& folder, bool made, const FileIdentity* left)
+{
+    if (!j.identified || !isRealFolder(folder))
+        return false;
+    if (left)
+        return left->present() && sameEntry(*left, identityOf(folder));
+    return made && holdsOnlyStepsEntries(j, folder);
+}
+
+// The identity the journal recorded for a folder a merged album left.
+const FileIdentity* recordedFolder(const OperationJournal& j, const QString& folder)
+{
+    if (QDir::cleanPath(folder) == QDir::cleanPath(j.sourceFolder))
+        return &j.sourceRoot;
+    for (const JournalFolder& f : j.folders)
+        if (QDir::cleanPath(f.path) == QDir::cleanPath(folder))
+            return &f.identity;
+    static const FileIdentity none;
+    return &none;
+}
+
+// The pictures a merge's replace steps prove arrived in an album over a file of their name: the
+// file it replaced waits under its backup name (at the size the step recorded), and the step's
+// file stands in its place.
+QStringList provenReplacements(const OperationJournal& j, const QString& destination)
+{
+    QStringList names;
+    for (const JournalFile& f : j.files) {
+        if (f.aside.isEmpty() || QDir::cleanPath(parentOf(f.to)) != QDir::cleanPath(destination))
+            continue;
+        if (isRegularFile(f.aside) && (f.asideSize < 0 || entrySize(f.aside) == f.asideSize) && isRegularFile(f.to))
+            names.append(QFileInfo(f.to).fileName());
+    }
+    return names;
+}
+
 // The places of the journal's pictures: the album they leave and the one they reach (never the
 // internal trash, whose table follows its own rules), or each album of a tree and the one it joins.
 QList<Place> placesOf(const OperationJournal& j, const QString& trashFolder)
@@ -70,6 +154,7 @@ QList<Place> placesOf(const OperationJournal& j, const QString& trashFolder)
             const QList<orvi::PictureInfo> source = albumRecords(a.folder), arrived = albumRecords(a.destination);
             const QList<orvi::PictureInfo> kept = decodedRecords(a.records);
             Place from{a.folder, a.folder, {}}, to{a.destination, a.destination, {}};
+            from.own = to.own = savedAlbum(a.records);
             addSaved(from, source, QString());
             addSaved(from, kept, QString());
             addSaved(from, arrived, QString());
@@ -77,6 +162,14 @@ QList<Place> placesOf(const OperationJournal& j, const QString& trashFolder)
             addSaved(to, kept, a.folder);
             addSaved(to, arrived, a.folder);
             addSaved(to, decodedRecords(a.saved), QString());
+            to.replacing = provenReplacements(j, a.destination);
+            to.arriving = source + kept;
+            to.replacedRecords = decodedRecords(a.saved);
+            from.ownFolder = operationsOwnFolder(j, a.folder, false, recordedFolder(j, a.folder));
+            const bool made =
+                !a.destinationExisted && (QDir::cleanPath(a.destination) != QDir::cleanPath(j.targetFolder) ||
+                                          j.targetRoot.state == FileIdentity::State::Absent);
+            to.ownFolder = operationsOwnFolder(j, a.destination, made, nullptr);
             places.append(from);
             places.append(to);
         }
@@ -96,18 +189,30 @@ QList<Place> placesOf(const OperationJournal& j, const QString& trashFolder)
     // The source's information names the pictures too where the journal kept no records.
     const QList<orvi::PictureInfo> sourceInfo =
         sourceIsTrash ? QList<orvi::PictureInfo>() : albumRecords(j.sourceInfoFolder);
+    // An album move saved the album's own records as they were stored when it began.
+    const bool albumMove = j.kind == OperationJournal::Kind::AlbumMove;
+    const QByteArray albumsOwn = albumMove && !j.albums.isEmpty() ? j.albums.first().records : QByteArray();
+    const QList<orvi::PictureInfo> kept = decodedRecords(albumsOwn);
     if (!sourceIsTrash) {
         Place from{j.sourceFolder, j.sourceInfoFolder, {}};
         addSaved(from, atSource, QString());
         addSaved(from, sourceInfo, QString());
+        addSaved(from, kept, QString());
+        from.own = savedAlbum(albumsOwn);
         places.append(from);
     }
     if (!targetIsTrash) {
         Place to{j.targetFolder, j.targetInfoFolder, {}};
         for (int i = 0; i < atTarget.size(); ++i)
             to.saved.append({atTarget[i], childPath(j.sourceFolder, j.pictures[i].name)});
-        if (j.kind == OperationJournal::Kind::AlbumMove)
+        if (albumMove) {
             addSaved(to, sourceInfo, j.sourceFolder);
+            addSaved(to, kept, j.sourceFolder);
+            to.own = savedAlbum(albumsOwn);
+            // The folder the move made for the album (it recorded none there).
+            to.ownFolder =
+                operationsOwnFolder(j, j.targetFolder, j.targetRoot.state == FileIdentity::State::Absent, nullptr);
+        }
         places.append(to);
     }
     return places;
@@ -128,13 +233,42 @@ const orvi::PictureInfo* recordFor(const Place& place, const QString& name, cons
     return nullptr;
 }
 
+// The record a picture the journal proves arrived over a file of its name came with: of its name
+// and size, from the album it left.
+const orvi::PictureInfo* arrivingRecord(const Place& place, const QString& name, qint64 size)
+{
+    for (const orvi::PictureInfo& r : place.arriving)
+        if (r.FileName.compare(name, Qt::CaseInsensitive) == 0 && qint64(r.FileSize) == size)
+            return &r;
+    return nullptr;
+}
+
+// The record is the one the album held for a picture of its name when the merge began.
+bool isReplacedRecord(const Place& place, const orvi::PictureInfo& r)
+{
+    return std::any_of(place.replacedRecords.cbegin(), place.replacedRecords.cend(), [&](const orvi::PictureInfo& s) {
+        return s.FileName.compare(r.FileName, Qt::CaseInsensitive) == 0 && s.FileSize == r.FileSize &&
+               s.Title == r.Title && s.Comment == r.Comment;
+    });
+}
+
+// A saved record of the name whose size is no longer the file's (the picture was edited
+// meanwhile: a new picture by the album's rule), for the box: its title, or the name alone.
+std::optional<QString> unplacedTitle(const QList<orvi::PictureInfo>& saved, const QString& name)
+{
+    for (const orvi::PictureInfo& r : saved)
+        if (r.FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return r.Title;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached)
 {
     if (j.kind == OperationJournal::Kind::FolderCopy)
         return {};
-    QStringList told, failed;
+    QStringList told, failed, unplaced;
     for (const Place& place : placesOf(j, TrashFolders::inDataFolder(dataFolder).TrashFolder)) {
         if (place.folder.isEmpty() || place.info.isEmpty())
             continue;
@@ -143,16 +277,15 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
                 *unreached = true;
             continue;
         }
-        // A journal that reaches outside its albums (crafted) gives no user's folder information
-        // files: an album move's target may not hold its information yet, a merge's albums follow
-        // their own saved information, any other place is an album already.
-        const bool albumMoveTarget = j.kind == OperationJournal::Kind::AlbumMove && place.folder == j.targetFolder;
+        // A journal that reaches outside its albums (crafted, or of an older version) gives no
+        // user's folder information files: only an album, or the folder the operation made for
+        // its album, gets them.
         if (!unsafeOperationFolder(place.folder, dataFolder, true).isEmpty() ||
-            (!j.movesFolderTree() && !albumMoveTarget && !orvi::HoldsAlbumInformation(place.info)))
+            (!place.ownFolder && !orvi::HoldsAlbumInformation(place.info)))
             continue;
         QList<orvi::PictureInfo> have = albumRecords(place.info);
         QList<orvi::PictureInfo> adding;
-        QStringList names;
+        QStringList names, dropping, replacing;
         const QStringList files = QDir(place.folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QString& name : files) {
             const QString path = childPath(place.folder, name);
@@ -160,24 +293,51 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
                 continue;
             const qint64 size = QFileInfo(path).size();
             // A record of the name at the file's size is its own; one of another size is the
-            // picture's that a merge replaced there.
-            const auto known = [&](const orvi::PictureInfo& r) {
-                return r.FileName.compare(name, Qt::CaseInsensitive) == 0 && qint64(r.FileSize) == size;
+            // picture's that a merge replaced there. A picture a replace step brought there is not
+            // the one whose record stands under its name, whatever their sizes.
+            const auto named = [&](const orvi::PictureInfo& r) {
+                return r.FileName.compare(name, Qt::CaseInsensitive) == 0;
             };
-            if (std::any_of(have.cbegin(), have.cend(), known) || std::any_of(adding.cbegin(), adding.cend(), known))
+            const auto known = [&](const orvi::PictureInfo& r) { return named(r) && qint64(r.FileSize) == size; };
+            // A picture a replace step brought there over a file of its name: the record under its
+            // name is the replaced one's while it is the one the album held when the merge began;
+            // any other is its own already (given since, or typed by the user).
+            const bool proven = place.replacing.contains(name, Qt::CaseInsensitive);
+            const auto there = std::find_if(have.cbegin(), have.cend(), named);
+            const bool replacedThere = proven && there != have.cend() && isReplacedRecord(place, *there);
+            if (std::any_of(adding.cbegin(), adding.cend(), known) ||
+                (proven ? there != have.cend() && !replacedThere : std::any_of(have.cbegin(), have.cend(), known)))
                 continue;
-            const orvi::PictureInfo* r = recordFor(place, name, path, size);
-            if (!r)
+            const orvi::PictureInfo* r =
+                proven ? arrivingRecord(place, name, size) : recordFor(place, name, path, size);
+            if (!r) {
+                // The replaced one's record goes all the same: the album gives the picture one of
+                // its own when it opens (the replaced one's stays saved in the journal).
+                if (replacedThere)
+                    dropping.append(name);
+                QList<orvi::PictureInfo> saved = place.arriving;
+                if (!proven)
+                    for (const SavedRecord& each : place.saved)
+                        saved.append(each.record);
+                if (const std::optional<QString> title = unplacedTitle(saved, name);
+                    title && (proven || there == have.cend()))
+                    unplaced.append(path + (title->isEmpty() ? QString() : QStringLiteral(" (") + *title + ')'));
                 continue;
+            }
             orvi::PictureInfo rec = *r;
             rec.FileName = name;
+            if (replacedThere)
+                replacing.append(name);
             adding.append(rec);
             names.append(rec.Title.isEmpty() ? name : name + QStringLiteral(" (") + rec.Title + QLatin1Char(')'));
         }
+        clearStepFailure();
+        if (!dropping.isEmpty() && !dropRecords(place.info, dropping))
+            failed.append(stepFailure());
         if (adding.isEmpty())
             continue;
         clearStepFailure();
-        if (addRecords(place.info, adding, true))
+        if (addRecords(place.info, adding, true, place.own, replacing))
             told.append(place.folder + QStringLiteral(" : ") + names.join(QStringLiteral(", ")));
         else
             failed.append(stepFailure());
@@ -191,7 +351,39 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
         text += (text.isEmpty() ? QString() : kCrLf + kCrLf) +
                 QStringLiteral("次のアルバムには写真のタイトルとコメントを書き込めませんでした。") + kCrLf +
                 QStringLiteral("  ") + failed.join(kCrLf + QStringLiteral("  "));
+    if (!unplaced.isEmpty())
+        text += (text.isEmpty() ? QString() : kCrLf + kCrLf) +
+                QStringLiteral("次の写真はその後ファイルが変わっているため、保存してあったタイトルとコメントを") +
+                QStringLiteral("書き込みませんでした。タイトルとコメントは操作の記録に残してあります。") + kCrLf +
+                QStringLiteral("  ") + unplaced.join(kCrLf + QStringLiteral("  "));
     return text;
 }
 
 } // namespace zv::journal
+
+namespace zv {
+
+SavedAlbum splitMovesAlbumRecord(const QString& dataFolder, const QString& source, const QString& target)
+{
+    if (dataFolder.isEmpty())
+        return {};
+    // Every journal kept beside the pending one's place but those that wait for their drive.
+    const QString name = QFileInfo(journalPath(dataFolder)).fileName();
+    const QStringList kept =
+        QDir(dataFolder)
+            .entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& each : kept) {
+        if (each.startsWith(name + QStringLiteral(".waiting-")))
+            continue;
+        const std::optional<OperationJournal> j = readJournalFile(childPath(dataFolder, each));
+        if (!j || j->kind != OperationJournal::Kind::AlbumMove || j->albums.isEmpty() ||
+            QDir::cleanPath(j->sourceFolder) != QDir::cleanPath(source) ||
+            QDir::cleanPath(j->targetFolder) != QDir::cleanPath(target))
+            continue;
+        if (SavedAlbum saved = savedAlbum(j->albums.first().records); saved.album)
+            return saved;
+    }
+    return {};
+}
+
+} // namespace zv

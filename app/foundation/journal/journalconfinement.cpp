@@ -300,8 +300,14 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
         return why;
     if (j.movesFolderTree())
         return confineFolderMerge(j);
-    if (!j.albums.isEmpty())
-        return QStringLiteral("album");
+    // An album move names its album once, with the records it saved, and nothing to merge.
+    for (JournalAlbum& a : j.albums) {
+        a.folder = normalisedPath(a.folder);
+        a.destination = normalisedPath(a.destination);
+        if (j.kind != OperationJournal::Kind::AlbumMove || j.albums.size() != 1 || a.folder != j.sourceFolder ||
+            a.destination != j.targetFolder || !a.savedName.isEmpty() || !a.saved.isEmpty())
+            return QStringLiteral("album");
+    }
     for (QString* info : {&j.sourceInfoFolder, &j.targetInfoFolder}) {
         if (info->isEmpty())
             continue;

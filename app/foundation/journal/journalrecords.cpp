@@ -86,6 +86,27 @@ void appendRecord(Table& t, const orvi::PictureInfo& rec)
         int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
 }
 
+// The album's own record (title, comment, date, read-only flag, index picture) where the
+// table's is still the default: an empty text, no date, not read-only. The index picture
+// follows by name where it stands in the table; it replaces the table's where its name was
+// recorded while the album stood whole, where the table's record was the default whole, or where
+// the own index is no first picture.
+void keepAlbumRecord(Table& t, const SavedAlbum& own, bool tableDefault)
+{
+    const orvi::AlbumInfo& a = *own.album;
+    if (t.album.AlbTitle.isEmpty())
+        t.album.AlbTitle = a.AlbTitle;
+    if (t.album.AlbComment.isEmpty())
+        t.album.AlbComment = a.AlbComment;
+    if (t.album.AlbDate == 0)
+        t.album.AlbDate = a.AlbDate;
+    t.album.ReadOnlyAlb = t.album.ReadOnlyAlb || a.ReadOnlyAlb;
+    if (!own.indexRecorded && !tableDefault && a.IndexPicNo <= 0)
+        return;
+    if (const int at = own.indexName.isEmpty() ? -1 : indexOfName(t, own.indexName); at >= 0)
+        t.album.IndexPicNo = int16_t(at);
+}
+
 } // namespace
 
 // The target's records for the pictures of a phase-1 operation, added again where a
@@ -131,6 +152,18 @@ bool dropUnarrivedTargetRecords(const OperationJournal& j)
     return removeRecords(j.targetInfoFolder, t, positions);
 }
 
+bool dropRecords(const QString& infoFolder, const QStringList& names)
+{
+    Table t = readTable(infoFolder);
+    if (t.read <= 0)
+        return true;
+    QList<int> positions;
+    for (const QString& name : names)
+        if (const int at = indexOfName(t, name); at >= 0 && !positions.contains(at))
+            positions.append(at);
+    return removeRecords(infoFolder, t, positions);
+}
+
 QList<orvi::PictureInfo> albumRecords(const QString& infoFolder)
 {
     QList<orvi::PictureInfo> records;
@@ -142,7 +175,8 @@ QList<orvi::PictureInfo> albumRecords(const QString& infoFolder)
     return records;
 }
 
-bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers)
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers,
+                const SavedAlbum& own, const QStringList& replacing)
 {
     Table t = readTable(infoFolder);
     // Information that cannot be read is never written over.
@@ -153,9 +187,11 @@ bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& recor
     for (const orvi::PictureInfo& rec : records) {
         if (const int at = indexOfName(t, rec.FileName); at >= 0) {
             // A record of another size than its file is another picture's (one a merge replaced):
-            // the saved record of the file that stands there takes its place.
+            // the saved record of the file that stands there takes its place; so does the record
+            // of a picture the journal proves replaced, whatever its size.
             orvi::PictureInfo& there = (*t.pictures)[size_t(at)];
-            if (there.FileSize != rec.FileSize && replaceOthers) {
+            const bool proven = replacing.contains(rec.FileName, Qt::CaseInsensitive);
+            if ((there.FileSize != rec.FileSize && replaceOthers) || (proven && !(there == rec))) {
                 t.album.TotalSize = int32_t(std::clamp<qint64>(
                     qint64(t.album.TotalSize) - there.FileSize + rec.FileSize, 0, std::numeric_limits<int32_t>::max()));
                 there = rec;
@@ -170,8 +206,12 @@ bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& recor
     }
     if (!changed)
         return true;
-    if (fresh)
+    if (fresh) {
         t.album.IndexPicNo = 0;
+        // The album's own record goes with the pictures: a fresh information takes it whole.
+        if (own.album)
+            keepAlbumRecord(t, own, true);
+    }
     return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || saveFailed(infoFolder, lastWriteFailure());
 }
 
@@ -205,6 +245,60 @@ void saveAlbumRecords(OperationJournal& journal)
         a.records = std::move(bytes);
     }
 }
+
+namespace {
+
+// The rest of a split album joins the half that went first (joinAlbumHalves).
+bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own);
+
+} // namespace
+
+SavedAlbum savedAlbum(const QByteArray& records)
+{
+    SavedAlbum saved;
+    orvi::AlbumInfo album;
+    auto table = std::make_unique<orvi::PictureTable>();
+    if (records.isEmpty() || !orvi::decodePicInfo3(records, album, *table))
+        return saved;
+    if (album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN && album.IndexPicNo < orvi::kMaxPictures)
+        saved.indexName = (*table)[size_t(album.IndexPicNo)].FileName;
+    saved.album = album;
+    saved.indexRecorded = true;
+    return saved;
+}
+
+bool joinAlbumHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
+                     QString& failure)
+{
+    journal::clearStepFailure();
+    if (joinedHalves(infoFolder, records, own))
+        return true;
+    failure = journal::stepFailure();
+    return false;
+}
+
+namespace {
+
+bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own)
+{
+    journal::Table t = journal::readTable(infoFolder);
+    if (t.read == orvi::kInfoFailure)
+        return journal::saveFailed(infoFolder, QStringLiteral("アルバムの情報を読み取れませんでした。"));
+    const bool tableDefault = t.album.PicN == 0 || (t.album.AlbTitle.isEmpty() && t.album.AlbComment.isEmpty() &&
+                                                    t.album.AlbDate == 0 && t.album.IndexPicNo <= 0);
+    for (const orvi::PictureInfo& rec : records) {
+        if (journal::indexOfName(t, rec.FileName) >= 0)
+            continue;
+        if (t.album.PicN >= orvi::kMaxPictures)
+            return journal::saveFailed(infoFolder, QStringLiteral("アルバムの写真が多すぎます。"));
+        journal::appendRecord(t, rec);
+    }
+    if (own.album)
+        journal::keepAlbumRecord(t, own, tableDefault);
+    return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || journal::saveFailed(infoFolder, lastWriteFailure());
+}
+
+} // namespace
 
 bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder, const QStringList& names)
 {

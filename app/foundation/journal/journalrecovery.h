@@ -49,11 +49,17 @@ bool dropUnarrivedTargetRecords(const OperationJournal& j);
 QStringList pictureNames(const OperationJournal& j);
 // The records of an album's information (none where it has none or it cannot be read).
 QList<orvi::PictureInfo> albumRecords(const QString& infoFolder);
+// Removes the records of those names from the album's information. False (with what failed)
+// when not saved.
+bool dropRecords(const QString& infoFolder, const QStringList& names);
 // Adds the records whose names the album's information lacks (a new information where it has
 // none; one that cannot be read is never written over); replaceOthers: a record of one of the
-// names whose size is not the given one's is replaced by it. False (with what failed) when not
-// saved.
-bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers);
+// names whose size is not the given one's is replaced by it; replacing: the names whose record
+// is replaced whatever its size (a picture the journal proves replaced the one of its name).
+// An information without pictures takes the album's own record (own) where given. False (with
+// what failed) when not saved.
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers,
+                const SavedAlbum& own = {}, const QStringList& replacing = {});
 
 // --- Waiting journals (journalwaiting.cpp) ---
 
@@ -103,10 +109,14 @@ void asideJobsDone(const QString& dataFolder, const QString& file, int jobs, boo
 // it saved go with each picture: every picture it names is looked for where it may stand now
 // (the albums it leaves and reaches), by name and size, and by content where a copy remains at
 // its source; the album there that has no record of it gets the saved one in its information.
+// A picture a merge's replace step proves arrived over its namesake gets the record of the album
+// it left in place of the replaced one's, whatever their sizes. An information made for the
+// pictures takes the album's own record the journal saved (title, comment, date, index picture).
 // Only the program's own information files are written, and only in an album (or the folder an
-// album move made for the album), never in the home or data folder, a root or through a link.
-// The words of the box: which album
-// holds which pictures (with their titles), and what could not be written and why. unreached:
+// album move or folder move made for the album, which the journal proves), never in a user's
+// other folder, the home or data folder, a root or through a link. The words of the box: which
+// album holds which pictures (with their titles), what could not be written and why, and the
+// pictures whose saved titles it did not write as their files changed since. unreached:
 // set when an album it names is not there now (its drive away), whose pictures get their
 // titles once it is back (carryTitlesLater).
 QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached = nullptr);

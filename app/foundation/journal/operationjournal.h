@@ -37,6 +37,7 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
+#include "control/base/albuminfo.h"
 #include "control/base/pictureinfo.h"
 #include "platform/fs/entryidentity.h"
 
@@ -85,7 +86,8 @@ struct JournalFile
     FileIdentity replaced = {};
 };
 
-// One album of a merged folder tree and the information that follows it.
+// One album of a merged folder tree and the information that follows it; or the album an album
+// move moves (its own folder's information), for the records it saved alone.
 struct JournalAlbum
 {
     QString folder;      // where it was
@@ -189,6 +191,31 @@ void removeJournal(const QString& dataFolder);
 // on their bytes, so that the journal stays well within what its reader takes: the albums past
 // it keep their titles by their own information only. It only reads: any thread.
 void saveAlbumRecords(OperationJournal& journal);
+
+// An album's own record as a journal saved it (JournalAlbum::records): its title, comment, date
+// and read-only flag, and its index picture by name. None where the bytes hold none.
+struct SavedAlbum
+{
+    std::optional<orvi::AlbumInfo> album;
+    QString indexName;
+    // The index picture's name is the one recorded while the album stood whole.
+    bool indexRecorded = false;
+};
+SavedAlbum savedAlbum(const QByteArray& records);
+// The album's own record the move of the album at source to target saved in its journal, which
+// was set aside half-way (the album stands split over the two folders); none where no such
+// journal is kept or it saved none.
+SavedAlbum splitMovesAlbumRecord(const QString& dataFolder, const QString& source, const QString& target);
+
+// The rest of an album split by a move set aside half-way joins the half that went first, in
+// the information in infoFolder: the records whose names it lacks are added, and the album's
+// own record (own: the rest's) fills each field of the information's that is still the default
+// (an empty title or comment, no date, not read-only); the index picture is own's where its name
+// was recorded while the album stood whole, else where the information's record was the default
+// whole, or where the rest's is no first picture.
+// False when it could not be saved (failure: why); nothing else is changed.
+bool joinAlbumHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
+                     QString& failure);
 
 // Removes the records named in `names` whose files are no longer in `albumFolder` from
 // the album information in infoFolder (PicN, TotalSize and the index picture follow).

@@ -77,6 +77,13 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
             if (pathExists(from) && !pathExists(orvi::childPath(target, name)))
                 journal.files.append({from, orvi::childPath(target, name), -1, false});
         }
+    // The album's own record (title, comment, date, index picture) goes with it even where the
+    // journal must be set aside: the half that went first gets it.
+    if (stockFolder.isEmpty()) {
+        JournalAlbum album{oldFolder, target, false, -1, QString(), QByteArray(), true};
+        journal.albums = {album};
+        saveAlbumRecords(journal);
+    }
     return journal;
 }
 
@@ -282,71 +289,90 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         m_host.OpenAlbum(oldFolder, false, false, false);
         return false;
     }
-    // The rest of an album split by a move set aside half-way joins the half that went first:
-    // its records are written there before its pictures go, as a picture move writes them.
-    const bool split = stockFolder.isEmpty() && albumMoveStandsSplit(m_folders.DataFolder, oldFolder, target);
-    if (split) {
+    // The rest of an album split by a move set aside half-way joins the half that went first.
+    if (stockFolder.isEmpty() && albumMoveStandsSplit(m_folders.DataFolder, oldFolder, target)) {
         QList<orvi::PictureInfo> records;
         for (int i = 0; i < record.PicN; ++i)
             records.append((*pictures)[size_t(i)]);
-        QString why;
-        if (!addAlbumRecords(target, records, why)) {
-            removeJournal(m_folders.DataFolder);
-            fail(kind, 0);
-            if (!why.isEmpty())
-                msgBox(why, MsgButtons::OK, albumTransferTitle(kind), MsgIcon::Exclamation);
-            m_host.OpenAlbum(oldFolder, false, false, false);
-            return false;
-        }
+        // Its index picture is the one its journal saved while it stood whole: opening the rest
+        // kept its number only.
+        SavedAlbum own = splitMovesAlbumRecord(m_folders.DataFolder, oldFolder, target);
+        own.album = record;
+        if (!own.indexRecorded && record.IndexPicNo >= 0 && record.IndexPicNo < record.PicN)
+            own.indexName = (*pictures)[size_t(record.IndexPicNo)].FileName;
+        return finishSplitMove(journal, records, own, drvDirect, late);
     }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
     OperationDriveCheck drives(m_folders.DataFolder);
     const FsResult failure = moveJournalFiles(journal, drives, text, max);
-    if (drives.stopped()) {
-        // Nothing goes back (that would reach the folder a drive left standing): the journal
-        // completes the move once the drive is back.
-        m_host.ProgressDisp(text, 0, max, 0);
-        m_host.setBusy(false);
-        drives.waitForDrive(QStringLiteral("アルバムの移動"), albumTransferTitle(kind));
-        m_host.RefreshViews(false);
-        return false;
-    }
+    if (drives.stopped())
+        return waitForDrive(drives, text, max);
     if (!failure.ok()) {
-        if (split)
-            removeDepartedRecords(target, target, [&] {
-                QStringList names;
-                for (const JournalPicture& p : journal.pictures)
-                    names.append(p.name);
-                return names;
-            }());
         undoAlbumMove(journal, failure, {oldFolder, stockFolder, target, targetMade}, text, max);
         return false;
     }
-    // Every record of the old half is in the album's information at the target now: the old
-    // folder's information files, which its own move would have carried there, go.
-    if (split) {
-        for (const QString& name : {QStringLiteral("sFolder/PicInfo3.afi"), kTextInfoFile}) {
-            const QString path = oldFolder + QLatin1Char('/') + name;
-            if (isRegularFile(path)) {
-                setFileAttributes(path, Attr::Normal);
-                removeFile(path);
-            }
-        }
-        // Its thumbnails join the target's where their names are free.
-        const QString sFolder = orvi::childPath(oldFolder, QStringLiteral("sFolder"));
-        const QString targetSFolder = orvi::childPath(target, QStringLiteral("sFolder"));
-        for (const QString& name : QDir(sFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (!pathExists(orvi::childPath(targetSFolder, name)))
-                moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
-        removeEmptyFolder(sFolder);
-        // An empty folder of corrected or print copies stays behind where the half that went
-        // first has its own (the move carries a folder only to where none stands): it would keep
-        // the old folder from going, and the finished move would report an error.
-        for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")})
-            removeEmptyFolder(orvi::childPath(oldFolder, name));
-        retireFinishedSplit(m_folders.DataFolder, oldFolder, target);
+    return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
+}
+
+// The rest of a split album (the old folder) joins the half that went first (the target, which
+// stands: no folder is made, no stock entry moves). Its records and its album's own record are
+// written there before its pictures go, as a picture move writes them; only once every file
+// arrived do the old folder's information files, the last copy of the rest's records, go.
+bool AlbumTransferCommand::finishSplitMove(const OperationJournal& journal, const QList<orvi::PictureInfo>& records,
+                                           const SavedAlbum& own, bool drvDirect, const LateWriteCheck& late)
+{
+    const AlbumTransfer kind = AlbumTransfer::Move;
+    const QString oldFolder = journal.sourceFolder, target = journal.targetFolder;
+    const int max = int(records.size()) + 3;
+    QString why;
+    if (!joinAlbumHalves(target, records, own, why)) {
+        removeJournal(m_folders.DataFolder);
+        fail(kind, 0);
+        if (!why.isEmpty())
+            msgBox(why, MsgButtons::OK, albumTransferTitle(kind), MsgIcon::Exclamation);
+        m_host.OpenAlbum(oldFolder, false, false, false);
+        return false;
     }
+    const QString text = albumTransferProgressText(kind);
+    m_host.ProgressDisp(text, 0, max, 1);
+    OperationDriveCheck drives(m_folders.DataFolder);
+    const FsResult failure = moveJournalFiles(journal, drives, text, max);
+    if (drives.stopped())
+        return waitForDrive(drives, text, max);
+    if (!failure.ok()) {
+        removeDepartedRecords(target, target, [&] {
+            QStringList names;
+            for (const JournalPicture& p : journal.pictures)
+                names.append(p.name);
+            return names;
+        }());
+        undoAlbumMove(journal, failure, {oldFolder, QString(), target, false}, text, max);
+        return false;
+    }
+    // Every record of the old half and its album's own record are in the information at the
+    // target now: the old folder's information files, which its own move would have carried
+    // there, go.
+    for (const QString& name : {QStringLiteral("sFolder/PicInfo3.afi"), kTextInfoFile}) {
+        const QString path = oldFolder + QLatin1Char('/') + name;
+        if (isRegularFile(path)) {
+            setFileAttributes(path, Attr::Normal);
+            removeFile(path);
+        }
+    }
+    // Its thumbnails join the target's where their names are free.
+    const QString sFolder = orvi::childPath(oldFolder, QStringLiteral("sFolder"));
+    const QString targetSFolder = orvi::childPath(target, QStringLiteral("sFolder"));
+    for (const QString& name : QDir(sFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!pathExists(orvi::childPath(targetSFolder, name)))
+            moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
+    removeEmptyFolder(sFolder);
+    // An empty folder of corrected or print copies stays behind where the half that went
+    // first has its own (the move carries a folder only to where none stands): it would keep
+    // the old folder from going, and the finished move would report an error.
+    for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")})
+        removeEmptyFolder(orvi::childPath(oldFolder, name));
+    retireFinishedSplit(m_folders.DataFolder, oldFolder, target);
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }
 
@@ -372,6 +398,17 @@ bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QStri
     // The files arrived; a hidden mark or a list that could not be written is told of.
     late.tell(albumTransferTitle(kind));
     return true;
+}
+
+// Nothing goes back (that would reach the folder a drive left standing): the journal completes
+// the move once the drive is back.
+bool AlbumTransferCommand::waitForDrive(OperationDriveCheck& drives, const QString& text, int max)
+{
+    m_host.ProgressDisp(text, 0, max, 0);
+    m_host.setBusy(false);
+    drives.waitForDrive(QStringLiteral("アルバムの移動"), albumTransferTitle(AlbumTransfer::Move));
+    m_host.RefreshViews(false);
+    return false;
 }
 
 // Every step is a move that never replaces: copy, check and delete across file systems.

@@ -14,7 +14,8 @@
 
 namespace orvi {
 class IORVI;
-}
+struct PictureInfo;
+} // namespace orvi
 
 namespace zv {
 
@@ -23,6 +24,7 @@ class ShellOperations;
 struct AppFolders;
 struct FsResult;
 struct OperationJournal;
+struct SavedAlbum;
 class LateWriteCheck;
 class OperationDriveCheck;
 struct MainSettings;
@@ -62,8 +64,14 @@ private:
     // Stops before a step where the drives say no (drives.stopped()).
     FsResult moveJournalFiles(const OperationJournal& journal, OperationDriveCheck& drives, const QString& text,
                               int max);
+    // A drive left during the move: the journal waits for it, and the user is told which.
+    bool waitForDrive(OperationDriveCheck& drives, const QString& text, int max);
     bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max,
                          const LateWriteCheck& late);
+    // The move of the rest of an album a move set aside half-way split (its journal written):
+    // the rest joins the half that went first, its album's own record kept.
+    bool finishSplitMove(const OperationJournal& journal, const QList<orvi::PictureInfo>& records,
+                         const SavedAlbum& own, bool drvDirect, const LateWriteCheck& late);
     // Puts what arrived back (when it can) and shows the failure.
     void undoAlbumMove(const OperationJournal& journal, const FsResult& failure, const MoveEnds& where,
                        const QString& text, int max);

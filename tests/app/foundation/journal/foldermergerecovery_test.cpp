@@ -117,6 +117,46 @@ QStringList titlesIn(const QString& folder)
     return titles;
 }
 
+// The album Trip on a card: three pictures titled 海, 山 and 川, each of bytes of its own.
+void writeCardAlbum(const QString& src)
+{
+    for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+        ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
+    writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
+                     {QStringLiteral("L2.jpg"), QStringLiteral("山")},
+                     {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
+}
+
+// A merge of the card's album Trip (root/card/Trip) onto the album Albums/Trip (a picture M1
+// titled 空), stopped after L1 and L2 went; the card then goes away (to root/away) and the journal
+// waits for it. saved: the journal saved the album's records (else it is of an older version).
+void mergeWaitingForTheCard(const QString& root, bool saved)
+{
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
+                  dst = root + QStringLiteral("/Albums/Trip");
+    QDir().mkpath(data);
+    writeCardAlbum(src);
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
+    writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
+        j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name), -1,
+                        false, QString()});
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
+    if (saved)
+        saveAlbumRecords(j);
+    ASSERT_TRUE(writeJournal(data, j));
+    for (const char* name : {"L1.jpg", "L2.jpg"})
+        ASSERT_TRUE(
+            QFile::rename(src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name)));
+    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+    EXPECT_TRUE(settlePendingOperation(data));
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+}
+
 // How far the move had come when it was killed.
 enum class KilledAt { JournalWritten, FolderMade, HalfTheFiles, AllFiles };
 
@@ -246,36 +286,10 @@ TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJou
     for (const bool saved : {true, false}) {
         SCOPED_TRACE(saved ? "records saved" : "older journal");
         const QString root = tempDir() + (saved ? QStringLiteral("/saved") : QStringLiteral("/older"));
-        const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
-                      dst = root + QStringLiteral("/Albums/Trip");
-        QDir().mkpath(data);
-        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
-            ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), QByteArray(name).repeated(7)));
-        writeAlbum(src, {{QStringLiteral("L1.jpg"), QStringLiteral("海")},
-                         {QStringLiteral("L2.jpg"), QStringLiteral("山")},
-                         {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
-        ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
-        writeAlbum(dst, {{QStringLiteral("M1.jpg"), QStringLiteral("空")}});
-        OperationJournal j;
-        j.kind = OperationJournal::Kind::FolderMerge;
-        j.sourceFolder = src;
-        j.targetFolder = dst;
-        for (const char* name : {"L1.jpg", "L2.jpg", "L3.jpg"})
-            j.files.append({src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name),
-                            -1, false, QString()});
-        JournalAlbum album{src, dst, true, 45000.0, QString(), QByteArray()};
-        album.ownInfo = true;
-        j.albums = {album};
-        if (saved)
-            saveAlbumRecords(j);
-        ASSERT_TRUE(writeJournal(data, j));
-        for (const char* name : {"L1.jpg", "L2.jpg"})
-            ASSERT_TRUE(QFile::rename(src + QLatin1Char('/') + QLatin1String(name),
-                                      dst + QLatin1Char('/') + QLatin1String(name)));
-        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
-
-        EXPECT_TRUE(settlePendingOperation(data));
-        ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+        const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
+        mergeWaitingForTheCard(root, saved);
+        if (HasFatalFailure())
+            return;
         const auto pictures = [&] {
             QMap<QString, QByteArray> all;
             for (const QString& folder : {root + QStringLiteral("/Albums"), root + QStringLiteral("/away")}) {
@@ -302,6 +316,96 @@ TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJou
                   (QStringList{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("L2.jpg:山:山の説明"),
                                QStringLiteral("M1.jpg:空:空の説明")}));
     }
+}
+
+// A merge from a card in which the user let same-named pictures of the same size be replaced (two
+// cameras' IMG_0001.JPG), its card gone after one replace step and one plain step: the user stops
+// waiting. The picture that arrived over its namesake gets the title the journal saved for it,
+// never the one of the picture it replaced, and the namesake whose step never came keeps its own.
+// Where the journal saved none for it (an older version), the replaced one's record leaves it all
+// the same: the album gives it one of its own.
+TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOnesTitle)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "records saved" : "older journal");
+        const QString root = tempDir() + (saved ? QStringLiteral("/saved") : QStringLiteral("/older"));
+        const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
+                      dst = root + QStringLiteral("/Albums/Trip");
+        QDir().mkpath(data);
+        writeCardAlbum(src);
+        // The namesakes of the same size, of bytes of their own.
+        for (const char* name : {"L1.jpg", "L2.jpg"})
+            ASSERT_TRUE(
+                writeFile(dst + QLatin1Char('/') + QLatin1String(name), QByteArray(name).toUpper().repeated(7)));
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/M1.jpg"), "theirs"));
+        writeAlbum(dst, {{QStringLiteral("L1.jpg"), QStringLiteral("空")},
+                         {QStringLiteral("L2.jpg"), QStringLiteral("星")},
+                         {QStringLiteral("M1.jpg"), QStringLiteral("月")}});
+        OperationJournal j;
+        j.kind = OperationJournal::Kind::FolderMerge;
+        j.sourceFolder = src;
+        j.targetFolder = dst;
+        const auto step = [&](const QString& name, bool replaces) {
+            return JournalFile{src + QLatin1Char('/') + name,
+                               dst + QLatin1Char('/') + name,
+                               -1,
+                               false,
+                               replaces ? dst + QStringLiteral("/.zv-replaced-0-") + name : QString(),
+                               replaces ? qint64(QFileInfo(dst + QLatin1Char('/') + name).size()) : qint64(-1)};
+        };
+        j.files = {step(QStringLiteral("L1.jpg"), true), step(QStringLiteral("L2.jpg"), true),
+                   step(QStringLiteral("L3.jpg"), false)};
+        j.albums = {{src, dst, true, 45000.0, QStringLiteral("0001PicInfo3.afi"),
+                     readFile(dst + QStringLiteral("/sFolder/PicInfo3.afi")), true}};
+        if (saved)
+            saveAlbumRecords(j);
+        ASSERT_TRUE(writeJournal(data, j));
+        ASSERT_TRUE(QFile::rename(dst + QStringLiteral("/L1.jpg"), j.files[0].aside));
+        ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg")));
+        ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L3.jpg"), dst + QStringLiteral("/L3.jpg")));
+        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+
+        EXPECT_TRUE(settlePendingOperation(data));
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+        test::prompt().clear();
+        EXPECT_TRUE(stopWaiting(data, waitingJournals(data).first()));
+        EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), QByteArray("L1.jpg").repeated(7))
+            << "no picture file moved";
+        const QStringList own{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("L2.jpg:星:星の説明"),
+                              QStringLiteral("L3.jpg:川:川の説明"), QStringLiteral("M1.jpg:月:月の説明")};
+        const QStringList untitledL1L3{QStringLiteral("L2.jpg:星:星の説明"), QStringLiteral("M1.jpg:月:月の説明")};
+        EXPECT_EQ(titlesIn(dst), saved ? own : untitledL1L3);
+        // The card back, the titles of its album follow: each picture has its own.
+        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/card")));
+        EXPECT_TRUE(settleOperationOnFolder(data, dst));
+        EXPECT_EQ(titlesIn(dst), own);
+    }
+}
+
+// A merge from a card stopped after two pictures went, one of which was edited since (a new size:
+// a new picture by the album's rule): the user stops waiting. The box names the picture whose
+// saved title was not written and says the journal kept it, naming the journal's file.
+TEST(FolderMergeRecovery, APictureEditedSinceItWentIsNamedWithWhereItsSavedTitleIsKept)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
+    mergeWaitingForTheCard(root, true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/L2.jpg"), "edited elsewhere"));
+    test::prompt().clear();
+    EXPECT_TRUE(stopWaiting(data, waitingJournals(data).first()));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(dst + QStringLiteral(" : L1.jpg (海)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("  ") + dst + QStringLiteral("/L2.jpg (山)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("操作の記録に残してあります"))) << told.toStdString();
+    // The journal kept beside the pending one's place, under a name of its own.
+    const QStringList aside = QDir(data).entryList({QFileInfo(journalPath(data)).fileName() + QStringLiteral(".*")},
+                                                   QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(told.contains(aside.first())) << "the box names where the titles are kept: " << told.toStdString();
+    EXPECT_EQ(titlesIn(dst), (QStringList{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("M1.jpg:空:空の説明")}));
 }
 
 // A merge of Photos/Trip onto the album Albums/Trip, its journal to be filled with its steps.

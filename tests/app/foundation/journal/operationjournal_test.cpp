@@ -695,6 +695,23 @@ OperationJournal mergeOnto(const QString& source, const QString& target, const Q
     return j;
 }
 
+// A merge of an older version that moved the source's L1.jpg into a user's folder holding no
+// album, where a picture of its record's size stands now; existed: the journal says the folder
+// stood before the merge (else that the merge made it). The journal saved the album's records.
+QByteArray mergeOfL1Into(const Crafted& c, const QString& folder, bool existed)
+{
+    test::writeFile(folder + QStringLiteral("/L1.jpg"), QByteArray(100, 'p'));
+    QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+    OperationJournal j =
+        mergeOnto(c.src, folder, c.src + QStringLiteral("/L1.jpg"), folder + QStringLiteral("/L1.jpg"));
+    j.files[0].aside.clear();
+    j.files[0].asideSize = -1;
+    j.albums[0].ownInfo = true;
+    j.albums[0].destinationExisted = existed;
+    saveAlbumRecords(j);
+    return j.encode();
+}
+
 // The file at path replaced at once by a new one of the same size and modification time, as a
 // restore by cp -p or tar makes it (the freed inode is often given to it again).
 void replaceKeepingTimes(const QString& path, const QByteArray& bytes)
@@ -1018,6 +1035,23 @@ const CraftedCase kCrafted[] = {
          j.albums = {{j.sourceFolder, c.dst, true, 45000.0, QString(), QByteArray()}};
          return j.encode();
      }},
+    {"an album move of an older version into a folder of the home folder that holds no album, whose picture is at "
+     "the size of a record the journal saved",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures/Trip");
+         test::writeFile(pictures + QStringLiteral("/L1.jpg"), QByteArray(100, 'p'));
+         QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+         OperationJournal j = c.move();
+         j.kind = OperationJournal::Kind::AlbumMove;
+         j.targetFolder = j.targetInfoFolder = pictures;
+         j.files[0].to = pictures + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a merge of an older version onto a user's folder that holds no album, whose picture is at the size of a "
+     "record the journal saved",
+     [](const Crafted& c) { return mergeOfL1Into(c, QFileInfo(c.outside).path() + QStringLiteral("/plain"), true); }},
+    {"a merge of an older version onto a folder of the home folder that holds no album, as made by the merge",
+     [](const Crafted& c) { return mergeOfL1Into(c, QDir::homePath() + QStringLiteral("/Pictures/Trip"), false); }},
     {"a picture move into an album reached through a linked parent folder, identities and all",
      [](const Crafted& c) {
          const QString linked = QFileInfo(QFileInfo(c.dst).path()).path() + QStringLiteral("/linked");

@@ -164,6 +164,69 @@ protected:
     }
 
     static QString lastBox() { return prompt().shown().isEmpty() ? QString() : prompt().shown().last().text; }
+
+    // The album's own record the user gave it: its title, comment, date and index picture.
+    static void giveAlbumItsOwnRecord(const QString& folder, int indexPicNo)
+    {
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        ASSERT_EQ(orvi::OpenAlbumInfo(folder, info, *table, old), orvi::kInfoPicInfo3);
+        info.AlbTitle = kAlbumTitle;
+        info.AlbComment = kAlbumComment;
+        info.AlbDate = kAlbumDate;
+        info.IndexPicNo = int16_t(indexPicNo);
+        ASSERT_TRUE(orvi::SaveAlbumInfo(folder, info, *table, true).ok());
+    }
+    static QString pictureName(int i) { return QStringLiteral("L%1.jpg").arg(i, 3, 10, QChar('0')); }
+
+    // The album's information in the folder holds the album's own record, its index picture the
+    // one named (none: not looked at).
+    static void albumsOwnRecordIn(const QString& folder, const QString& indexName)
+    {
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        ASSERT_EQ(orvi::OpenAlbumInfo(folder, info, *table, old), orvi::kInfoPicInfo3) << folder.toStdString();
+        EXPECT_EQ(info.AlbTitle, kAlbumTitle) << folder.toStdString();
+        EXPECT_EQ(info.AlbComment, kAlbumComment);
+        EXPECT_EQ(info.AlbDate, kAlbumDate);
+        if (indexName.isEmpty())
+            return;
+        ASSERT_TRUE(info.IndexPicNo >= 0 && info.IndexPicNo < info.PicN);
+        EXPECT_EQ((*table)[size_t(info.IndexPicNo)].FileName, indexName);
+    }
+
+    // Pictures of the merge's target named as the source's and of their very size, each with a
+    // title and comment of its own (two cameras' IMG_0001.JPG): the merge replaces them.
+    void sameSizedNamesakes(const QString& source, const QString& target, const QList<int>& numbers)
+    {
+        for (const int n : numbers) {
+            QByteArray bytes = readFile(source + QLatin1Char('/') + pictureName(n));
+            const qsizetype jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+            ASSERT_GT(jfif, 0);
+            bytes[jfif + 9] = char(bytes[jfif + 9] ^ 0x5a); // its density: other bytes, the same size
+            const QString path = target + QLatin1Char('/') + pictureName(n);
+            ASSERT_TRUE(writeFile(path, bytes));
+            original.insert(hashOf(path), 3000 + n);
+            replaced.insert(3000 + n);
+        }
+        orvi::ORVI control;
+        prepareControl(control, tempDir() + QStringLiteral("/setup-data"), tempDir());
+        control.AlbumOpen(target, true, false);
+        ASSERT_TRUE(control.AlbOpened());
+        for (int16_t p = 0; p < control.PicN(); ++p)
+            if (const int id = original.value(hashOf(target + QLatin1Char('/') + control.FileName(p)), -1);
+                id >= 3000) {
+                control.setTitle(p, titleOf(id));
+                control.setComment(p, commentOf(id));
+            }
+        ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    }
+
+    inline static const QString kAlbumTitle = QStringLiteral("京都旅行 2024");
+    inline static const QString kAlbumComment = QStringLiteral("紅葉の季節に家族で");
+    static constexpr double kAlbumDate = 45580;
 };
 
 // An album moved from a drive of its own, killed half-way; the next start finds the drive away
@@ -177,6 +240,7 @@ TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUse
         GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
     const QString run = freshRun(Op::AlbumMove, QStringLiteral("away"));
     const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    giveAlbumItsOwnRecord(src, 1);
     LoopDisk disk;
     if (const QString why = putOnDrive(disk, src); !why.isEmpty())
         GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
@@ -184,6 +248,7 @@ TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUse
     if (HasFatalFailure())
         return;
     ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+    ASSERT_TRUE(QFileInfo::exists(moved + QLatin1Char('/') + pictureName(2))) << "the index picture went first";
     ASSERT_TRUE(disk.unmount());
     ASSERT_TRUE(QFileInfo(src).isDir()) << "the folder it was mounted on stays";
 
@@ -231,10 +296,14 @@ TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUse
     const QString trash = TrashFolders::inDataFolder(data).TrashFolder;
     everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
 
+    // The half that went first got the album's own record from the journal (its drive was away).
+    albumsOwnRecordIn(moved, pictureName(2));
+
     moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
     EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
     EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
     everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
+    albumsOwnRecordIn(moved, pictureName(2));
 }
 
 // A folder copy onto a drive of its own, killed half-way, and the drive away at the next start:
@@ -304,6 +373,11 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         ASSERT_TRUE(onCard(counted) && onCard(run));
         const QString data = dataOf(run), src = run + QStringLiteral("/card/src");
         const QString target = run + QStringLiteral("/merge/src");
+        // Two of the source's names stand at the target at the same size, one among the pictures
+        // that go first, one among those that stay (the last).
+        sameSizedNamesakes(src, target, {2, pictureCount});
+        sameSizedNamesakes(counted + QStringLiteral("/card/src"), counted + QStringLiteral("/merge/src"),
+                           {2, pictureCount});
         LoopDisk disk;
         if (const QString why = putOnDrive(disk, run + QStringLiteral("/card")); !why.isEmpty())
             GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
@@ -313,6 +387,7 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         ASSERT_TRUE(QFileInfo::exists(src + QStringLiteral("/sFolder/PicInfo3.afi")))
             << "killed before the information went";
         ASSERT_FALSE(QDir(target).entryList({QStringLiteral("L0*.jpg")}).isEmpty()) << "killed after pictures went";
+        ASSERT_EQ(original.value(hashOf(target + QLatin1Char('/') + pictureName(2))), 2) << "it replaced one";
         const QMap<QString, QByteArray> before = picturesIn({src, target});
 
         if (away) {
@@ -361,10 +436,19 @@ TEST_F(DriveAway, AJournalWhoseFilesCannotBeProvenKeepsEveryTitleWithItsPicture)
     for (const Op op : {Op::AlbumMove, Op::FolderMerge}) {
         SCOPED_TRACE(int(op));
         const QString name = QStringLiteral("renumbered%1").arg(int(op));
-        const QString run = freshRun(op, name);
-        killHalfWay(op, freshRun(op, name + QStringLiteral("-counted")), run);
+        const QString run = freshRun(op, name), counted = freshRun(op, name + QStringLiteral("-counted"));
+        // A merge replaces same-named pictures of the same size, one that goes first, one that stays.
+        if (op == Op::FolderMerge)
+            for (const QString& each : {run, counted})
+                sameSizedNamesakes(each + QStringLiteral("/src"), each + QStringLiteral("/merge/src"),
+                                   {2, pictureCount});
+        killHalfWay(op, counted, run);
         if (HasFatalFailure())
             return;
+        if (op == Op::FolderMerge) {
+            ASSERT_EQ(original.value(hashOf(run + QStringLiteral("/merge/src/") + pictureName(2))), 2)
+                << "it replaced one";
+        }
         const QString data = dataOf(run);
         const QString src = run + QStringLiteral("/src");
         const QString target =
@@ -515,6 +599,8 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
         GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
     const QString run = freshRun(Op::AlbumMove, QStringLiteral("tocard"));
     const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    const QString indexName = pictureName(pictureCount - 2);
+    giveAlbumItsOwnRecord(src, pictureCount - 3);
     LoopDisk disk;
     if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved")); !why.isEmpty())
         GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
@@ -522,6 +608,7 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
     if (HasFatalFailure())
         return;
     ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+    ASSERT_TRUE(QFileInfo::exists(src + QLatin1Char('/') + indexName)) << "the index picture stayed";
     ASSERT_TRUE(disk.unmount());
     EXPECT_TRUE(startProgramInChild(run).isEmpty());
     ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
@@ -554,11 +641,46 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
         m.window->close();
     }
     everyTitleWithItsPicture(albums);
+    albumsOwnRecordIn(moved, QString());
 
     moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
     EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
     EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
     everyTitleWithItsPicture(albums);
+    albumsOwnRecordIn(moved, indexName);
+}
+
+// An album move killed half-way whose files can no longer be proven (every inode renumbered, as
+// when a FAT or exFAT card comes back): the half that went first gets the album's own record
+// (title, comment, date, and its index picture where that went first), and the user's move of
+// the rest keeps it, the index picture where it was too. The album's old folder goes.
+TEST_F(DriveAway, ASplitAlbumMoveFinishedByHandKeepsTheAlbumsOwnRecord)
+{
+    for (const int index : {1, pictureCount - 3}) {
+        const QString indexName = pictureName(index + 1);
+        SCOPED_TRACE(indexName.toStdString());
+        const QString name = QStringLiteral("own-record%1").arg(index);
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        giveAlbumItsOwnRecord(src, index);
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        const bool wentFirst = QFileInfo::exists(moved + QLatin1Char('/') + indexName);
+        ASSERT_EQ(wentFirst, index == 1) << "the index picture went first, or stayed";
+        renumberInodes(data);
+
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(moved + QStringLiteral(" : "))) << shown.toStdString();
+        albumsOwnRecordIn(moved, wentFirst ? indexName : QString());
+
+        moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+        EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+        albumsOwnRecordIn(moved, indexName);
+    }
 }
 
 // A card taken out half-way through an operation that goes into it (or into a folder on it),
