@@ -82,6 +82,84 @@ void fillMissingRows(const PushState& state)
     }
 }
 
+// The chunks' check (CRC-32 over type and data, T.81's reflected form) and its step back over
+// a byte, with which a chunk whose check fails tells where one damaged byte stands.
+class ChunkCheck
+{
+public:
+    ChunkCheck()
+    {
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            m_table[n] = c;
+            // The table's top bytes are all different: each tells the byte that stepped in.
+            m_byTop[c >> 24] = quint8(n);
+        }
+    }
+    quint32 add(quint32 crc, const char* data, qint64 count) const
+    {
+        for (qint64 i = 0; i < count; ++i)
+            crc = m_table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+        return crc;
+    }
+    // Where in `length` checked bytes a single damaged byte stands, given what it makes of the
+    // check (the computed check xor the stored one); -1 when no single byte explains it.
+    qint64 damagedByte(quint32 difference, qint64 length) const
+    {
+        quint32 r = difference;
+        qint64 found = -1;
+        for (qint64 back = 1; back <= length; ++back) {
+            const quint8 in = m_byTop[r >> 24];
+            r = ((r ^ m_table[in]) << 8) | in;
+            if (r != 0 && r < 256)
+                found = length - back; // the earliest such byte, where the damage may begin
+        }
+        return found;
+    }
+
+private:
+    quint32 m_table[256] = {};
+    quint8 m_byTop[256] = {};
+};
+
+// A chunk's check is searched for one damaged byte up to this length: past it, a damage of
+// several bytes would too often pass for one elsewhere.
+constexpr qint64 kMaxSearchedChunk = qint64(256) << 10;
+
+// How far a needed chunk's bytes (from its length field) can be trusted: all of them when its
+// check holds or cannot be read (the file is cut there); else up to the one damaged byte its
+// check points to (the check itself when only it differs in one byte), or none.
+qint64 trustedBytes(QIODevice* device, qint64 at, quint32 length, QByteArray& buffer)
+{
+    static const ChunkCheck check;
+    const qint64 whole = 12 + qint64(length);
+    if (at + whole > device->size() || !device->seek(at + 4))
+        return whole;
+    quint32 crc = 0xFFFFFFFFu;
+    for (qint64 left = 4 + qint64(length); left > 0;) {
+        const qint64 n = device->read(buffer.data(), std::min<qint64>(left, buffer.size()));
+        if (n <= 0)
+            return whole;
+        crc = check.add(crc, buffer.constData(), n);
+        left -= n;
+    }
+    char stored[4];
+    if (device->read(stored, 4) != 4)
+        return whole;
+    const quint32 difference = (crc ^ 0xFFFFFFFFu) ^ qFromBigEndian<quint32>(stored);
+    if (difference == 0)
+        return whole;
+    for (int shift = 0; shift < 32; shift += 8)
+        if ((difference & ~(0xFFu << shift)) == 0)
+            return 8 + qint64(length); // the check alone
+    if (4 + qint64(length) > kMaxSearchedChunk)
+        return 0;
+    const qint64 byte = check.damagedByte(difference, 4 + qint64(length));
+    return byte < 4 ? 0 : 4 + byte; // a damaged type leaves nothing of the chunk
+}
+
 void onError(png_structp png, png_const_charp text)
 {
     auto* state = static_cast<PushState*>(png_get_error_ptr(png));
@@ -193,7 +271,13 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return QString::fromLatin1(state.message);
+        // Data the decoder finds damaged (a filter or a code no encoder writes) after some
+        // rows: those rows show, the rest plainly.
+        if (!state.anyRow)
+            return QString::fromLatin1(state.message);
+        fillMissingRows(state);
+        incomplete = dataDamaged();
+        return std::nullopt;
     }
     png_set_progressive_read_fn(png, &state, onInfo, onRow, nullptr);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
@@ -225,17 +309,34 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         const QByteArrayView type(head + 4, 4);
         const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
                                          [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-        if (length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
+        const bool letters = std::all_of(type.begin(), type.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        if (!letters || length > 0x7fffffffu ||
+            (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
             damaged = true;
             break;
         }
-        if (needed != std::end(kNeededChunks))
-            more = give(at, 12 + qint64(length));
+        if (needed != std::end(kNeededChunks)) {
+            // A chunk whose check fails is given only as far as its bytes are sound (bit rot
+            // on a card or disk: the rows before the damaged byte show).
+            const qint64 trusted = trustedBytes(device, at, length, feed);
+            more = give(at, trusted);
+            if (trusted < 12 + qint64(length)) {
+                damaged = true;
+                break;
+            }
+        }
         at += 12 + qint64(length);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (damaged)
-        return QStringLiteral("damaged PNG chunk");
+    if (damaged && !state.done) {
+        if (!state.anyRow)
+            return dataDamaged();
+        fillMissingRows(state);
+        incomplete = dataDamaged();
+        return std::nullopt;
+    }
     if (!state.done) {
         // Cut short (a transfer that stopped): what decoded shows, the rest plainly.
         if (!state.anyRow)
