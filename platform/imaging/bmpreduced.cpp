@@ -209,8 +209,7 @@ ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStar
                 return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
             expandPixels(indexes.data(), want.left(), want.width(), 8, palette, eightBits, pixels.data());
             // The row the file ends in shows what its codes placed, the rest as missing.
-            std::fill(pixels.begin() + std::clamp(decided - want.left(), 0, want.width()), pixels.end(),
-                      kMissingPixel);
+            std::fill(pixels.begin() + std::clamp(decided - want.left(), 0, want.width()), pixels.end(), kMissingPixel);
         }
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     }

@@ -309,11 +309,9 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         const QByteArrayView type(head + 4, 4);
         const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
                                          [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-        const bool letters = std::all_of(type.begin(), type.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        });
-        if (!letters || length > 0x7fffffffu ||
-            (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
+        const bool letters = std::all_of(type.begin(), type.end(),
+                                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+        if (!letters || length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
             damaged = true;
             break;
         }

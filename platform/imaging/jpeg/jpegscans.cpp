@@ -347,8 +347,7 @@ private:
         const size_t dataStart = *at;
         if (!dc && !m_hooks.readAc && !scan.components[0]->chosenAc && !scan.components[0]->parseAc) {
             *at = nextMarker(m_bytes, dataStart);
-            m_lastUnreadComponent =
-                *at >= m_bytes.size() ? int(scan.components[0] - m_frame.components.data()) : -1;
+            m_lastUnreadComponent = *at >= m_bytes.size() ? int(scan.components[0] - m_frame.components.data()) : -1;
             return ScanOutcome::Read;
         }
         m_lastUnreadComponent = -1;

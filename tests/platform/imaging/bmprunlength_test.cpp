@@ -270,14 +270,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The middle row's pixels are all placed before the delta that is cut.
         StopCase{"cutInsideADelta", bytes({3, 1, 0, 0, 3, 2, 0, 2, 1}), {all(-1), all(2), all(1)}, true},
         StopCase{"cutAfterALiteralsCount", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3}), {all(-1), all(2), all(1)}, true},
-        StopCase{"cutInsideTheLastRowsLiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3}), {{3, -1, -1}, all(2), all(1)},
+        StopCase{"cutInsideTheLastRowsLiteral",
+                 bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3}),
+                 {{3, -1, -1}, all(2), all(1)},
                  true},
         // The last row's codes end between two runs: the pixels after them are none of the file's.
-        StopCase{"cutBetweenTheLastRowsRuns", bytes({3, 1, 0, 0, 3, 2, 0, 0, 1, 3}), {{3, -1, -1}, all(2), all(1)},
-                 true},
+        StopCase{
+            "cutBetweenTheLastRowsRuns", bytes({3, 1, 0, 0, 3, 2, 0, 0, 1, 3}), {{3, -1, -1}, all(2), all(1)}, true},
         StopCase{"lastRowWithoutItsMarks", bytes({3, 1, 0, 0, 3, 2, 0, 0, 3, 3}), {all(3), all(2), all(1)}},
-        StopCase{"lastLiteralWithoutItsPadding", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3, 3, 3}),
-                 {all(3), all(2), all(1)}},
+        StopCase{
+            "lastLiteralWithoutItsPadding", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3, 3, 3}), {all(3), all(2), all(1)}},
         StopCase{"noRowWhole", bytes({3, 1}), {}}, StopCase{"noCodes", QByteArray(), {}},
         StopCase{"firstLiteralCut", bytes({0, 3, 1}), {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,8 +3,8 @@
 // by pass), cut files, and the memory a thumbnail of a huge picture takes.
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/imageregion.h"
 #include "platform/imaging/imagereasons.h"
+#include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -251,7 +251,8 @@ TEST_P(DamagedPng, ShowsTheRowsBeforeTheDamageOnEveryRoad)
     EXPECT_EQ(fromBytes.image, cut.image);
     EXPECT_EQ(part.image, cut.image.copy(rect));
     EXPECT_EQ(reduced.image, loadImageForSize(cutPath, half).image);
-    EXPECT_EQ(incompleteReasonForUser(whole.incomplete), QStringLiteral("不完全な画像: PNG のデータが途中から壊れています"));
+    EXPECT_EQ(incompleteReasonForUser(whole.incomplete),
+              QStringLiteral("不完全な画像: PNG のデータが途中から壊れています"));
     // Some rows show, some are missing.
     EXPECT_NE(cut.image.pixel(0, 0), kMissingPixel);
     EXPECT_EQ(cut.image.pixel(size.width() - 1, size.height() - 1), kMissingPixel);
@@ -275,35 +276,34 @@ std::pair<QByteArray, qsizetype> badFilterPng()
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedPng,
-    ::testing::Values(
-        PngDamage{"data_byte",
-                  [] {
-                      const QByteArray png = noisePng(false);
-                      const PngChunk idat = nthIdat(png, 3);
-                      return flipped(png, {idat.at + 8 + idat.length / 3});
-                  }},
-        PngDamage{"data_byte_interlaced",
-                  [] {
-                      const QByteArray png = noisePng(true);
-                      const PngChunk idat = nthIdat(png, 9);
-                      return flipped(png, {idat.at + 8 + idat.length / 2});
-                  }},
-        // Only the check itself: the chunk's data is whole.
-        PngDamage{"chunk_check",
-                  [] {
-                      const QByteArray png = noisePng(false);
-                      const PngChunk idat = nthIdat(png, 2);
-                      return flipped(png, {idat.at + 8 + idat.length + 1});
-                  }},
-        // No single byte explains the check: nothing of the chunk is trusted.
-        PngDamage{"two_bytes_of_a_chunk",
-                  [] {
-                      const QByteArray png = noisePng(false);
-                      const PngChunk idat = nthIdat(png, 4);
-                      auto [bytes, first] = flipped(png, {idat.at + 8 + 100, idat.at + 8 + 2000});
-                      return std::pair(bytes, idat.at);
-                  }},
-        PngDamage{"filter_byte", badFilterPng}),
+    ::testing::Values(PngDamage{"data_byte",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 3);
+                                    return flipped(png, {idat.at + 8 + idat.length / 3});
+                                }},
+                      PngDamage{"data_byte_interlaced",
+                                [] {
+                                    const QByteArray png = noisePng(true);
+                                    const PngChunk idat = nthIdat(png, 9);
+                                    return flipped(png, {idat.at + 8 + idat.length / 2});
+                                }},
+                      // Only the check itself: the chunk's data is whole.
+                      PngDamage{"chunk_check",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 2);
+                                    return flipped(png, {idat.at + 8 + idat.length + 1});
+                                }},
+                      // No single byte explains the check: nothing of the chunk is trusted.
+                      PngDamage{"two_bytes_of_a_chunk",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 4);
+                                    auto [bytes, first] = flipped(png, {idat.at + 8 + 100, idat.at + 8 + 2000});
+                                    return std::pair(bytes, idat.at);
+                                }},
+                      PngDamage{"filter_byte", badFilterPng}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Damage before the first row leaves no picture, and says so.

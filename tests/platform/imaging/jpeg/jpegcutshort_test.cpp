@@ -221,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QByteArray& w) { return w.lastIndexOf("\xFF\xDA"); }, true},
         EndCase{"progressive_cut_inside_its_last_scan", true,
                 [](const QByteArray& w) { return (lastScanData(w) + w.size()) / 2; }, true},
-        EndCase{"baseline_cut_below_the_top_rectangle", false, [](const QByteArray& w) { return w.size() / 2; },
-                true}),
+        EndCase{"baseline_cut_below_the_top_rectangle", false, [](const QByteArray& w) { return w.size() / 2; }, true}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A motion photo: the picture, then a video after its end marker. Only the picture is read.
