@@ -38,6 +38,14 @@ QByteArray baselinePhoto(int width, int height)
     return *jpeg::encode(test::pictureOf(width, height, false), 90);
 }
 
+// A photo, progressive or not, whole and cut where `keep` says.
+std::pair<QByteArray, QByteArray> cutPhoto(QSize size, bool progressive, qsizetype (*keep)(const QByteArray&))
+{
+    const QByteArray baseline = baselinePhoto(size.width(), size.height());
+    const QByteArray whole = progressive ? test::progressiveCopy(baseline) : baseline;
+    return {whole, whole.left(keep(whole))};
+}
+
 // Where the first scan's data ends: the first marker after it that is not a restart marker.
 qsizetype firstScanEnd(const QByteArray& bytes)
 {
@@ -73,9 +81,7 @@ TEST_P(CutShortJpeg, EveryRoadShowsWhatDecodedTheRestGreyAndSaysSo)
 {
     const CutCase& c = GetParam();
     const QSize size(640, 480);
-    const QByteArray baseline = baselinePhoto(size.width(), size.height());
-    const QByteArray whole = c.progressive ? test::progressiveCopy(baseline) : baseline;
-    const QByteArray cut = whole.left(c.keep(whole));
+    const auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
     const QString path = test::tempDir() + QStringLiteral("/cut.jpg");
     ASSERT_TRUE(test::writeFile(path, cut));
 
@@ -182,9 +188,7 @@ TEST_P(JpegEnd, EveryRoadGivesThePicturesNote)
 {
     const EndCase& c = GetParam();
     const QSize size(640, 480);
-    const QByteArray baseline = baselinePhoto(size.width(), size.height());
-    const QByteArray whole = c.progressive ? test::progressiveCopy(baseline) : baseline;
-    const QByteArray cut = whole.left(c.keep(whole));
+    const auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
     const QString path = test::tempDir() + QStringLiteral("/end.jpg");
     ASSERT_TRUE(test::writeFile(path, cut));
     const QString note = c.incomplete ? kEndsEarly : QString();
