@@ -21,7 +21,8 @@ public:
     // The stored rows, from the first in the file, that the codes cover whole: those before the
     // row where an end-of-picture mark stands (that row too) or where the codes end. Codes that
     // end inside a literal run or a delta leave their row uncovered; codes that end between two
-    // codes of the last row cover it (a writer may leave out the last row's marks).
+    // codes of the last row cover it when its pixels are all placed (a writer may leave out the
+    // last row's marks).
     int heldRows() const { return m_held; }
     // Whether the codes cover every row, as a decoder places its pixels.
     bool coversRows() const { return m_held == int(m_rows.size()); }
