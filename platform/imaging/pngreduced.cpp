@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <iterator>
@@ -43,7 +44,9 @@ struct PushState
     QRect want;
     bool sixteen = false;
     int lastPass = 0;
-    bool done = false; // every wanted row is in; nothing more is inflated
+    bool done = false;     // every wanted row is in; nothing more is inflated
+    bool wholeIn = false;  // the picture's last row is decoded
+    bool counting = false; // past the wanted rows, decoding on only to tell whether the picture is whole
     // Where the next row stands: its pass and its row in the pass.
     int pass = 0;
     png_uint_32 passRow = 0;
@@ -160,6 +163,31 @@ qint64 trustedBytes(QIODevice* device, qint64 at, quint32 length, QByteArray& bu
     return byte < 4 ? 0 : 4 + byte; // a damaged type leaves nothing of the chunk
 }
 
+// Whether the chunks from `at` on are whole up to the end chunk: none cut by the file's end, of
+// a type that is no name or a length beyond bounds, nor a needed one whose check fails.
+bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
+{
+    const qint64 fileSize = device->size();
+    while (at + 12 <= fileSize) {
+        char head[8];
+        if (!device->seek(at) || device->read(head, 8) != 8)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(head);
+        const QByteArrayView type(head + 4, 4);
+        if (type == QByteArrayView("IEND", 4))
+            return true;
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize ||
+            !std::all_of(type.begin(), type.end(), [](char c) { return std::isalpha(uchar(c)); }))
+            return false;
+        const bool needed = std::any_of(std::begin(kNeededChunks), std::end(kNeededChunks),
+                                        [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
+        if (needed && trustedBytes(device, at, length, buffer) < 12 + qint64(length))
+            return false;
+        at += 12 + qint64(length);
+    }
+    return false;
+}
+
 void onError(png_structp png, png_const_charp text)
 {
     auto* state = static_cast<PushState*>(png_get_error_ptr(png));
@@ -209,20 +237,25 @@ void onInfo(png_structp png, png_infop info)
 void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
 {
     auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
-    if (!row || state->done)
+    if (!row)
         return;
-    state->anyRow = true;
-    state->pass = pass;
-    state->passRow = passRow + 1;
     const Header& header = *state->header;
     const bool interlaced = header.interlaced;
     const png_uint_32 width = png_uint_32(header.size.width());
     const png_uint_32 height = png_uint_32(header.size.height());
+    const bool lastPass = !interlaced || pass == state->lastPass;
+    const png_uint_32 passRows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+    if (lastPass && passRow + 1 >= passRows)
+        state->wholeIn = true;
+    if (state->done || state->counting)
+        return;
+    state->anyRow = true;
+    state->pass = pass;
+    state->passRow = passRow + 1;
     const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(passRow, pass)) : int(passRow);
     const QRect want = state->want;
     // The last pass's rows below the wanted ones are never needed; nor is anything after the
     // picture's last row (data running on past it is never inflated).
-    const bool lastPass = !interlaced || pass == state->lastPass;
     if (lastPass && y > want.bottom()) {
         state->done = true;
         return;
@@ -237,8 +270,7 @@ void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
         finishPixels(row, state->sixteen, first, last - first + 1, state->pixels->data());
         state->sink->addPixels(y, start + first * step, step, state->pixels->data(), last - first + 1);
     }
-    const png_uint_32 passRows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-    if (lastPass && passRow + 1 >= passRows)
+    if (state->wholeIn)
         state->done = true;
 }
 
@@ -275,24 +307,30 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         // rows: those rows show, the rest plainly.
         if (!state.anyRow)
             return QString::fromLatin1(state.message);
-        fillMissingRows(state);
+        if (!state.counting)
+            fillMissingRows(state);
         incomplete = dataDamaged();
         return std::nullopt;
     }
     png_set_progressive_read_fn(png, &state, onInfo, onRow, nullptr);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Enough is given when the wanted rows are in, or when counting, the picture's last.
+    const auto enough = [&state] { return state.counting ? state.wholeIn : state.done; };
+    qint64 givenTo = 0; // the file's bytes before this are given
     const auto give = [&](qint64 from, qint64 length) {
         // Bytes of the file from `from`, in pieces, until the rows are done; false when the
         // file ends first.
         if (!device->seek(from))
             return false;
-        while (length > 0 && !state.done) {
+        givenTo = from;
+        while (length > 0 && !enough()) {
             const qint64 n = device->read(feed.data(), std::min<qint64>(length, feed.size()));
             if (n <= 0)
                 return false;
             png_process_data(png, info, reinterpret_cast<png_bytep>(feed.data()), size_t(n));
             length -= n;
+            givenTo += n;
         }
         return true;
     };
@@ -301,33 +339,53 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     qint64 at = 8;
     bool more = give(0, 8);
     bool damaged = false;
-    while (more && !state.done && at + 8 <= fileSize) {
-        char head[8];
-        if (!device->seek(at) || device->read(head, 8) != 8)
-            break;
-        const quint32 length = qFromBigEndian<quint32>(head);
-        const QByteArrayView type(head + 4, 4);
-        const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
-                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-        const bool letters = std::all_of(type.begin(), type.end(),
-                                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-        if (!letters || length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
-            damaged = true;
-            break;
-        }
-        if (needed != std::end(kNeededChunks)) {
-            // A chunk whose check fails is given only as far as its bytes are sound (bit rot
-            // on a card or disk: the rows before the damaged byte show).
-            const qint64 trusted = trustedBytes(device, at, length, feed);
-            more = give(at, trusted);
-            if (trusted < 12 + qint64(length)) {
+    const auto walk = [&] {
+        while (more && !enough() && at + 8 <= fileSize) {
+            char head[8];
+            if (!device->seek(at) || device->read(head, 8) != 8)
+                break;
+            const quint32 length = qFromBigEndian<quint32>(head);
+            const QByteArrayView type(head + 4, 4);
+            const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
+                                             [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
+            const bool letters = std::all_of(type.begin(), type.end(),
+                                             [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+            if (!letters || length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
                 damaged = true;
                 break;
             }
+            if (needed != std::end(kNeededChunks)) {
+                // A chunk whose check fails is given only as far as its bytes are sound (bit rot
+                // on a card or disk: the rows before the damaged byte show).
+                const qint64 trusted = trustedBytes(device, at, length, feed);
+                more = give(at, trusted);
+                if (trusted < 12 + qint64(length)) {
+                    damaged = true;
+                    break;
+                }
+            }
+            at += 12 + qint64(length);
         }
-        at += 12 + qint64(length);
+    };
+    walk();
+    // The note is the picture's, the same on every rectangle: where the wanted rows end before
+    // the picture's last and the rest of the file is not plainly whole (a chunk cut or
+    // damaged, no end chunk), the rest is decoded, unkept, to tell as the whole picture does.
+    if (state.done && !state.wholeIn && !damaged && !wholeAfter(device, at, feed)) {
+        state.counting = true;
+        more = give(givenTo, at - givenTo);
+        walk();
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    if (state.counting) {
+        if (!state.wholeIn)
+            incomplete = damaged ? dataDamaged() : dataEndsEarly();
+        return std::nullopt;
+    }
+    if (damaged && state.done && !state.wholeIn) {
+        incomplete = dataDamaged(); // past the wanted rows
+        return std::nullopt;
+    }
     if (damaged && !state.done) {
         if (!state.anyRow)
             return dataDamaged();

@@ -253,6 +253,14 @@ TEST_P(DamagedPng, ShowsTheRowsBeforeTheDamageOnEveryRoad)
     EXPECT_EQ(reduced.image, loadImageForSize(cutPath, half).image);
     EXPECT_EQ(incompleteReasonForUser(whole.incomplete),
               QStringLiteral("不完全な画像: PNG のデータが途中から壊れています"));
+    // The note is the picture's: a rectangle above the damage, or above the cut, says it too.
+    const QRect top(0, 0, size.width() / 2, 2);
+    const ImageLoad topPart = loadImageRegion(path, top);
+    const ImageLoad topOfCut = loadImageRegion(cutPath, top);
+    ASSERT_TRUE(topPart.ok() && topOfCut.ok());
+    EXPECT_EQ(topPart.image, cut.image.copy(top));
+    EXPECT_EQ(topPart.incomplete, QStringLiteral("PNG data is damaged"));
+    EXPECT_EQ(topOfCut.incomplete, QStringLiteral("picture data ends early"));
     // Some rows show, some are missing.
     EXPECT_NE(cut.image.pixel(0, 0), kMissingPixel);
     EXPECT_EQ(cut.image.pixel(size.width() - 1, size.height() - 1), kMissingPixel);
