@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <iterator>
@@ -163,6 +162,13 @@ qint64 trustedBytes(QIODevice* device, qint64 at, quint32 length, QByteArray& bu
     return byte < 4 ? 0 : 4 + byte; // a damaged type leaves nothing of the chunk
 }
 
+// Whether a chunk's type is a name (four letters), as in a file whose chunks are walked right.
+bool chunkName(QByteArrayView type)
+{
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 // Whether the chunks from `at` on are whole up to the end chunk: none cut by the file's end, of
 // a type that is no name or a length beyond bounds, nor a needed one whose check fails.
 bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
@@ -176,8 +182,7 @@ bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
         const QByteArrayView type(head + 4, 4);
         if (type == QByteArrayView("IEND", 4))
             return true;
-        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize ||
-            !std::all_of(type.begin(), type.end(), [](char c) { return std::isalpha(uchar(c)); }))
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize || !chunkName(type))
             return false;
         const bool needed = std::any_of(std::begin(kNeededChunks), std::end(kNeededChunks),
                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
@@ -348,9 +353,8 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
             const QByteArrayView type(head + 4, 4);
             const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
                                              [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-            const bool letters = std::all_of(type.begin(), type.end(),
-                                             [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-            if (!letters || length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
+            if (!chunkName(type) || length > 0x7fffffffu ||
+                (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
                 damaged = true;
                 break;
             }
