@@ -172,7 +172,8 @@ void expandPixels(const uchar* in, int skip, int count, int bits, const std::vec
 // A run-length picture's wanted rows, top row first, each decoded from its own codes (a
 // top-down one, which the format does not foresee, is read as its rows come, as before). Codes
 // that stop early (a file cut short, or an end-of-picture mark before the last row) leave the
-// rows they do not cover kMissingPixel, and the picture says it is incomplete; codes that cover
+// rows they do not cover kMissingPixel (of the row they end in, the pixels from the last one
+// they place on), and the picture says it is incomplete; codes that cover
 // no row whole, or too few to be the start of a picture this large, are no picture.
 ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStart, const std::vector<QRgb>& palette,
                         const SinkMaker& makeSink)
@@ -200,12 +201,15 @@ ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStar
     const Form eightBits;
     for (int y = want.top(); y <= want.bottom(); ++y) {
         const int stored = header.topDown ? y : height - 1 - y;
-        if (stored >= rows.heldRows()) {
+        if (stored >= rows.heldRows() && stored != rows.cutRow()) {
             std::fill(pixels.begin(), pixels.end(), kMissingPixel);
         } else {
-            if (!rows.readRow(stored, indexes.data()))
+            int decided = width;
+            if (!rows.readRow(stored, indexes.data(), &decided))
                 return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
             expandPixels(indexes.data(), want.left(), want.width(), 8, palette, eightBits, pixels.data());
+            // The row the file ends in shows what its codes placed, the rest as missing.
+            std::fill(pixels.begin() + std::clamp(decided - want.left(), 0, want.width()), pixels.end(), kMissingPixel);
         }
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     }
@@ -271,12 +275,14 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return readRunLength(device, *header, dataStart, palette, makeSink);
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    // A row's pixels, without the padding to 4 bytes that the last row may lack.
+    const qint64 pixelBytes = (qint64(width) * bits + 7) / 8;
     // A file cut short (a transfer that stopped) shows the rows it holds, the rest plainly; one
     // without a whole row is no picture.
-    if (device->size() - dataStart < stride)
+    if (device->size() - dataStart < pixelBytes)
         return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
-    const bool cut = device->size() - dataStart < stride * height;
-    const qint64 availableRows = (device->size() - dataStart) / stride;
+    const bool cut = device->size() - dataStart < stride * (height - 1) + pixelBytes;
+    const qint64 availableRows = (device->size() - dataStart - pixelBytes) / stride + 1;
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
@@ -302,13 +308,14 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
         if (at < device->size())
             band = device->read(wholeRows ? stride * rows : spanBytes);
-        if (band.size() != (wholeRows ? stride * rows : spanBytes) && !cut)
+        if (band.size() != std::min(wholeRows ? stride * rows : spanBytes, device->size() - at) && !cut)
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
                                       size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
             // A row counts only when the file holds all of it, whichever part is read.
-            if (firstStored + stored < availableRows && (qint64(stored) + 1) * rowBytes <= band.size()) {
+            if (firstStored + stored < availableRows &&
+                qint64(stored) * rowBytes + (wholeRows ? pixelBytes : spanBytes) <= band.size()) {
                 const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
                 expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
             } else {

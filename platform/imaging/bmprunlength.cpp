@@ -29,12 +29,17 @@ RunLengthRows::RunLengthRows(QIODevice* device, qint64 dataStart, int width, int
     // Where the codes stop: the rows before the current one are covered, and the current one
     // too when an end-of-picture mark or the codes' end stands between two of its codes (the
     // latter only in the last row, whose end-of-row and end-of-picture marks writers omit).
-    const auto stop = [&](bool rowCovered) { m_held = int(std::min<qint64>(row + (rowCovered ? 1 : 0), height)); };
+    const auto stop = [&](bool rowCovered) {
+        m_held = int(std::min<qint64>(row + (rowCovered ? 1 : 0), height));
+        if (!rowCovered && row < height)
+            m_cutRow = int(row);
+    };
     while (row < height) {
         const int count = next();
         const int code = next();
         if (code < 0) { // the codes end (one byte alone is no code)
-            stop(row >= height - 1);
+            // The last row is whole without its marks only when its pixels are all placed.
+            stop(row >= height - 1 && x >= width);
             return;
         }
         if (count > 0) { // a run of count pixels of one value
@@ -123,21 +128,30 @@ bool RunLengthRows::load(qint64 from)
     return !m_window.isEmpty();
 }
 
-bool RunLengthRows::readRow(int stored, unsigned char* indexes)
+bool RunLengthRows::readRow(int stored, unsigned char* indexes, int* decided)
 {
     std::memset(indexes, 0, size_t(m_width));
+    if (decided)
+        *decided = m_width;
     if (stored < 0 || size_t(stored) >= m_rows.size() || m_rows[size_t(stored)].offset < 0)
         return !m_failed;
     const RowStart start = m_rows[size_t(stored)];
     jumpTo(start.offset);
     qint64 x = start.x;
+    // Where the codes end inside the row, the pixels from there on are none of the file's.
+    const auto ended = [&] {
+        if (decided)
+            *decided = int(std::min<qint64>(x, m_width));
+    };
     // A literal run names up to 255 values: 255 bytes at 8 bits, 128 at 4.
     unsigned char given[255] = {};
     for (;;) {
         const int count = next();
         const int code = next();
-        if (code < 0)
+        if (code < 0) {
+            ended();
             break;
+        }
         if (count > 0) {
             const qint64 placed = std::clamp<qint64>(m_width - x, 0, count);
             for (qint64 i = 0; i < placed; ++i)
@@ -150,23 +164,34 @@ bool RunLengthRows::readRow(int stored, unsigned char* indexes)
         if (code == 2) {
             const int right = next();
             const int down = next();
+            if (down < 0) {
+                ended();
+                break;
+            }
             if (down != 0 && size_t(stored) + 1 < m_rows.size())
                 break;
             x = std::min<qint64>(x + right, std::max(0, m_width - 1));
             continue;
         }
         const int bytes = m_fourBit ? (code + 1) / 2 : code;
+        int got = 0;
         for (int i = 0; i < bytes + (bytes & 1); ++i) {
             const int b = next();
             if (b < 0)
                 break;
             if (i < bytes)
-                given[i] = static_cast<unsigned char>(b);
+                given[got++] = static_cast<unsigned char>(b);
         }
-        const qint64 placed = std::clamp<qint64>(m_width - x, 0, code);
+        // A run the file cuts places the pixels of the bytes it holds.
+        const int values = got < bytes ? (m_fourBit ? got * 2 : got) : code;
+        const qint64 placed = std::clamp<qint64>(m_width - x, 0, values);
         for (qint64 i = 0; i < placed; ++i)
             indexes[x + i] = m_fourBit ? (i % 2 ? given[i / 2] & 0x0F : given[i / 2] >> 4) : given[i];
-        x += code;
+        x += values;
+        if (got < bytes) {
+            ended();
+            break;
+        }
     }
     return !m_failed;
 }

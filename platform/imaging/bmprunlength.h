@@ -21,10 +21,15 @@ public:
     // The stored rows, from the first in the file, that the codes cover whole: those before the
     // row where an end-of-picture mark stands (that row too) or where the codes end. Codes that
     // end inside a literal run or a delta leave their row uncovered; codes that end between two
-    // codes of the last row cover it (a writer may leave out the last row's marks).
+    // codes of the last row cover it when its pixels are all placed (a writer may leave out the
+    // last row's marks).
     int heldRows() const { return m_held; }
     // Whether the codes cover every row, as a decoder places its pixels.
     bool coversRows() const { return m_held == int(m_rows.size()); }
+    // The stored row in which the file ends between or inside its codes, some of its pixels
+    // placed (the row heldRows(), whose readRow tells how many); -1 when the codes stop at a
+    // mark or cover every row.
+    int cutRow() const { return m_cutRow; }
     // Whether the device failed to give bytes it holds.
     bool failed() const { return m_failed; }
 
@@ -32,8 +37,11 @@ public:
     // `indexes` (width of them): 0 where the codes place none (the rest of a row after its
     // end-of-row mark, pixels and rows a delta jumps over, rows after the end-of-picture
     // mark; a caller shows the rows from heldRows() on as missing); pixels placed beyond the row's end are dropped, and
-    // a delta moves at most to the last column and the last row. False when the device fails.
-    bool readRow(int stored, unsigned char* indexes);
+    // a delta moves at most to the last column and the last row. `decided` (when given) is
+    // the columns from the first that the file's bytes decide: the width, but in the row where
+    // the codes end, where the pixels from the last one placed on are not the file's to tell.
+    // False when the device fails.
+    bool readRow(int stored, unsigned char* indexes, int* decided = nullptr);
 
     // The memory a reader of this size holds (its notes and its window on the file).
     static qint64 bytesFor(int width, int height);
@@ -57,6 +65,7 @@ private:
     bool m_fourBit;
     std::vector<RowStart> m_rows;
     int m_held = 0;
+    int m_cutRow = -1;
     bool m_failed = false;
     QByteArray m_window;
     qint64 m_windowStart = 0;

@@ -25,6 +25,7 @@ constexpr Reason kReasons[] = {
     {"damaged JPEG header", "JPEG のヘッダーが壊れています"},
     {"damaged PNG header", "PNG のヘッダーが壊れています"},
     {"damaged PNG chunk", "PNG のデータが壊れています"},
+    {"PNG data is damaged", "PNG のデータが途中から壊れています"},
     {"damaged GIF", "GIF のデータが壊れています"},
     {"damaged BMP header", "BMP のヘッダーが壊れています"},
     {"damaged TIFF", "TIFF のデータが壊れています"},

@@ -43,7 +43,9 @@ struct PushState
     QRect want;
     bool sixteen = false;
     int lastPass = 0;
-    bool done = false; // every wanted row is in; nothing more is inflated
+    bool done = false;     // every wanted row is in; nothing more is inflated
+    bool wholeIn = false;  // the picture's last row is decoded
+    bool counting = false; // past the wanted rows, decoding on only to tell whether the picture is whole
     // Where the next row stands: its pass and its row in the pass.
     int pass = 0;
     png_uint_32 passRow = 0;
@@ -80,6 +82,115 @@ void fillMissingRows(const PushState& state)
                 state.sink->addPixels(y, start + first * step, step, state.pixels->data(), last - first + 1);
         }
     }
+}
+
+// The chunks' check (CRC-32 over type and data, T.81's reflected form) and its step back over
+// a byte, with which a chunk whose check fails tells where one damaged byte stands.
+class ChunkCheck
+{
+public:
+    ChunkCheck()
+    {
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            m_table[n] = c;
+            // The table's top bytes are all different: each tells the byte that stepped in.
+            m_byTop[c >> 24] = quint8(n);
+        }
+    }
+    quint32 add(quint32 crc, const char* data, qint64 count) const
+    {
+        for (qint64 i = 0; i < count; ++i)
+            crc = m_table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+        return crc;
+    }
+    // Where in `length` checked bytes a single damaged byte stands, given what it makes of the
+    // check (the computed check xor the stored one); -1 when no single byte explains it.
+    qint64 damagedByte(quint32 difference, qint64 length) const
+    {
+        quint32 r = difference;
+        qint64 found = -1;
+        for (qint64 back = 1; back <= length; ++back) {
+            const quint8 in = m_byTop[r >> 24];
+            r = ((r ^ m_table[in]) << 8) | in;
+            if (r != 0 && r < 256)
+                found = length - back; // the earliest such byte, where the damage may begin
+        }
+        return found;
+    }
+
+private:
+    quint32 m_table[256] = {};
+    quint8 m_byTop[256] = {};
+};
+
+// A chunk's check is searched for one damaged byte up to this length: past it, a damage of
+// several bytes would too often pass for one elsewhere.
+constexpr qint64 kMaxSearchedChunk = qint64(256) << 10;
+
+// How far a needed chunk's bytes (from its length field) can be trusted: all of them when its
+// check holds or cannot be read (the file is cut there); else up to the one damaged byte its
+// check points to (the check itself when only it differs in one byte), or none.
+qint64 trustedBytes(QIODevice* device, qint64 at, quint32 length, QByteArray& buffer)
+{
+    static const ChunkCheck check;
+    const qint64 whole = 12 + qint64(length);
+    if (at + whole > device->size() || !device->seek(at + 4))
+        return whole;
+    quint32 crc = 0xFFFFFFFFu;
+    for (qint64 left = 4 + qint64(length); left > 0;) {
+        const qint64 n = device->read(buffer.data(), std::min<qint64>(left, buffer.size()));
+        if (n <= 0)
+            return whole;
+        crc = check.add(crc, buffer.constData(), n);
+        left -= n;
+    }
+    char stored[4];
+    if (device->read(stored, 4) != 4)
+        return whole;
+    const quint32 difference = (crc ^ 0xFFFFFFFFu) ^ qFromBigEndian<quint32>(stored);
+    if (difference == 0)
+        return whole;
+    for (int shift = 0; shift < 32; shift += 8)
+        if ((difference & ~(0xFFu << shift)) == 0)
+            return 8 + qint64(length); // the check alone
+    if (4 + qint64(length) > kMaxSearchedChunk)
+        return 0;
+    const qint64 byte = check.damagedByte(difference, 4 + qint64(length));
+    return byte < 4 ? 0 : 4 + byte; // a damaged type leaves nothing of the chunk
+}
+
+// Whether a chunk's type is a name (four letters), as in a file whose chunks are walked right.
+bool chunkName(QByteArrayView type)
+{
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// Whether the chunks from `at` on are whole up to the end chunk: none cut by the file's end, of
+// a type that is no name or a length beyond bounds, nor a needed one whose check fails.
+bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
+{
+    const qint64 fileSize = device->size();
+    while (at + 12 <= fileSize) {
+        char head[8];
+        if (!device->seek(at) || device->read(head, 8) != 8)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(head);
+        const QByteArrayView type(head + 4, 4);
+        if (type == QByteArrayView("IEND", 4))
+            return true;
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize || !chunkName(type))
+            return false;
+        const bool needed = std::any_of(std::begin(kNeededChunks), std::end(kNeededChunks),
+                                        [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
+        if (needed && trustedBytes(device, at, length, buffer) < 12 + qint64(length))
+            return false;
+        at += 12 + qint64(length);
+    }
+    return false;
 }
 
 void onError(png_structp png, png_const_charp text)
@@ -131,20 +242,25 @@ void onInfo(png_structp png, png_infop info)
 void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
 {
     auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
-    if (!row || state->done)
+    if (!row)
         return;
-    state->anyRow = true;
-    state->pass = pass;
-    state->passRow = passRow + 1;
     const Header& header = *state->header;
     const bool interlaced = header.interlaced;
     const png_uint_32 width = png_uint_32(header.size.width());
     const png_uint_32 height = png_uint_32(header.size.height());
+    const bool lastPass = !interlaced || pass == state->lastPass;
+    const png_uint_32 passRows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+    if (lastPass && passRow + 1 >= passRows)
+        state->wholeIn = true;
+    if (state->done || state->counting)
+        return;
+    state->anyRow = true;
+    state->pass = pass;
+    state->passRow = passRow + 1;
     const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(passRow, pass)) : int(passRow);
     const QRect want = state->want;
     // The last pass's rows below the wanted ones are never needed; nor is anything after the
     // picture's last row (data running on past it is never inflated).
-    const bool lastPass = !interlaced || pass == state->lastPass;
     if (lastPass && y > want.bottom()) {
         state->done = true;
         return;
@@ -159,8 +275,7 @@ void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
         finishPixels(row, state->sixteen, first, last - first + 1, state->pixels->data());
         state->sink->addPixels(y, start + first * step, step, state->pixels->data(), last - first + 1);
     }
-    const png_uint_32 passRows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-    if (lastPass && passRow + 1 >= passRows)
+    if (state->wholeIn)
         state->done = true;
 }
 
@@ -193,22 +308,34 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return QString::fromLatin1(state.message);
+        // Data the decoder finds damaged (a filter or a code no encoder writes) after some
+        // rows: those rows show, the rest plainly.
+        if (!state.anyRow)
+            return QString::fromLatin1(state.message);
+        if (!state.counting)
+            fillMissingRows(state);
+        incomplete = dataDamaged();
+        return std::nullopt;
     }
     png_set_progressive_read_fn(png, &state, onInfo, onRow, nullptr);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Enough is given when the wanted rows are in, or when counting, the picture's last.
+    const auto enough = [&state] { return state.counting ? state.wholeIn : state.done; };
+    qint64 givenTo = 0; // the file's bytes before this are given
     const auto give = [&](qint64 from, qint64 length) {
         // Bytes of the file from `from`, in pieces, until the rows are done; false when the
         // file ends first.
         if (!device->seek(from))
             return false;
-        while (length > 0 && !state.done) {
+        givenTo = from;
+        while (length > 0 && !enough()) {
             const qint64 n = device->read(feed.data(), std::min<qint64>(length, feed.size()));
             if (n <= 0)
                 return false;
             png_process_data(png, info, reinterpret_cast<png_bytep>(feed.data()), size_t(n));
             length -= n;
+            givenTo += n;
         }
         return true;
     };
@@ -217,25 +344,59 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     qint64 at = 8;
     bool more = give(0, 8);
     bool damaged = false;
-    while (more && !state.done && at + 8 <= fileSize) {
-        char head[8];
-        if (!device->seek(at) || device->read(head, 8) != 8)
-            break;
-        const quint32 length = qFromBigEndian<quint32>(head);
-        const QByteArrayView type(head + 4, 4);
-        const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
-                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-        if (length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
-            damaged = true;
-            break;
+    const auto walk = [&] {
+        while (more && !enough() && at + 8 <= fileSize) {
+            char head[8];
+            if (!device->seek(at) || device->read(head, 8) != 8)
+                break;
+            const quint32 length = qFromBigEndian<quint32>(head);
+            const QByteArrayView type(head + 4, 4);
+            const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
+                                             [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
+            if (!chunkName(type) || length > 0x7fffffffu ||
+                (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
+                damaged = true;
+                break;
+            }
+            if (needed != std::end(kNeededChunks)) {
+                // A chunk whose check fails is given only as far as its bytes are sound (bit rot
+                // on a card or disk: the rows before the damaged byte show).
+                const qint64 trusted = trustedBytes(device, at, length, feed);
+                more = give(at, trusted);
+                if (trusted < 12 + qint64(length)) {
+                    damaged = true;
+                    break;
+                }
+            }
+            at += 12 + qint64(length);
         }
-        if (needed != std::end(kNeededChunks))
-            more = give(at, 12 + qint64(length));
-        at += 12 + qint64(length);
+    };
+    walk();
+    // The note is the picture's, the same on every rectangle: where the wanted rows end before
+    // the picture's last and the rest of the file is not plainly whole (a chunk cut or
+    // damaged, no end chunk), the rest is decoded, unkept, to tell as the whole picture does.
+    if (state.done && !state.wholeIn && !damaged && !wholeAfter(device, at, feed)) {
+        state.counting = true;
+        more = give(givenTo, at - givenTo);
+        walk();
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (damaged)
-        return QStringLiteral("damaged PNG chunk");
+    if (state.counting) {
+        if (!state.wholeIn)
+            incomplete = damaged ? dataDamaged() : dataEndsEarly();
+        return std::nullopt;
+    }
+    if (damaged && state.done && !state.wholeIn) {
+        incomplete = dataDamaged(); // past the wanted rows
+        return std::nullopt;
+    }
+    if (damaged && !state.done) {
+        if (!state.anyRow)
+            return dataDamaged();
+        fillMissingRows(state);
+        incomplete = dataDamaged();
+        return std::nullopt;
+    }
     if (!state.done) {
         // Cut short (a transfer that stopped): what decoded shows, the rest plainly.
         if (!state.anyRow)

@@ -12,17 +12,28 @@
 
 namespace zv::png {
 
+// Why a PNG shows only the rows before a damaged byte (ImageLoad::incomplete), the rest
+// kMissingPixel; also why one damaged before its first row is no picture.
+inline QString dataDamaged()
+{
+    return QStringLiteral("PNG data is damaged");
+}
+
 // Decodes the PNG on `device` (from its start) row by row into the sink `makeSink` gives,
 // every kind of PNG as 8-bit colour laid on white as a picture decoded whole is. The rows of
 // an interlaced file come pass by pass; rows in order stop after the sink's last wanted row.
-// ImageLoad::fullSize is the picture's own size. Damaged or cut data fails with NotAPicture.
+// ImageLoad::fullSize is the picture's own size. Data cut or damaged after some rows shows
+// them, the rest kMissingPixel, and says why in ImageLoad::incomplete (dataEndsEarly(), or
+// dataDamaged() where a chunk's check fails: the rows before its damaged byte show, found from
+// the check where one byte explains it, else those before the chunk); before any row it fails
+// with NotAPicture.
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the PNG on `device` (from its start) reduced by `factor` in both directions:
 // ceil(width / factor) x ceil(height / factor) pixels, each the mean of its box, as
 // QImage::Format_RGB32. ImageLoad::fullSize is the picture's own size. An interlaced file
-// is read pass by pass into the sums of the result's boxes. Damaged or cut data fails with
-// NotAPicture.
+// is read pass by pass into the sums of the result's boxes. Damaged or cut data is shown as
+// readPixels shows it.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
 // The memory decodeReduced takes at its peak for a picture of `size`: the result and a few

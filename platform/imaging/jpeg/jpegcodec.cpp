@@ -153,6 +153,19 @@ void reportPasses(j_common_ptr cinfo)
     reportRows(qint64(pass * 1000.0), qint64(p->total_passes) * 1000);
 }
 
+// Whether a progressive decode's scans gave every coefficient of every component to its last
+// bit (libjpeg notes the lowest bit given of each, -1 for none).
+bool everyCoefficientWhole(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode || !cinfo.coef_bits)
+        return false;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src, ScanBytes& bytes, QSize minimumSize,
                QImage* out, QSize* fullSize, PassMonitor* progress, bool ownScanReaders, bool* incomplete)
@@ -211,8 +224,9 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src
     }
     // Data that ends early leaves the rest of its scan empty (grey, as libjpeg fills it): the
     // picture shows what decoded. A file of one scan whose last unit was read whole lacks only
-    // its end marker.
-    *incomplete = err.truncated && (err.hitMarker || multipleScans);
+    // its end marker, and so does a progressive one whose scans gave every coefficient of every
+    // component to its last bit.
+    *incomplete = err.truncated && (err.hitMarker || (multipleScans && !everyCoefficientWhole(cinfo)));
     return Step::Done;
 }
 
@@ -529,6 +543,19 @@ Step runReadRow(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
     return Step::Done;
 }
 
+// The rows after those read, passed over but the last, which is decoded into `row`.
+Step runReadRest(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
+    if (left > 1 && jpeg_skip_scanlines(&cinfo, left - 1) != left - 1)
+        return Step::Failed;
+    if (cinfo.output_scanline < cinfo.output_height && jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+        return Step::Failed;
+    return Step::Done;
+}
+
 } // namespace
 
 struct BandReader::State
@@ -638,6 +665,22 @@ bool BandReader::incomplete() const
 {
     // A file of one scan: its data ran out before a row read so far (not only its end marker).
     return m->err.truncated && m->err.hitMarker;
+}
+
+bool BandReader::pictureIncomplete()
+{
+    if (!m->failed.ok() || !m->created)
+        return true;
+    if (incomplete())
+        return true;
+    std::vector<uchar> row(size_t(m->width) * 4);
+    // Data damaged past the kept rows leaves the rest of the picture missing too.
+    if (runReadRest(m->cinfo, m->err, row.data()) != Step::Done) {
+        m->failed = failureOf(Step::Failed, m->err, m->keep.size());
+        return true;
+    }
+    m->failed = ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such rows to read"));
+    return incomplete();
 }
 
 } // namespace zv::jpeg

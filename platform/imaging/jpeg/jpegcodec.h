@@ -100,6 +100,9 @@ public:
     int rowsRead() const;
     // Whether the data ended before the rows read so far (they show grey from there).
     bool incomplete() const;
+    // Whether the data ends before the picture's last row, the rows after keep decoded (not
+    // kept) to tell: the note of the picture, whichever part is kept. No row is read after it.
+    bool pictureIncomplete();
 
 private:
     ImageResult start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep);

@@ -286,6 +286,24 @@ std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& source)
     load.image = eighthPicture(frame);
     if (load.image.isNull())
         return std::nullopt;
+    if (const int cut = frame.unreadCutComponent; cut >= 0) {
+        // The data ends inside a scan the eighth passes over (detail of a component): the
+        // picture is whole only if that scan is, which parsing its component's scans tells,
+        // once the eighth's values are given back. The note is the picture's on every road.
+        frame = ScanFrame{};
+        ScanBytes again = source.twin();
+        ScanHooks parse;
+        parse.readAc = false;
+        parse.frameRead = [cut](ScanFrame& parsed) {
+            if (cut >= int(parsed.components.size()))
+                return false;
+            parsed.components[size_t(cut)].parseAc = true;
+            return true;
+        };
+        ScanFrame parsed;
+        if (readScans(again, parse, parsed) == ScanOutcome::Read)
+            load.incomplete.clear();
+    }
     return load;
 }
 

@@ -33,7 +33,15 @@ std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize
     const ImageResult read = reader.read(load.image, 0, region.height());
     if (!read.ok())
         return ImageLoad::failure(read.status, read.message, fullSize);
-    if (reader.incomplete())
+    // The note is the picture's, the same on every rectangle: a file that ends before its
+    // end-of-image marker has the rows below the rectangle decoded to tell whether any is
+    // missing.
+    bool incomplete = reader.incomplete();
+    if (!incomplete) {
+        jpeg::ScanBytes walked(file.handle(), size_t(file.size()));
+        incomplete = jpeg::walkScans(walked).endsEarly && reader.pictureIncomplete();
+    }
+    if (incomplete)
         load.incomplete = jpeg::endsEarly();
     return load;
 }

@@ -50,6 +50,7 @@ struct Scan
     bool outOfRange = false;   // a DC value left the range of an int
     bool insufficient = false; // the data ran out or stands at a marker: units read as empty
     int restartNumber = 0;     // the restart marker expected next
+    bool ranShort = false;     // a unit of it ran past the data, or stood at a marker
 };
 
 // Where a block's AC coefficients go: its 64 (slot: the natural order), a few of them, or none.

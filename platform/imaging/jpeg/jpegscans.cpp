@@ -159,6 +159,16 @@ private:
         }
         if (m_hooks.index)
             m_hooks.index->complete = true;
+        // Data that lacks only what follows its last unit (the end marker) holds the whole
+        // picture: every coefficient of every component to its last bit, no scan short.
+        const bool everyBit = std::all_of(m_precision.begin(), m_precision.end(), [](const auto& bits) {
+            return std::all_of(bits.begin(), bits.end(), [](uint8_t low) { return low == 0; });
+        });
+        if (everyBit && !m_scanRanShort) {
+            if (m_lastUnreadComponent < 0)
+                return ScanOutcome::Read;
+            m_frame.unreadCutComponent = m_lastUnreadComponent;
+        }
         return ScanOutcome::EndsEarly;
     }
 
@@ -201,6 +211,9 @@ private:
             c.paddedWide = m_frame.mcusWide * c.h;
             c.paddedHigh = m_frame.mcusHigh * c.v;
         }
+        std::array<uint8_t, 64> none;
+        none.fill(0xFF);
+        m_precision.assign(m_frame.components.size(), none);
         // Every block costs at least a bit of its first scan: a file too short for its
         // blocks is cut, and its size is not worth the memory it claims.
         int64_t blocks = 0;
@@ -225,7 +238,7 @@ private:
             for (int k = 0, slot = 0; k < 64; ++k)
                 c.chosenSlot[size_t(k)] = uint8_t(c.chosenAc >> k & 1 ? slot++ : 0);
             if ((c.keepDc && !c.dc.allocate(blocks)) ||
-                ((m_hooks.readAc || c.chosenAc) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
+                ((m_hooks.readAc || c.chosenAc || c.parseAc) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
                 !c.chosenValues.allocate(blocks * size_t(c.chosenCount)))
                 return ScanOutcome::NoMemory;
         }
@@ -325,11 +338,19 @@ private:
                 return ScanOutcome::Damaged;
             }
         }
+        // The lowest bit of each coefficient any scan has given.
+        for (const ScanComponent* c : scan.components) {
+            std::array<uint8_t, 64>& low = m_precision[size_t(c - m_frame.components.data())];
+            for (int k = scan.ss; k <= scan.se; ++k)
+                low[size_t(k)] = std::min(low[size_t(k)], uint8_t(scan.al));
+        }
         const size_t dataStart = *at;
-        if (!dc && !m_hooks.readAc && !scan.components[0]->chosenAc) {
+        if (!dc && !m_hooks.readAc && !scan.components[0]->chosenAc && !scan.components[0]->parseAc) {
             *at = nextMarker(m_bytes, dataStart);
+            m_lastUnreadComponent = *at >= m_bytes.size() ? int(scan.components[0] - m_frame.components.data()) : -1;
             return ScanOutcome::Read;
         }
+        m_lastUnreadComponent = -1;
         ScanIndex* index = m_hooks.index;
         const size_t number = m_scans++;
         if (following()) {
@@ -345,6 +366,7 @@ private:
         ScanIndex::Scan* noting = index ? &index->scans.emplace_back() : nullptr;
         BitReader in(m_bytes, dataStart);
         const bool ok = dc ? dcData(scan, &in, nullptr) : acData(scan, &in, nullptr);
+        m_scanRanShort = m_scanRanShort || scan.ranShort;
         // Data that ran out before the scan's last block is a cut or damaged file.
         const size_t dataEnd = nextMarker(m_bytes, in.offset());
         *at = dataEnd;
@@ -377,7 +399,7 @@ private:
         if (!read())
             return false;
         if (in.overran())
-            scan.insufficient = true;
+            scan.insufficient = scan.ranShort = true;
         return true;
     }
 
@@ -527,6 +549,11 @@ private:
     int m_restartInterval = 0;
     size_t m_scans = 0;  // the scans read, as the index notes them
     int m_scanCount = 0; // every scan met, read or passed over
+    // Of each component, the lowest bit of each coefficient (zigzag order) its scans gave;
+    // 0xFF: none yet.
+    std::vector<std::array<uint8_t, 64>> m_precision;
+    bool m_scanRanShort = false;    // a scan read ran past its data or into a marker
+    int m_lastUnreadComponent = -1; // of the last scan met when passed over unread, its data to the end
     qint64 m_blockPasses = 0;
     std::vector<uint8_t> m_segment;
     std::array<Huffman, 4> m_dcTables;

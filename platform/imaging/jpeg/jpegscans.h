@@ -109,6 +109,8 @@ struct ScanComponent
     // (only for the kept rows when a complete index is followed).
     ZeroedArray<uint64_t> nonzero;
     int maskTop = 0;
+    // Its AC scans are parsed (into `nonzero` alone) even when ScanHooks::readAc is false.
+    bool parseAc = false;
     // A few AC coefficients of every block (bit k of chosenAc: the k-th in zigzag order), in
     // `chosenValues`: chosenCount a block in the order of the bits, paddedWide blocks a row. Such a
     // component's AC scans are read even when ScanHooks::readAc is false. Not with an index.
@@ -124,6 +126,10 @@ struct ScanFrame
     int maxH = 1, maxV = 1;
     int mcusWide = 0, mcusHigh = 0;
     std::vector<ScanComponent> components;
+    // Set with ScanOutcome::EndsEarly where the data ends inside a scan passed over unread
+    // (ScanHooks::readAc false) and every other scan gave its all: the component of that scan,
+    // whose AC scans (ScanComponent::parseAc) tell whether the picture is whole. Else -1.
+    int unreadCutComponent = -1;
 };
 
 // Where each row of each scan's data begins (a row of blocks, or of MCUs in a scan of several
@@ -170,8 +176,10 @@ struct ScanHooks
 constexpr qint64 kMaxBlockPasses = qint64(256) << 20;
 
 enum class ScanOutcome {
-    Read,         // every scan read up to the end-of-image marker
-    EndsEarly,    // the data ends before its end-of-image marker, after the first scan began: what
+    Read,         // every scan read up to the end-of-image marker, or up to the data's end where
+                  // only that marker is missing (every coefficient given to its last bit)
+    EndsEarly,    // the data ends before its end-of-image marker, after the first scan began,
+                  // with part of the picture missing: what
                   // was read is kept, the rest left as libjpeg leaves it (no coefficients: grey)
     NotThisForm,  // not progressive Huffman 8-bit in one, three or four components, or a form here unread
     Truncated,    // the file ends before its first scan, or is too short for its blocks

@@ -313,5 +313,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SixteenBitForm{"masks1555WithAlpha", 108, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 24-bit picture whose rows carry padding: lacking only its last row's padding it has every
+// pixel, and is whole; lacking a byte of that row's pixels, the row is missing.
+TEST(BmpPadding, TheLastRowWithoutItsPaddingIsWhole)
+{
+    const QImage picture = pictureOf(5, 4, false); // 15 bytes a row, padded to 16
+    const QByteArray whole = test::bmpFile(picture, 24, false);
+    const QString path = test::tempDir() + QStringLiteral("/padding.bmp");
+    const QRect rect(1, 0, 3, 2);
+    for (const int lacking : {1, 2}) {
+        const QByteArray cut = whole.left(whole.size() - lacking);
+        ASSERT_TRUE(test::writeFile(path, cut));
+        for (const ImageLoad& load : {loadImage(path), loadImageData(cut), loadImageRegion(path, rect)}) {
+            ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+            EXPECT_EQ(load.incomplete, lacking == 1 ? QString() : QStringLiteral("picture data ends early"));
+            const QRect shown = load.image.size() == rect.size() ? rect : QRect(0, 0, 5, 4);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    // The top row is stored last.
+                    const bool missing = lacking == 2 && shown.top() + y == 0;
+                    EXPECT_EQ(load.image.pixel(x, y),
+                              missing ? kMissingPixel : picture.pixel(shown.left() + x, shown.top() + y))
+                        << lacking << " " << x << "," << y;
+                }
+        }
+    }
+}
+
 } // namespace
 } // namespace zv

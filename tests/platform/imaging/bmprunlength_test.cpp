@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -193,14 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Codes that stop before the last row: a file cut short inside a literal run or a delta, or
-// an end-of-picture mark early. Each road shows the rows the codes cover whole, the rest
-// kMissingPixel, and says the picture is incomplete; codes that cover no row are no picture.
-// A last row whose end marks (or its literal's padding) are missing is whole.
+// an end-of-picture mark early. Each road shows the rows the codes cover whole and of the row
+// they are cut in the pixels they place, the rest kMissingPixel, and says the picture is
+// incomplete; codes that cover no row are no picture. A last row whose end marks (or its
+// literal's padding) are missing is whole when its pixels are all placed.
+using Row = std::array<int, 3>;
+
+Row all(int index)
+{
+    return {index, index, index};
+}
+
 struct StopCase
 {
     const char* name;
     QByteArray codes;        // of a 3 x 3 picture of 8 bits, bottom row first
-    std::vector<int> rows;   // each row's one palette index, top row first; -1: missing
+    std::vector<Row> rows;   // each pixel's palette index, top row first; -1: missing
     bool incomplete = false; // empty rows: refused
 };
 
@@ -245,7 +255,7 @@ TEST_P(RunLengthStops, ShowTheRowsCoveredOnEveryRoad)
         ASSERT_EQ(road.load.image.size(), road.shows.size()) << road.name;
         for (int y = 0; y < road.shows.height(); ++y)
             for (int x = 0; x < road.shows.width(); ++x) {
-                const int index = c.rows[size_t(road.shows.top() + y)];
+                const int index = c.rows[size_t(road.shows.top() + y)][size_t(road.shows.left() + x)];
                 EXPECT_EQ(road.load.image.pixel(x, y), index < 0 ? kMissingPixel : colour(index))
                     << road.name << " " << x << "," << y;
             }
@@ -255,15 +265,77 @@ TEST_P(RunLengthStops, ShowTheRowsCoveredOnEveryRoad)
 INSTANTIATE_TEST_SUITE_P(
     Codes, RunLengthStops,
     ::testing::Values(
-        StopCase{"endMarkBeforeTheLastRow", bytes({3, 1, 0, 0, 3, 2, 0, 1}), {-1, 2, 1}, true},
-        StopCase{"cutInsideALiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 1}), {-1, 2, 1}, true},
-        StopCase{"cutInsideADelta", bytes({3, 1, 0, 0, 3, 2, 0, 2, 1}), {-1, -1, 1}, true},
-        StopCase{"cutInsideTheLastRowsLiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3}), {-1, 2, 1}, true},
-        StopCase{"lastRowWithoutItsMarks", bytes({3, 1, 0, 0, 3, 2, 0, 0, 3, 3}), {3, 2, 1}},
-        StopCase{"lastLiteralWithoutItsPadding", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3, 3, 3}), {3, 2, 1}},
+        StopCase{"endMarkBeforeTheLastRow", bytes({3, 1, 0, 0, 3, 2, 0, 1}), {all(-1), all(2), all(1)}, true},
+        StopCase{"cutInsideALiteral", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 1}), {{1, -1, -1}, all(2), all(1)}, true},
+        // The middle row's pixels are all placed before the delta that is cut.
+        StopCase{"cutInsideADelta", bytes({3, 1, 0, 0, 3, 2, 0, 2, 1}), {all(-1), all(2), all(1)}, true},
+        StopCase{"cutAfterALiteralsCount", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3}), {all(-1), all(2), all(1)}, true},
+        StopCase{"cutInsideTheLastRowsLiteral",
+                 bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3}),
+                 {{3, -1, -1}, all(2), all(1)},
+                 true},
+        // The last row's codes end between two runs: the pixels after them are none of the file's.
+        StopCase{
+            "cutBetweenTheLastRowsRuns", bytes({3, 1, 0, 0, 3, 2, 0, 0, 1, 3}), {{3, -1, -1}, all(2), all(1)}, true},
+        StopCase{"lastRowWithoutItsMarks", bytes({3, 1, 0, 0, 3, 2, 0, 0, 3, 3}), {all(3), all(2), all(1)}},
+        StopCase{
+            "lastLiteralWithoutItsPadding", bytes({3, 1, 0, 0, 3, 2, 0, 0, 0, 3, 3, 3, 3}), {all(3), all(2), all(1)}},
         StopCase{"noRowWhole", bytes({3, 1}), {}}, StopCase{"noCodes", QByteArray(), {}},
         StopCase{"firstLiteralCut", bytes({0, 3, 1}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A small picture cut at every byte of its codes: every road shows of it only pixels the
+// file's bytes decide, equal to the whole picture's, the rest kMissingPixel, and says it is
+// incomplete exactly when some pixel is missing.
+class RunLengthEveryCut : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(RunLengthEveryCut, ShowsOnlyTheFilesPixels)
+{
+    const int bits = GetParam();
+    const QByteArray whole = test::rleBmpFile(test::pictureOf(29, 7, true), bits);
+    const QString path = test::tempDir() + QStringLiteral("/everycut.bmp");
+    ASSERT_TRUE(test::writeFile(path, whole));
+    const ImageLoad reference = loadImage(path);
+    ASSERT_TRUE(reference.ok() && reference.incomplete.isEmpty()) << reference.result.message.toStdString();
+    const QSize size = reference.image.size();
+    for (const QList<QRgb>& row : test::rowsOf(reference.image))
+        ASSERT_FALSE(row.contains(kMissingPixel));
+    const QRect rect(3, 1, 20, 5);
+    const qsizetype dataStart = qFromLittleEndian<quint32>(whole.constData() + 10);
+    int shown = 0;
+    for (qsizetype keep = dataStart; keep < whole.size(); ++keep) {
+        const QByteArray cut = whole.left(keep);
+        ASSERT_TRUE(test::writeFile(path, cut));
+        const ImageLoad load = loadImage(path);
+        if (!load.ok()) {
+            EXPECT_EQ(load.result.message, QStringLiteral("picture data ends early")) << keep;
+            continue;
+        }
+        ++shown;
+        ASSERT_EQ(load.image.size(), size) << keep;
+        int missing = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb p = load.image.pixel(x, y);
+                missing += p == kMissingPixel;
+                ASSERT_TRUE(p == reference.image.pixel(x, y) || p == kMissingPixel) << keep << " at " << x << "," << y;
+            }
+        EXPECT_EQ(load.incomplete.isEmpty(), missing == 0) << keep << ": " << missing << " missing";
+        const ImageLoad fromBytes = loadImageData(cut);
+        const ImageLoad part = loadImageRegion(path, rect);
+        ASSERT_TRUE(fromBytes.ok() && part.ok()) << keep;
+        EXPECT_EQ(fromBytes.image, load.image) << keep;
+        EXPECT_EQ(part.image, load.image.copy(rect)) << keep;
+        EXPECT_EQ(fromBytes.incomplete, load.incomplete) << keep;
+        EXPECT_EQ(part.incomplete, load.incomplete) << keep;
+    }
+    EXPECT_GT(shown, (whole.size() - dataStart) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, RunLengthEveryCut, ::testing::Values(8, 4),
+                         [](const auto& info) { return "rle" + std::to_string(info.param); });
 
 constexpr int kHugeSide = 14000;
 

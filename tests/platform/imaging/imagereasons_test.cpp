@@ -90,6 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"textFile", "jpg", [] { return QByteArray("not a picture at all, only words\n"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A PNG with a byte of its data damaged (its chunk's check no longer holds) shows the rows
+// before it, and says it is damaged.
+QByteArray pngWithADamagedByte()
+{
+    QByteArray png = test::encodedByQt(gradient(320, 240), "png");
+    const qsizetype idat = png.indexOf("IDAT");
+    png[idat + 4 + 4000] = char(png[idat + 4 + 4000] ^ 0x10);
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileReason,
+                         ::testing::Values(DamagedFile{"pngByteDamaged", "png", pngWithADamagedByte}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ImageReasons, ReaderTextsAndTheirFallbacks)
 {
     struct Case

@@ -1,12 +1,17 @@
 // PNG pictures read row by row and reduced as they are read, for thumbnails and display
 // copies: the result against the whole picture, every kind of PNG, interlaced files (read pass
 // by pass), cut files, and the memory a thumbnail of a huge picture takes.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagereasons.h"
+#include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
+
+#include <QtEndian>
 
 #include <png.h>
 
@@ -156,6 +161,171 @@ TEST(ReducedPngFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
     EXPECT_GT(qRed(corner), 240);
     EXPECT_LT(qGreen(corner), 15);
     EXPECT_NEAR(qBlue(corner), 200, 2);
+}
+
+// A PNG with a damaged byte (bit rot on a card or disk) shows what the same file cut at that
+// byte shows, saying it is damaged: the rows decoded before the damage, the rest plainly.
+struct PngChunk
+{
+    qsizetype at; // its length field
+    QByteArray type;
+    qsizetype length;
+};
+
+std::vector<PngChunk> chunksOf(const QByteArray& png)
+{
+    std::vector<PngChunk> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.push_back({at, png.mid(at + 4, 4), length});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+PngChunk nthIdat(const QByteArray& png, int n)
+{
+    for (const PngChunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT" && n-- == 0)
+            return chunk;
+    return {};
+}
+
+QByteArray noisePng(bool interlaced)
+{
+    const QString path = test::tempDir() + QStringLiteral("/noise.png");
+    uint32_t seed = 5;
+    if (!test::writePngFile(path, 300, 200, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int, png_bytep row) {
+            for (int i = 0; i < 300 * 3; ++i)
+                row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
+        }))
+        return {};
+    return test::readFile(path);
+}
+
+// The file with `bytes` flipped, and where the first of them stands.
+std::pair<QByteArray, qsizetype> flipped(QByteArray png, std::initializer_list<qsizetype> bytes)
+{
+    for (const qsizetype at : bytes)
+        png[at] = char(png[at] ^ 0x5A);
+    return {png, *bytes.begin()};
+}
+
+struct PngDamage
+{
+    const char* name;
+    // The damaged file, and the byte its reader must stop before.
+    std::function<std::pair<QByteArray, qsizetype>()> make;
+};
+
+class DamagedPng : public ::testing::TestWithParam<PngDamage>
+{
+};
+
+TEST_P(DamagedPng, ShowsTheRowsBeforeTheDamageOnEveryRoad)
+{
+    const auto [damaged, stop] = GetParam().make();
+    ASSERT_GT(stop, 0);
+    const QString path = test::tempDir() + QStringLiteral("/damaged.png");
+    const QString cutPath = test::tempDir() + QStringLiteral("/cut.png");
+    ASSERT_TRUE(test::writeFile(path, damaged));
+    ASSERT_TRUE(test::writeFile(cutPath, damaged.left(stop)));
+    const ImageLoad cut = loadImage(cutPath);
+    ASSERT_TRUE(cut.ok()) << cut.result.message.toStdString();
+    ASSERT_EQ(cut.incomplete, QStringLiteral("picture data ends early"));
+    const QSize size = cut.image.size();
+    const QRect rect(size.width() / 3, size.height() / 4, size.width() / 2, size.height() / 2);
+    const QSize half(size.width() / 2, size.height() / 2);
+    const ImageLoad whole = loadImage(path);
+    const ImageLoad sized = loadImageForSize(path, size);
+    const ImageLoad fromBytes = loadImageData(damaged);
+    const ImageLoad part = loadImageRegion(path, rect);
+    const ImageLoad reduced = loadImageForSize(path, half);
+    for (const ImageLoad* load : {&whole, &sized, &fromBytes, &part, &reduced}) {
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(load->incomplete, QStringLiteral("PNG data is damaged"));
+        EXPECT_EQ(load->fullSize, size);
+    }
+    EXPECT_EQ(whole.image, cut.image);
+    EXPECT_EQ(sized.image, cut.image);
+    EXPECT_EQ(fromBytes.image, cut.image);
+    EXPECT_EQ(part.image, cut.image.copy(rect));
+    EXPECT_EQ(reduced.image, loadImageForSize(cutPath, half).image);
+    EXPECT_EQ(incompleteReasonForUser(whole.incomplete),
+              QStringLiteral("不完全な画像: PNG のデータが途中から壊れています"));
+    // The note is the picture's: a rectangle above the damage, or above the cut, says it too.
+    const QRect top(0, 0, size.width() / 2, 2);
+    const ImageLoad topPart = loadImageRegion(path, top);
+    const ImageLoad topOfCut = loadImageRegion(cutPath, top);
+    ASSERT_TRUE(topPart.ok() && topOfCut.ok());
+    EXPECT_EQ(topPart.image, cut.image.copy(top));
+    EXPECT_EQ(topPart.incomplete, QStringLiteral("PNG data is damaged"));
+    EXPECT_EQ(topOfCut.incomplete, QStringLiteral("picture data ends early"));
+    // Some rows show, some are missing.
+    EXPECT_NE(cut.image.pixel(0, 0), kMissingPixel);
+    EXPECT_EQ(cut.image.pixel(size.width() - 1, size.height() - 1), kMissingPixel);
+}
+
+// A picture of 40 x 30 stored uncompressed, row 17's filter a value no encoder writes.
+std::pair<QByteArray, qsizetype> badFilterPng()
+{
+    constexpr int kWidth = 40, kHeight = 30, kBadRow = 17;
+    QByteArray rows;
+    for (int y = 0; y < kHeight; ++y) {
+        rows.append(char(y == kBadRow ? 9 : 0));
+        for (int i = 0; i < kWidth * 3; ++i)
+            rows.append(char((i * 7 + y * 13) & 0xFF));
+    }
+    // A zlib stream of stored blocks: its header, then the block's five bytes, then the rows.
+    const QByteArray png = test::pngWithData(kWidth, kHeight, qCompress(rows, 0).mid(4));
+    const PngChunk idat = nthIdat(png, 0);
+    return {png, idat.at + 8 + 2 + 5 + qsizetype(kBadRow) * (kWidth * 3 + 1)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedPng,
+    ::testing::Values(PngDamage{"data_byte",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 3);
+                                    return flipped(png, {idat.at + 8 + idat.length / 3});
+                                }},
+                      PngDamage{"data_byte_interlaced",
+                                [] {
+                                    const QByteArray png = noisePng(true);
+                                    const PngChunk idat = nthIdat(png, 9);
+                                    return flipped(png, {idat.at + 8 + idat.length / 2});
+                                }},
+                      // Only the check itself: the chunk's data is whole.
+                      PngDamage{"chunk_check",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 2);
+                                    return flipped(png, {idat.at + 8 + idat.length + 1});
+                                }},
+                      // No single byte explains the check: nothing of the chunk is trusted.
+                      PngDamage{"two_bytes_of_a_chunk",
+                                [] {
+                                    const QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 4);
+                                    auto [bytes, first] = flipped(png, {idat.at + 8 + 100, idat.at + 8 + 2000});
+                                    return std::pair(bytes, idat.at);
+                                }},
+                      PngDamage{"filter_byte", badFilterPng}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Damage before the first row leaves no picture, and says so.
+TEST(DamagedPngFile, BeforeItsFirstRowIsRefusedAsDamaged)
+{
+    const QByteArray png = noisePng(false);
+    const PngChunk idat = nthIdat(png, 0);
+    const QString path = test::tempDir() + QStringLiteral("/damaged.png");
+    ASSERT_TRUE(test::writeFile(path, flipped(png, {idat.at + 8}).first));
+    for (const ImageLoad& load : {loadImage(path), loadImageForSize(path, QSize(50, 50))}) {
+        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture);
+        EXPECT_EQ(load.result.message, QStringLiteral("PNG data is damaged"));
+        EXPECT_EQ(imageReasonForUser(load.result), QStringLiteral("PNG のデータが途中から壊れています"));
+    }
 }
 
 } // namespace

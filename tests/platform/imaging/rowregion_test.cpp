@@ -396,12 +396,13 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
         QByteArray file;
         ImageType type;  // whose row reader reads it
         bool incomplete; // shown with its missing part filled
+        const char* note = "picture data ends early";
     };
     const Case cases[] = {
         {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png, true},
         {"png interlaced cut", test::readFile(pngInterlaced).left(test::readFile(pngInterlaced).size() * 9 / 10),
          ImageType::Png, true},
-        {"png with a damaged byte", pngFlipped, ImageType::Png, false},
+        {"png with a damaged byte", pngFlipped, ImageType::Png, true, "PNG data is damaged"},
         {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff, false},
         {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff, false},
         {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif, true},
@@ -417,7 +418,7 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
         ASSERT_TRUE(read.has_value());
         if (c.incomplete) {
             ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
-            EXPECT_EQ(read->incomplete, QStringLiteral("picture data ends early"));
+            EXPECT_EQ(read->incomplete, QLatin1String(c.note));
             ASSERT_EQ(read->image.size(), bottom.size());
             bool filled = false;
             for (int y = 0; y < bottom.height(); ++y)

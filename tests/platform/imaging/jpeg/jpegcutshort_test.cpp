@@ -38,6 +38,14 @@ QByteArray baselinePhoto(int width, int height)
     return *jpeg::encode(test::pictureOf(width, height, false), 90);
 }
 
+// A photo, progressive or not, whole and cut where `keep` says.
+std::pair<QByteArray, QByteArray> cutPhoto(QSize size, bool progressive, qsizetype (*keep)(const QByteArray&))
+{
+    const QByteArray baseline = baselinePhoto(size.width(), size.height());
+    const QByteArray whole = progressive ? test::progressiveCopy(baseline) : baseline;
+    return {whole, whole.left(keep(whole))};
+}
+
 // Where the first scan's data ends: the first marker after it that is not a restart marker.
 qsizetype firstScanEnd(const QByteArray& bytes)
 {
@@ -73,9 +81,7 @@ TEST_P(CutShortJpeg, EveryRoadShowsWhatDecodedTheRestGreyAndSaysSo)
 {
     const CutCase& c = GetParam();
     const QSize size(640, 480);
-    const QByteArray baseline = baselinePhoto(size.width(), size.height());
-    const QByteArray whole = c.progressive ? test::progressiveCopy(baseline) : baseline;
-    const QByteArray cut = whole.left(c.keep(whole));
+    const auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
     const QString path = test::tempDir() + QStringLiteral("/cut.jpg");
     ASSERT_TRUE(test::writeFile(path, cut));
 
@@ -98,12 +104,12 @@ TEST_P(CutShortJpeg, EveryRoadShowsWhatDecodedTheRestGreyAndSaysSo)
     const ImageLoad held = jpeg::decode(cut);
     EXPECT_EQ(held.incomplete, kEndsEarly);
     EXPECT_EQ(held.image, full.image);
-    for (const QRect rect : {QRect(QPoint(0, 0), size), QRect(520, 380, 100, 90)}) {
+    // Every rectangle carries the picture's note, the one above the cut too.
+    for (const QRect rect : {QRect(QPoint(0, 0), size), QRect(520, 380, 100, 90), QRect(10, 0, 100, 16)}) {
         const ImageLoad part = loadImageRegion(path, rect);
         ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
         EXPECT_EQ(part.image, full.image.copy(rect)) << rect.x();
-        if (rect.y() == 0)
-            EXPECT_EQ(part.incomplete, kEndsEarly);
+        EXPECT_EQ(part.incomplete, kEndsEarly) << rect.x() << "," << rect.y();
     }
     if (c.progressive) {
         const std::optional<ImageLoad> bands = jpeg::decodeProgressiveInBands(cut, 8, 64 << 10);
@@ -155,6 +161,72 @@ TEST(CutShortJpegEdges, BeforeTheFirstScanRefusedWithoutTheEndMarkerWhole)
     EXPECT_TRUE(load.incomplete.isEmpty());
     EXPECT_EQ(load.image, jpeg::decode(whole).image);
 }
+
+// The note is the picture's, on every road: a file that lacks only its end marker is whole,
+// progressive or not; one that lacks a scan, or part of one, is not, also where a road passes
+// over that scan's data (the thumbnail of a progressive file reads no luminance detail).
+struct EndCase
+{
+    const char* name;
+    bool progressive;
+    qsizetype (*keep)(const QByteArray& whole);
+    bool incomplete;
+};
+
+// Where the last scan's data starts.
+qsizetype lastScanData(const QByteArray& w)
+{
+    const qsizetype sos = w.lastIndexOf("\xFF\xDA");
+    return sos + 2 + ((uchar(w[sos + 2]) << 8) | uchar(w[sos + 3]));
+}
+
+class JpegEnd : public testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(JpegEnd, EveryRoadGivesThePicturesNote)
+{
+    const EndCase& c = GetParam();
+    const QSize size(640, 480);
+    const auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
+    const QString path = test::tempDir() + QStringLiteral("/end.jpg");
+    ASSERT_TRUE(test::writeFile(path, cut));
+    const QString note = c.incomplete ? kEndsEarly : QString();
+    struct Road
+    {
+        const char* name;
+        ImageLoad load;
+    };
+    std::vector<Road> roads = {{"whole", loadImage(path)},
+                               {"thumbnail", loadImageForSize(path, QSize(80, 60))},
+                               {"half", loadImageForSize(path, QSize(320, 240))},
+                               {"bytes", loadImageData(cut)},
+                               {"top_rectangle", loadImageRegion(path, QRect(40, 0, 200, 24))},
+                               {"bottom_rectangle", loadImageRegion(path, QRect(400, 440, 200, 40))}};
+    if (c.progressive) {
+        std::optional<ImageLoad> bands = jpeg::decodeProgressiveInBands(cut, 8, 64 << 10);
+        ASSERT_TRUE(bands.has_value());
+        roads.push_back({"bands", *bands});
+    }
+    for (const Road& road : roads) {
+        ASSERT_TRUE(road.load.ok()) << road.name << ": " << road.load.result.message.toStdString();
+        EXPECT_EQ(road.load.incomplete, note) << road.name;
+    }
+    if (!c.incomplete)
+        EXPECT_EQ(roads[0].load.image, jpeg::decode(whole).image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, JpegEnd,
+    testing::Values(
+        EndCase{"baseline_without_its_end_marker", false, [](const QByteArray& w) { return w.size() - 2; }, false},
+        EndCase{"progressive_without_its_end_marker", true, [](const QByteArray& w) { return w.size() - 2; }, false},
+        EndCase{"progressive_without_its_last_scan", true,
+                [](const QByteArray& w) { return w.lastIndexOf("\xFF\xDA"); }, true},
+        EndCase{"progressive_cut_inside_its_last_scan", true,
+                [](const QByteArray& w) { return (lastScanData(w) + w.size()) / 2; }, true},
+        EndCase{"baseline_cut_below_the_top_rectangle", false, [](const QByteArray& w) { return w.size() / 2; }, true}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A motion photo: the picture, then a video after its end marker. Only the picture is read.
 TEST(JpegFileBounds, TheDataAfterThePicturesEndIsNeverRead)

@@ -357,15 +357,15 @@ TEST_F(TempFiles, CutOrDamagedFileFailsAndSaysWhy)
     const Coding c{"colour420", 3, 2, 2, 0, false};
     const QSize size(160, 120);
     const QByteArray whole = progressiveFile(c, size.width(), size.height());
-    // Cut in the first scan, in a later one, and just before the end-of-image marker: what the
-    // scans hold, as the whole decode shows it, and incomplete.
+    // Cut in the first scan and in a later one: what the scans hold, as the whole decode shows
+    // it, and incomplete. Only the end-of-image marker missing: whole.
     for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4, whole.size() - 2}) {
         SCOPED_TRACE(keep);
         const QRect rect(10, 10, 50, 50);
         const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(write(whole.left(keep)), rect, size);
         ASSERT_TRUE(load.has_value());
         ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
-        EXPECT_EQ(load->incomplete, QStringLiteral("JPEG data ends early"));
+        EXPECT_EQ(load->incomplete, keep == whole.size() - 2 ? QString() : QStringLiteral("JPEG data ends early"));
         EXPECT_EQ(load->image, wholeCut(whole.left(keep), rect));
     }
     // A scan whose band ends before it starts: refused. A scan's data overwritten with a code
