@@ -489,8 +489,8 @@ bool firstCutGivesARow(CutStrips& cutStrips, TIFF* tif, const Form& form, const 
 std::vector<uint8_t> lineBuffer(TIFF* tif, const Form& form)
 {
     const size_t converted = size_t(form.width) * form.samples * std::max(1, (form.bits + 7) / 8);
-    return std::vector<uint8_t>(std::max({static_cast<size_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0)),
-                                          converted, size_t(1)}));
+    return std::vector<uint8_t>(
+        std::max({static_cast<size_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0)), converted, size_t(1)}));
 }
 
 // A picture in strips with its samples together: the wanted rows through libtiff's scanline
@@ -625,11 +625,10 @@ bool floatCells(TIFF* tif, const Form& form, uint32_t top, uint32_t left, uint32
             // The part's rows and columns needed, at least.
             const tmsize_t needed = tmsize_t((cellRows - 1) * lineBytes + cellColumns * pixelBytes);
             for (int p = 0; p < planes; ++p) {
-                const tmsize_t got =
-                    tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, uint16_t(p)), units[size_t(p)].data(),
-                                                unitBytes)
-                          : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, uint16_t(p)), units[size_t(p)].data(),
-                                                 unitBytes);
+                const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, uint16_t(p)),
+                                                                 units[size_t(p)].data(), unitBytes)
+                                           : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, uint16_t(p)),
+                                                                  units[size_t(p)].data(), unitBytes);
                 if (got < needed)
                     return false;
             }
@@ -638,7 +637,8 @@ bool floatCells(TIFF* tif, const Form& form, uint32_t top, uint32_t left, uint32
                 for (uint32_t c = 0; c < cellColumns; ++c) {
                     const size_t at = r * lineBytes + c * pixelBytes;
                     for (int k = 0; k < used; ++k)
-                        sample[k] = form.contig ? units[0].data() + at + size_t(k) * bytes : units[size_t(k)].data() + at;
+                        sample[k] =
+                            form.contig ? units[0].data() + at + size_t(k) * bytes : units[size_t(k)].data() + at;
                     out[size_t(y - top + r) * columns + (x - left + c)] = floatPixel(form, sample);
                 }
             }
@@ -774,8 +774,8 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     const Parts parts(tif.get(), device->size());
     device->seek(0);
     if (readsByRows(tif.get(), form)) {
-        const qint64 line = std::max<qint64>(TIFFScanlineSize64(tif.get()),
-                                             qint64(form.width) * form.samples * ((form.bits + 7) / 8));
+        const qint64 line =
+            std::max<qint64>(TIFFScanlineSize64(tif.get()), qint64(form.width) * form.samples * ((form.bits + 7) / 8));
         // A strip cut short is read again beside the file's own reader, its byte counts
         // rewritten.
         const qint64 again = parts.cut() ? stored + qint64(parts.count()) * 8 : 0;
@@ -839,8 +839,7 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     // Incomplete where a pixel of the picture, wanted or not, is filled: a part past the end,
     // or a row of a part cut short that the file does not decide (tiles and strips read in
     // bands show none of a part cut short).
-    const bool filled =
-        parts.anyMissing() || (parts.cut() && (!byRows || !cutStrips.everyRowDecided(parts, line)));
+    const bool filled = parts.anyMissing() || (parts.cut() && (!byRows || !cutStrips.everyRowDecided(parts, line)));
     if (load.ok() && filled)
         load.incomplete = dataEndsEarly();
     return load;

@@ -401,43 +401,44 @@ QRgb associatedFloatPixel(int x, int y)
 
 INSTANTIATE_TEST_SUITE_P(
     FloatTiffs, RoadsAgree,
-    ::testing::Values(
-        AgreeCase{"tiff_float_rgb_strips_predictor",
-                  [](const QString& path) {
-                      test::FloatTiff f{kWidth, kHeight, 3};
-                      f.rowsPerStrip = 4;
-                      f.predictor = PREDICTOR_FLOATINGPOINT;
-                      return test::writeFloatTiff(path, f, rgbFloatValue);
-                  },
-                  rgbFloatPixel},
-        AgreeCase{"tiff_float_grey_tiles",
-                  [](const QString& path) {
-                      test::FloatTiff f{kWidth, kHeight, 1};
-                      f.tileSide = 16;
-                      f.compression = COMPRESSION_LZW;
-                      return test::writeFloatTiff(path, f,
-                                                  [](int x, int y, int) { return level(greyFloatLevel(x, y)); });
-                  },
-                  greyFloatPixel},
-        AgreeCase{"tiff_half_rgba_planes_unassociated",
-                  [](const QString& path) {
-                      test::FloatTiff f{kWidth, kHeight, 3, test::Alpha::Unassociated, 16, PLANARCONFIG_SEPARATE};
-                      f.rowsPerStrip = 5;
-                      return test::writeFloatTiff(path, f, [](int x, int y, int c) {
-                          return c == 3 ? (opaqueAt(x) ? 1.0 : 0.2) : level(alphaFloatLevel(x, y, c));
-                      });
-                  },
-                  unassociatedFloatPixel},
-        AgreeCase{"tiff_double_grey_associated_alpha_tiles_planes",
-                  [](const QString& path) {
-                      test::FloatTiff f{kWidth, kHeight, 1, test::Alpha::Associated, 64, PLANARCONFIG_SEPARATE, 16};
-                      f.compression = COMPRESSION_NONE;
-                      return test::writeFloatTiff(path, f, [](int x, int y, int c) {
-                          const double alpha = opaqueAt(x) ? 1.0 : 0.6;
-                          return c == 1 ? alpha : level(alphaFloatLevel(x, y, 0)) * alpha;
-                      });
-                  },
-                  associatedFloatPixel}),
+    ::testing::Values(AgreeCase{"tiff_float_rgb_strips_predictor",
+                                [](const QString& path) {
+                                    test::FloatTiff f{kWidth, kHeight, 3};
+                                    f.rowsPerStrip = 4;
+                                    f.predictor = PREDICTOR_FLOATINGPOINT;
+                                    return test::writeFloatTiff(path, f, rgbFloatValue);
+                                },
+                                rgbFloatPixel},
+                      AgreeCase{"tiff_float_grey_tiles",
+                                [](const QString& path) {
+                                    test::FloatTiff f{kWidth, kHeight, 1};
+                                    f.tileSide = 16;
+                                    f.compression = COMPRESSION_LZW;
+                                    return test::writeFloatTiff(
+                                        path, f, [](int x, int y, int) { return level(greyFloatLevel(x, y)); });
+                                },
+                                greyFloatPixel},
+                      AgreeCase{"tiff_half_rgba_planes_unassociated",
+                                [](const QString& path) {
+                                    test::FloatTiff f{
+                                        kWidth, kHeight, 3, test::Alpha::Unassociated, 16, PLANARCONFIG_SEPARATE};
+                                    f.rowsPerStrip = 5;
+                                    return test::writeFloatTiff(path, f, [](int x, int y, int c) {
+                                        return c == 3 ? (opaqueAt(x) ? 1.0 : 0.2) : level(alphaFloatLevel(x, y, c));
+                                    });
+                                },
+                                unassociatedFloatPixel},
+                      AgreeCase{"tiff_double_grey_associated_alpha_tiles_planes",
+                                [](const QString& path) {
+                                    test::FloatTiff f{
+                                        kWidth, kHeight, 1, test::Alpha::Associated, 64, PLANARCONFIG_SEPARATE, 16};
+                                    f.compression = COMPRESSION_NONE;
+                                    return test::writeFloatTiff(path, f, [](int x, int y, int c) {
+                                        const double alpha = opaqueAt(x) ? 1.0 : 0.6;
+                                        return c == 1 ? alpha : level(alphaFloatLevel(x, y, 0)) * alpha;
+                                    });
+                                },
+                                associatedFloatPixel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -174,8 +174,7 @@ bool writeFloatTiff(const QString& path, const FloatTiff& f, const std::function
                     ok = TIFFWriteTile(tif, tile.data(), tx, ty, 0, uint16_t(plane)) >= 0;
                 }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-                     f.rowsPerStrip ? f.rowsPerStrip : TIFFDefaultStripSize(tif, 0));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, f.rowsPerStrip ? f.rowsPerStrip : TIFFDefaultStripSize(tif, 0));
         std::vector<uint8_t> row(size_t(f.width) * perPixel * bytes);
         for (int plane = 0; plane < planes && ok; ++plane)
             for (int y = 0; y < f.height && ok; ++y) {

@@ -4,8 +4,8 @@
 // memory a thumbnail of a huge picture takes.
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/imageregion.h"
 #include "platform/imaging/imagereasons.h"
+#include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/platform/imaging/tiffkinds.h"
@@ -267,8 +267,7 @@ TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
 // back: bytes guessed past a cut repeat them in the wrong place. None is the plain fill.
 QRgb blockColour(int x, int y)
 {
-    static const QRgb kColours[] = {qRgb(226, 226, 226), qRgb(226, 136, 214), qRgb(10, 20, 30),
-                                    qRgb(255, 255, 255)};
+    static const QRgb kColours[] = {qRgb(226, 226, 226), qRgb(226, 136, 214), qRgb(10, 20, 30), qRgb(255, 255, 255)};
     uint32_t h = (uint32_t(x / 4) * 40503u) ^ (uint32_t(y / 2) * 69069u) ^ 4055616904u;
     h = (h ^ (h >> 13)) * 0x5bd1e995u;
     return kColours[(h ^ (h >> 15)) % 4];
@@ -289,8 +288,7 @@ TEST(ReducedTiffFile, EveryCutShowsOnlyWhatItsBytesDecide)
     for (const auto& kind : kinds) {
         const QString written = test::tempDir() + QStringLiteral("/repeating.tif");
         ASSERT_TRUE(test::writeTiffFile(
-            written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); },
-            kStripRows));
+            written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, kStripRows));
         const QByteArray whole = test::tiffDirectoryFirst(written);
         const ImageLoad original = loadImageData(whole);
         ASSERT_TRUE(original.ok() && original.incomplete.isEmpty()) << kind.name;
