@@ -782,6 +782,9 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
         return kept + line + qint64(form.width) * 4 + stored + again;
     }
     const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), form);
+    // Floating-point samples in parts too large for a band are refused before anything is held.
+    if (!bandRows && conversion.floating())
+        return 0;
     if (!bandRows)
         return std::nullopt;
     const qint64 decodedUnit = TIFFIsTiled(tif.get()) ? TIFFTileSize64(tif.get()) : TIFFStripSize64(tif.get());
@@ -818,9 +821,16 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return ImageLoad::failure(ImageStatus::BadArgument, why, fullSize);
     const Form& form = conversion.form();
     const bool byRows = readsByRows(tif.get(), form);
-    if (!byRows && !bandRowsFor(tif.get(), form))
+    if (!byRows && !bandRowsFor(tif.get(), form)) {
+        // Qt's reader would hold floating-point samples whole at 16 bytes a pixel, and misreads
+        // them in planes apart.
+        if (conversion.floating())
+            return ImageLoad::failure(ImageStatus::TooLarge,
+                                      QStringLiteral("floating-point samples in parts too large to read in bands"),
+                                      fullSize);
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
                                   fullSize);
+    }
     const Parts parts(tif.get(), device->size());
     CutStrips cutStrips(device, tif.get(), rowsPerUnit(tif.get(), form.height), form.height);
     std::vector<uint8_t> line = lineBuffer(tif.get(), form);

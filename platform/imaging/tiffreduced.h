@@ -28,7 +28,8 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 // box, as QImage::Format_RGB32, transparent parts laid on white. ImageLoad::fullSize is the
 // picture's own size. A picture that libtiff cannot convert, or whose one row of tiles (or
 // of strips of separate planes) would take more than a bounded band of memory, fails with
-// BadArgument (the caller decodes it whole); damaged data fails with NotAPicture. Of a file cut
+// BadArgument (the caller decodes it whole; one of floating-point samples is refused as too
+// large); damaged data fails with NotAPicture. Of a file cut
 // short, the strips or tiles past its end and the rows of a strip cut by it that its bytes do
 // not decide are kMissingPixel, and ImageLoad::incomplete says so wherever in the picture such
 // a pixel is, whichever part is wanted; one holding no row fails.
@@ -36,7 +37,8 @@ ImageLoad decodeReduced(QIODevice* device, int factor);
 
 // The memory decodeReduced(device, factor) takes at its peak: the result, a row or band, and
 // the largest strip or tile libtiff may read whole. Nothing when it would fail with
-// BadArgument, so that the caller counts the whole decode. The device is left at its start.
+// BadArgument, so that the caller counts the whole decode; 0 when it refuses the picture
+// before holding anything. The device is left at its start.
 std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor);
 
 } // namespace zv::tiff

@@ -290,17 +290,17 @@ QByteArray zerosStream(qint64 total)
     return out;
 }
 
-// A TIFF of 7000 x 7000 floating-point samples (an HDR merge's), red in its top left 16 x 16
-// pixels and blue elsewhere: RGB in strips, or one channel in tiles (grey levels of 0.25 and 0.75).
-QByteArray floatTiff(bool greyTiles)
+// A TIFF of floating-point samples (an HDR merge's), red in its top left 16 x 16 pixels and
+// blue elsewhere: RGB, or one channel (grey levels of 0.25 and 0.75); in strips, or in tiles of
+// `tileSide`.
+QByteArray floatTiff(int side, int colours, uint32_t tileSide = 0)
 {
     const QString path = test::tempDir() + QStringLiteral("/float.tif");
-    test::FloatTiff f{7000, 7000, greyTiles ? 1 : 3};
-    if (greyTiles)
-        f.tileSide = 256;
-    const bool written = test::writeFloatTiff(path, f, [greyTiles](int x, int y, int c) {
+    test::FloatTiff f{side, side, colours};
+    f.tileSide = tileSide;
+    const bool written = test::writeFloatTiff(path, f, [colours](int x, int y, int c) {
         const bool corner = x < 16 && y < 16;
-        if (greyTiles)
+        if (colours == 1)
             return corner ? 0.25 : 0.75;
         const QRgb colour = corner ? kRed : kBlue;
         return (c == 0 ? qRed(colour) : c == 1 ? qGreen(colour) : qBlue(colour)) / 255.0;
@@ -442,9 +442,11 @@ INSTANTIATE_TEST_SUITE_P(
                 [](int, int y) { return y < 2000 ? kBlue : kMissingPixel; }},
         // Floating-point samples are read in bands as the other TIFFs, never whole at 16
         // bytes a pixel.
-        Hostile{"tiff_float", [] { return floatTiff(false); }, QSize(7000, 7000), redCornerOnBlue},
-        Hostile{"tiff_float_grey_tiles", [] { return floatTiff(true); }, QSize(7000, 7000),
+        Hostile{"tiff_float", [] { return floatTiff(7000, 3); }, QSize(7000, 7000), redCornerOnBlue},
+        Hostile{"tiff_float_grey_tiles", [] { return floatTiff(7000, 1, 256); }, QSize(7000, 7000),
                 [](int x, int y) { return x < 16 && y < 16 ? qRgb(64, 64, 64) : qRgb(191, 191, 191); }},
+        // A row of its tiles would take more than a band: refused, never read whole.
+        Hostile{"tiff_float_huge_tiles", [] { return floatTiff(4100, 1, 4096); }, QSize(4100, 4100), {}},
         // A kilobyte of it: too few bytes to be the start of it.
         Hostile{"tiff_cut_claiming", [] { return cutTiff(1024); }, QSize(14000, 14000), {}},
         // Two rows of codes claiming 14000 x 14000 pixels: too few bytes to be the start of it.
@@ -461,7 +463,7 @@ TEST(BoundedRoadsFloatTiff, WholeTakesWhatAnEightBitTiffTakes)
 {
     const QString floats = test::tempDir() + QStringLiteral("/whole-float.tif");
     const QString bytes = test::tempDir() + QStringLiteral("/whole-8bit.tif");
-    ASSERT_TRUE(writeBytes(floats, floatTiff(false)));
+    ASSERT_TRUE(writeBytes(floats, floatTiff(7000, 3)));
     const QByteArray row = test::rgbRow(7000, 0, [](int, int) { return kBlue; });
     ASSERT_TRUE(test::writeTiffFile(bytes, 7000, 7000, 8, [&](int) { return row; }));
     qint64 growth[2] = {};
