@@ -421,39 +421,52 @@ public:
     }
 
 private:
+    bool uncompressed() const { return m_compression == COMPRESSION_NONE; }
+
+    // The file seen so that its strips cut short decode only what its bytes decide: an
+    // uncompressed one whole, its missing bytes zeros (of which no row kept is made); another
+    // ending at the file's end. Opened once for every strip cut short; null when none can be.
+    TIFF* cutView()
+    {
+        if (m_opened)
+            return m_cut.get();
+        m_opened = true;
+        m_client.device = m_device;
+        const qint64 fileSize = m_device->size();
+        if (uncompressed()) {
+            const uint32_t count = TIFFNumberOfStrips(m_tif);
+            uint64_t end = 0;
+            for (uint32_t i = 0; i < count; ++i)
+                end = std::max(end, TIFFGetStrileOffset(m_tif, i) + TIFFGetStrileByteCount(m_tif, i));
+            m_client.padTo = qint64(std::min<uint64_t>(end, uint64_t(fileSize + kMaxPadBytes)));
+        } else if (m_compression == COMPRESSION_PACKBITS || m_compression == COMPRESSION_LZW ||
+                   m_compression == COMPRESSION_ADOBE_DEFLATE || m_compression == COMPRESSION_DEFLATE) {
+            m_client.rewrite = countsEndingAtFileEnd(m_device);
+        }
+        if (m_client.padTo > 0 || m_client.rewrite)
+            m_cut = openTiff(m_client);
+        m_device->seek(0);
+        return m_cut.get();
+    }
+
     uint32_t readRows(uint32_t strip, uint32_t first, uint32_t last, std::vector<uint8_t>& line, const TakeRow& take)
     {
-        const bool uncompressed = m_compression == COMPRESSION_NONE;
-        if (!uncompressed && m_compression != COMPRESSION_PACKBITS && m_compression != COMPRESSION_LZW &&
-            m_compression != COMPRESSION_ADOBE_DEFLATE && m_compression != COMPRESSION_DEFLATE)
-            return 0;
         const uint64_t offset = TIFFGetStrileOffset(m_tif, strip);
         const uint64_t bytes = TIFFGetStrileByteCount(m_tif, strip);
         const qint64 fileSize = m_device->size();
         const tmsize_t lineBytes = TIFFScanlineSize(m_tif);
-        if (lineBytes <= 0 || offset >= uint64_t(fileSize))
-            return 0;
-        Client client;
-        client.device = m_device;
+        TIFF* cut = lineBytes > 0 && offset < uint64_t(fileSize) ? cutView() : nullptr;
         uint32_t most = last - first + 1;
-        if (uncompressed) {
-            // The strip read whole, its missing bytes zeros, of which no row kept is made.
-            client.padTo = qint64(std::min<uint64_t>(offset + bytes, uint64_t(fileSize + kMaxPadBytes)));
-            most = std::min<uint64_t>(most, (uint64_t(fileSize) - offset) / uint64_t(lineBytes));
-        } else {
-            client.rewrite = countsEndingAtFileEnd(m_device);
-            if (!client.rewrite)
-                return 0;
-        }
-        const TiffHandle cut = openTiff(client);
-        const uint64_t expected = uncompressed ? bytes : uint64_t(fileSize) - offset;
+        if (uncompressed())
+            most = std::min<uint64_t>(most, (uint64_t(fileSize) - offset) / uint64_t(std::max<tmsize_t>(lineBytes, 1)));
+        const uint64_t expected = uncompressed() ? bytes : uint64_t(fileSize) - offset;
         // The same strip as the file read as it is, or none.
         uint32_t rows = 0;
-        if (cut && !TIFFIsTiled(cut.get()) && TIFFComputeStrip(cut.get(), first, 0) == strip &&
-            TIFFGetStrileOffset(cut.get(), strip) == offset && TIFFGetStrileByteCount(cut.get(), strip) == expected &&
-            TIFFScanlineSize(cut.get()) == lineBytes) {
+        if (cut && !TIFFIsTiled(cut) && TIFFComputeStrip(cut, first, 0) == strip &&
+            TIFFGetStrileOffset(cut, strip) == offset && TIFFGetStrileByteCount(cut, strip) == expected &&
+            TIFFScanlineSize(cut) == lineBytes) {
             for (; rows < most; ++rows) {
-                if (TIFFReadScanline(cut.get(), line.data(), first + rows, 0) < 0)
+                if (TIFFReadScanline(cut, line.data(), first + rows, 0) < 0)
                     break;
                 take(first + rows, line.data());
             }
@@ -467,6 +480,9 @@ private:
     uint32_t m_stripRows;
     uint32_t m_height;
     uint16_t m_compression = COMPRESSION_NONE;
+    Client m_client;
+    TiffHandle m_cut;
+    bool m_opened = false;
     QHash<uint32_t, bool> m_allDecided;
 };
 
@@ -625,6 +641,9 @@ bool floatCells(TIFF* tif, const Form& form, uint32_t top, uint32_t left, uint32
             // The part's rows and columns needed, at least.
             const tmsize_t needed = tmsize_t((cellRows - 1) * lineBytes + cellColumns * pixelBytes);
             for (int p = 0; p < planes; ++p) {
+                // A damaged part may decode to fewer bytes than libtiff says: the rest is zeros,
+                // not the part before, so that every road shows it alike.
+                std::fill(units[size_t(p)].begin(), units[size_t(p)].end(), uint8_t(0));
                 const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, uint16_t(p)),
                                                                  units[size_t(p)].data(), unitBytes)
                                            : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, uint16_t(p)),
