@@ -127,6 +127,15 @@ bool dataCoversHeader(QIODevice* device, ImageType type)
     return true;
 }
 
+// A TIFF cut short before its directory (libtiff writes it after the pixels) is refused as such,
+// not as a file whose header gives no size.
+std::optional<ImageResult> tiffCutBeforeDirectory(QIODevice* device, ImageType type)
+{
+    if (type == ImageType::Tiff && tiff::endsBeforeDirectory(device))
+        return notAPicture(tiff::endsBeforeItsDirectory());
+    return std::nullopt;
+}
+
 // Decodes a Qt-read type from a device; the header's size is checked before the pixels are read.
 ImageLoad readWithQt(QIODevice* device, ImageType type)
 {
@@ -136,6 +145,10 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     if (type == ImageType::Png)
         device = &withoutTexts.emplace(device);
     ImageLoad load;
+    if (std::optional<ImageResult> cut = tiffCutBeforeDirectory(device, type)) {
+        load.result = *cut;
+        return load;
+    }
     // Read while the device still stands at the file's start.
     const std::optional<QSize> ownSize = ownHeaderSize(device, type);
     if (ownSize) {
@@ -250,8 +263,10 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         // Qt's reader also takes associated alpha at its word: colours larger than their alpha
         // (written unmultiplied) wrap when laid on white, where ours clamps them.
         // Qt's reader refuses a file cut short whole, where ours shows the strips or tiles held.
+        // Qt's reader holds floating-point samples whole at 16 bytes a pixel, misreads them in
+        // planes apart and refuses them in grey, where ours reads them as the other TIFFs.
         qtMisreads = (directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha)) ||
-                     directory->associatedAlpha || directory->cut;
+                     directory->associatedAlpha || directory->cut || directory->floatingPoint;
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
@@ -437,6 +452,10 @@ ImageInfo infoOf(QIODevice* device, ImageType type)
             info.size = *size;
         else
             info.result = notAPicture(why);
+        return info;
+    }
+    if (std::optional<ImageResult> cut = tiffCutBeforeDirectory(device, type)) {
+        info.result = *cut;
         return info;
     }
     allowLargePictures();

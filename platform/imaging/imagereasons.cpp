@@ -45,6 +45,8 @@ constexpr Reason kReasons[] = {
     {"damaged Windows metafile", "メタファイルのデータが壊れています"},
     {"picture differs from its header", "画像のデータがヘッダーと合いません"},
     {"picture header gives no size", "画像のヘッダーに大きさがありません"},
+    {"the TIFF file ends before its directory",
+     "ファイルが途中で終わっていて、TIFF の画像の情報（ディレクトリ）がありません"},
     {"metafile header gives no size", "メタファイルのヘッダーに大きさがありません"},
     // The texts of the JPEG library itself.
     {"Premature end of JPEG file", "JPEG のデータが途中で終わっています"},

@@ -23,6 +23,7 @@ enum Tag : quint16 {
     TileOffsets = 324,
     TileByteCounts = 325,
     ExtraSamples = 338,
+    SampleFormat = 339,
 };
 
 enum Type : quint16 { Byte = 1, Short = 3, Long = 4 };
@@ -45,6 +46,7 @@ public:
     }
     quint16 u16(const char* p) const { return m_big ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p); }
     quint32 u32(const char* p) const { return m_big ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p); }
+    bool bigEndian() const { return m_big; }
 
 private:
     QIODevice* m_device;
@@ -90,6 +92,38 @@ std::optional<quint32> single(const Reader& r, const Entry& e)
     return v ? std::optional(v->first()) : std::nullopt;
 }
 
+// The first directory's entries, each with where it stands in the file; nothing when the file
+// is no TIFF or its directory lies past its end. The device's position is left where it is.
+struct Parsed
+{
+    Reader r;
+    QHash<quint16, Entry> tags;
+    QHash<quint16, qint64> entryAt;
+};
+
+std::optional<Parsed> parseDirectory(QIODevice* device)
+{
+    const QByteArray head = device->seek(0) ? device->read(8) : QByteArray();
+    if (head.size() < 8 || !(head.startsWith("II*\0") || head.startsWith(QByteArray("MM\0*", 4))))
+        return std::nullopt;
+    Parsed p{Reader(device, head.at(0) == 'M'), {}, {}};
+    const quint32 ifd = p.r.u32(head.constData() + 4);
+    const QByteArray countBytes = p.r.at(ifd, 2);
+    if (countBytes.size() < 2)
+        return std::nullopt;
+    const quint16 count = p.r.u16(countBytes.constData());
+    const QByteArray entries = p.r.at(qint64(ifd) + 2, qint64(count) * 12);
+    if (entries.size() < qint64(count) * 12)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const char* e = entries.constData() + i * 12;
+        const quint16 tag = p.r.u16(e);
+        p.tags.insert(tag, Entry{p.r.u16(e + 2), p.r.u32(e + 4), QByteArray(e + 8, 4)});
+        p.entryAt.insert(tag, qint64(ifd) + 2 + qint64(i) * 12);
+    }
+    return p;
+}
+
 } // namespace
 
 std::optional<Directory> readDirectory(QIODevice* device)
@@ -99,24 +133,11 @@ std::optional<Directory> readDirectory(QIODevice* device)
         device->seek(start);
         return d;
     };
-    const QByteArray head = device->seek(0) ? device->read(8) : QByteArray();
-    if (head.size() < 8 || !(head.startsWith("II*\0") || head.startsWith(QByteArray("MM\0*", 4))))
+    const std::optional<Parsed> parsed = parseDirectory(device);
+    if (!parsed)
         return restore(std::nullopt);
-    const Reader r(device, head.at(0) == 'M');
-    const quint32 ifd = r.u32(head.constData() + 4);
-    const QByteArray countBytes = r.at(ifd, 2);
-    if (countBytes.size() < 2)
-        return restore(std::nullopt);
-    const quint16 count = r.u16(countBytes.constData());
-    const QByteArray entries = r.at(qint64(ifd) + 2, qint64(count) * 12);
-    if (entries.size() < qint64(count) * 12)
-        return restore(std::nullopt);
-
-    QHash<quint16, Entry> tags;
-    for (int i = 0; i < count; ++i) {
-        const char* p = entries.constData() + i * 12;
-        tags.insert(r.u16(p), Entry{r.u16(p + 2), r.u32(p + 4), QByteArray(p + 8, 4)});
-    }
+    const Reader& r = parsed->r;
+    const QHash<quint16, Entry>& tags = parsed->tags;
     const auto number = [&](Tag tag, quint32 fallback) -> std::optional<quint32> {
         if (!tags.contains(tag))
             return fallback;
@@ -148,6 +169,11 @@ std::optional<Directory> readDirectory(QIODevice* device)
         d.bitsPerSample = 1;
     }
     d.planesApart = number(PlanarConfiguration, 1).value_or(1) == 2;
+    // One format a sample, or one for all.
+    if (tags.contains(SampleFormat)) {
+        const auto formats = values(r, tags.value(SampleFormat), 0xFFFF);
+        d.floatingPoint = formats && formats->first() == 3;
+    }
     if (tags.contains(ExtraSamples)) {
         if (const auto extra = values(r, tags.value(ExtraSamples), 0xFFFF)) {
             d.unassociatedAlpha = extra->contains(2);
@@ -219,6 +245,75 @@ bool dataCoversHeader(QIODevice* device)
     constexpr qint64 kDensest = 3641; // LZW's, the largest of the ratios above
     const auto held = qint64(double(needed) * std::min(1.0, d->partsHeld / double(std::max<qint64>(1, d->parts))));
     return (d->dataBytes + slack) >= held / ratio && (d->dataBytes + slack) >= needed / kDensest;
+}
+
+bool endsBeforeDirectory(QIODevice* device)
+{
+    const qint64 start = device->pos();
+    const QByteArray head = device->seek(0) ? device->read(8) : QByteArray();
+    bool ends = false;
+    if (head.size() == 8 && (head.startsWith("II*\0") || head.startsWith(QByteArray("MM\0*", 4)))) {
+        const Reader r(device, head.at(0) == 'M');
+        const qint64 ifd = r.u32(head.constData() + 4);
+        const QByteArray countBytes = r.at(ifd, 2);
+        if (ifd >= 8 && countBytes.size() < 2) {
+            ends = true;
+        } else if (ifd >= 8) {
+            const qint64 count = r.u16(countBytes.constData());
+            const QByteArray entries = r.at(ifd + 2, count * 12);
+            ends = entries.size() < count * 12;
+            // The tables the pixels need, where they stand out of the directory.
+            for (qint64 i = 0; !ends && i < count; ++i) {
+                const char* e = entries.constData() + i * 12;
+                const quint16 tag = r.u16(e);
+                if (tag != StripOffsets && tag != StripByteCounts && tag != TileOffsets && tag != TileByteCounts &&
+                    tag != BitsPerSample)
+                    continue;
+                const qint64 bytes = qint64(r.u32(e + 4)) * typeBytes(r.u16(e + 2));
+                ends = bytes > 4 && qint64(r.u32(e + 8)) + bytes > r.fileSize();
+            }
+        }
+    }
+    device->seek(start);
+    return ends;
+}
+
+std::optional<CountsRewrite> countsEndingAtFileEnd(QIODevice* device)
+{
+    const qint64 start = device->pos();
+    const auto restore = [&](std::optional<CountsRewrite> rewrite) {
+        device->seek(start);
+        return rewrite;
+    };
+    const std::optional<Parsed> parsed = parseDirectory(device);
+    if (!parsed)
+        return restore(std::nullopt);
+    const Reader& r = parsed->r;
+    const bool tiled = parsed->tags.contains(TileOffsets);
+    const Tag countsTag = tiled ? TileByteCounts : StripByteCounts;
+    const Entry counts = parsed->tags.value(countsTag);
+    const int size = typeBytes(counts.type);
+    const auto offsets = values(r, parsed->tags.value(tiled ? TileOffsets : StripOffsets), kMaxParts);
+    const auto claimed = values(r, counts, kMaxParts);
+    if (!offsets || !claimed || size == 0)
+        return restore(std::nullopt);
+    const qint64 bytes = qint64(counts.count) * size;
+    CountsRewrite rewrite;
+    rewrite.at = bytes <= 4 ? parsed->entryAt.value(countsTag) + 8 : qint64(r.u32(counts.value.constData()));
+    rewrite.bytes = bytes <= 4 ? counts.value.first(bytes) : r.at(rewrite.at, bytes);
+    bool cut = false;
+    for (qsizetype i = 0; i < std::min(offsets->size(), claimed->size()); ++i) {
+        const qint64 offset = offsets->at(i);
+        if (offset >= r.fileSize() || offset + qint64(claimed->at(i)) <= r.fileSize())
+            continue;
+        // Smaller than the count it replaces, so it fits the count's type.
+        const quint32 held = quint32(r.fileSize() - offset);
+        char* at = rewrite.bytes.data() + i * size;
+        for (int b = 0; b < size; ++b)
+            at[r.bigEndian() ? size - 1 - b : b] = char((held >> (8 * b)) & 0xff);
+        cut = true;
+    }
+    return restore(cut ? std::optional(rewrite) : std::nullopt);
 }
 
 } // namespace zv::tiff

@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -24,6 +25,7 @@ struct Directory
     bool planesApart = false;       // each sample stored in a plane of its own (PlanarConfiguration 2)
     bool unassociatedAlpha = false; // an extra sample of alpha not multiplied into the colours
     bool associatedAlpha = false;   // an extra sample of alpha said to be multiplied into them
+    bool floatingPoint = false;     // samples of floating point (SampleFormat 3)
     qint64 dataBytes = 0;           // strip or tile data present in the file
     qint64 parts = 0;               // strips or tiles
     // Of the parts, how much lies in the file: the sum of each one's bytes there over its byte
@@ -45,5 +47,29 @@ qint64 expansionRatio(int compression);
 // past its end need nothing but that the data held could cover the whole picture at the densest
 // compression, so that a few bytes claiming 14000 x 14000 pixels stay refused.
 bool dataCoversHeader(QIODevice* device);
+
+// The reason for a TIFF file that ends before its directory.
+inline QString endsBeforeItsDirectory()
+{
+    return QStringLiteral("the TIFF file ends before its directory");
+}
+
+// Whether the TIFF file on `device` ends before its first directory (or the strip or tile
+// tables it names) does: a file cut short whose writer put the directory after the pixels.
+// The position is restored.
+bool endsBeforeDirectory(QIODevice* device);
+
+// Bytes of the file to read in place of its own: the strip or tile byte counts of the first
+// directory, each part that runs past the file's end counting only its bytes in the file, so
+// that a decoder reads no byte the file does not hold.
+struct CountsRewrite
+{
+    qint64 at = 0; // where the counts stand in the file
+    QByteArray bytes;
+};
+
+// The rewrite of the file on `device`; nothing when no part runs past its end or the counts
+// cannot be found. The position is restored.
+std::optional<CountsRewrite> countsEndingAtFileEnd(QIODevice* device);
 
 } // namespace zv::tiff

@@ -1,7 +1,9 @@
 #include "platform/imaging/tiffreduced.h"
 
 #include "platform/imaging/boxreduce.h"
+#include "platform/imaging/tiffheader.h"
 
+#include <QFloat16>
 #include <QHash>
 
 #include <tiffio.h>
@@ -30,18 +32,20 @@ constexpr qint64 kBandBytes = qint64(4) << 20;
 // read whole); a real picture's strips are far smaller.
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t(192) << 20;
 
-// A cut part given its missing bytes is decoded up to this many of them; past, it is missing.
+// An uncompressed strip cut short is read with its missing bytes given, up to this many of them.
 constexpr qint64 kMaxPadBytes = qint64(64) << 20;
 
 struct Client
 {
     QIODevice* device = nullptr;
     QString error; // libtiff's first message of an error
-    // Past the file's end, up to padTo, reads give padByte: a part cut short is decoded as if
-    // whole, to find the rows the file's own bytes decide. 0: the file as it is.
+    // Past the file's end, up to padTo, reads give zeros: an uncompressed strip cut short is
+    // read as if whole, its rows in the file kept. 0: the file as it is.
     qint64 padTo = 0;
-    char padByte = 0;
     qint64 pos = 0; // the position, when padded
+    // Read in place of the file's own bytes (the byte counts of the parts cut short, made to end
+    // at the file's end, so that a decoder is given no byte the file does not hold).
+    std::optional<CountsRewrite> rewrite;
 };
 
 qint64 paddedSize(const Client& client)
@@ -49,14 +53,27 @@ qint64 paddedSize(const Client& client)
     return std::max(client.device->size(), client.padTo);
 }
 
+void applyRewrite(const Client& client, qint64 at, char* out, qint64 count)
+{
+    if (!client.rewrite || count <= 0)
+        return;
+    const qint64 from = std::max(at, client.rewrite->at);
+    const qint64 to = std::min(at + count, client.rewrite->at + client.rewrite->bytes.size());
+    if (from < to)
+        std::memcpy(out + (from - at), client.rewrite->bytes.constData() + (from - client.rewrite->at),
+                    size_t(to - from));
+}
+
 tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size)
 {
     auto* client = static_cast<Client*>(handle);
+    auto* out = static_cast<char*>(buffer);
     if (client->padTo <= 0) {
-        const qint64 n = client->device->read(static_cast<char*>(buffer), qint64(size));
+        const qint64 at = client->device->pos();
+        const qint64 n = client->device->read(out, qint64(size));
+        applyRewrite(*client, at, out, n);
         return n < 0 ? tmsize_t(-1) : tmsize_t(n);
     }
-    auto* out = static_cast<char*>(buffer);
     const qint64 fileSize = client->device->size();
     qint64 done = 0;
     if (client->pos < fileSize) {
@@ -67,7 +84,7 @@ tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size)
             return tmsize_t(-1);
     }
     const qint64 pad = std::clamp<qint64>(client->padTo - (client->pos + done), 0, qint64(size) - done);
-    std::memset(out + done, client->padByte, size_t(pad));
+    std::memset(out + done, 0, size_t(pad));
     done += pad;
     client->pos += done;
     return tmsize_t(done);
@@ -170,15 +187,144 @@ TiffHandle openTiff(Client& client)
     return tif;
 }
 
+// The picture's samples as the readers take them.
+struct Form
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t samples = 0;
+    uint16_t bits = 0;
+    uint16_t photometric = 0;
+    uint16_t alpha = 0; // EXTRASAMPLE_ASSOCALPHA or EXTRASAMPLE_UNASSALPHA; 0: none
+    bool contig = true;
+    // Of floating-point samples, which libtiff's RGBA reader does not convert: the colours,
+    // 1 (grey) or 3 (RGB). 0: libtiff's RGBA reader converts the picture.
+    int floatColours = 0;
+};
+
+// The conversion of a picture's samples to pixels: libtiff's RGBA reader, or ours for
+// floating-point samples, which it refuses.
+class Conversion
+{
+public:
+    Conversion() = default;
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    ~Conversion()
+    {
+        if (m_begun)
+            TIFFRGBAImageEnd(&m_img);
+    }
+
+    // False, with the reason, when neither converts the picture.
+    bool begin(TIFF* tif, QString* why)
+    {
+        uint16_t format = SAMPLEFORMAT_UINT;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+        if (format == SAMPLEFORMAT_IEEEFP)
+            return beginFloating(tif, why);
+        char message[1024] = {};
+        if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&m_img, tif, 1, message)) {
+            *why = QString::fromLatin1(message);
+            return false;
+        }
+        m_begun = true;
+        // The rows as stored: libtiff turns nothing when the asked orientation is the file's own.
+        m_img.req_orientation = m_img.orientation;
+        m_form.width = m_img.width;
+        m_form.height = m_img.height;
+        m_form.samples = m_img.samplesperpixel;
+        m_form.bits = m_img.bitspersample;
+        m_form.photometric = m_img.photometric;
+        m_form.alpha = uint16_t(m_img.alpha);
+        m_form.contig = m_img.isContig != 0;
+        return true;
+    }
+
+    const Form& form() const { return m_form; }
+    bool floating() const { return m_form.floatColours > 0; }
+    TIFFRGBAImage& rgba() { return m_img; }
+
+private:
+    bool beginFloating(TIFF* tif, QString* why)
+    {
+        Form f;
+        uint16_t planar = PLANARCONFIG_CONTIG;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &f.height);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &f.bits);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+        if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &f.photometric))
+            f.photometric = f.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+        f.contig = planar == PLANARCONFIG_CONTIG;
+        f.floatColours = f.photometric == PHOTOMETRIC_RGB ? 3 : f.photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
+        if (f.floatColours == 0 || f.samples < f.floatColours || (f.bits != 16 && f.bits != 32 && f.bits != 64)) {
+            *why = QStringLiteral("floating-point samples of %1 bits in this colour model are not read").arg(f.bits);
+            return false;
+        }
+        uint16_t extras = 0;
+        const uint16_t* kinds = nullptr;
+        if (f.samples > f.floatColours && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 &&
+            (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA))
+            f.alpha = kinds[0];
+        m_form = f;
+        return true;
+    }
+
+    TIFFRGBAImage m_img{};
+    bool m_begun = false;
+    Form m_form;
+};
+
+float floatSample(const uint8_t* p, uint16_t bits)
+{
+    if (bits == 32) {
+        float v = 0;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    if (bits == 64) {
+        double v = 0;
+        std::memcpy(&v, p, 8);
+        return float(v);
+    }
+    qfloat16 v;
+    std::memcpy(&v, p, 2);
+    return float(v);
+}
+
+// A pixel of floating-point samples (sample[k] the k-th: the colours, then any alpha): each
+// value taken within 0..1 (not a number: 0), laid on white, and rounded to 8 bits.
+QRgb floatPixel(const Form& f, const uint8_t* const* sample)
+{
+    const auto within = [](float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; };
+    float c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = within(floatSample(sample[f.floatColours == 3 ? i : 0], f.bits));
+    if (f.alpha != 0) {
+        const float a = within(floatSample(sample[f.floatColours], f.bits));
+        for (float& v : c)
+            v = f.alpha == EXTRASAMPLE_UNASSALPHA ? v * a + (1 - a) : std::min(1.0f, v + (1 - a));
+    }
+    return qRgb(int(c[0] * 255 + 0.5f), int(c[1] * 255 + 0.5f), int(c[2] * 255 + 0.5f));
+}
+
+// The samples the float conversion takes: the colours and any alpha.
+int floatSamplesUsed(const Form& f)
+{
+    return f.floatColours + (f.alpha != 0 ? 1 : 0);
+}
+
 // The rows a strip or a row of tiles holds.
-uint32_t rowsPerUnit(TIFF* tif, const TIFFRGBAImage& img)
+uint32_t rowsPerUnit(TIFF* tif, uint32_t height)
 {
     uint32_t unit = 0;
     if (TIFFIsTiled(tif))
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
     else
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    return std::min(unit, img.height);
+    return std::min(unit, height);
 }
 
 // Where each strip or tile stands against the end of a file cut short (a transfer that
@@ -189,7 +335,7 @@ class Parts
 public:
     enum Held : uint8_t { Whole, Cut, Missing };
 
-    Parts(TIFF* tif, qint64 fileSize) : m_fileSize(fileSize)
+    Parts(TIFF* tif, qint64 fileSize)
     {
         const uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
         m_held.resize(count, Whole);
@@ -201,125 +347,205 @@ public:
                 continue;
             m_held[i] = offset >= uint64_t(fileSize) ? Missing : Cut;
             m_cut = true;
-            m_anyHeld = m_anyHeld || m_held[i] == Cut;
+            m_anyMissing = m_anyMissing || m_held[i] == Missing;
         }
         m_anyWhole = std::find(m_held.begin(), m_held.end(), Whole) != m_held.end();
-        m_anyHeld = m_anyHeld || m_anyWhole;
+        m_anyHeld = m_anyWhole || std::find(m_held.begin(), m_held.end(), Cut) != m_held.end();
     }
 
-    // Whether a part runs past the file's end: the picture is incomplete.
+    // Whether a part runs past the file's end.
     bool cut() const { return m_cut; }
+    // Whether a part lies wholly past it.
+    bool anyMissing() const { return m_anyMissing; }
     // Whether any part has bytes in the file, or all of them.
     bool anyHeld() const { return m_anyHeld; }
     bool anyWhole() const { return m_anyWhole; }
+    uint32_t count() const { return uint32_t(m_held.size()); }
     Held held(uint32_t part) const { return part < m_held.size() ? m_held[part] : Missing; }
-    // Where the part cut short would end, as far as its missing bytes are given.
-    qint64 paddedEnd(TIFF* tif, uint32_t part) const
-    {
-        const uint64_t end = TIFFGetStrileOffset(tif, part) + TIFFGetStrileByteCount(tif, part);
-        return qint64(std::min<uint64_t>(end, uint64_t(m_fileSize + kMaxPadBytes)));
-    }
 
 private:
-    qint64 m_fileSize;
     std::vector<Held> m_held;
     bool m_cut = false;
+    bool m_anyMissing = false;
     bool m_anyHeld = false;
     bool m_anyWhole = false;
 };
 
-// The rows first..last of the strip cut short `strip` that the file's own bytes decide, each
-// handed to `take`; how many. The strip is decoded twice, its missing bytes given once as zeros
-// and once as ones: a row that comes out alike both times needs none of them. A codec that
-// gives no row of a strip it cannot read whole leaves the strip missing.
-uint32_t recoverRows(QIODevice* device, TIFF* tif, uint32_t strip, uint32_t first, uint32_t last, qint64 paddedEnd,
-                     std::vector<uint8_t>& line, const std::function<void(uint32_t, const uint8_t*)>& take)
+using TakeRow = std::function<void(uint32_t, const uint8_t*)>;
+
+// The rows of the strips cut short that the file's own bytes decide. An uncompressed strip's
+// are the rows whose bytes are all in the file. A strip of PackBits, LZW or Deflate data is
+// decoded from its bytes in the file alone (its byte count made to end at the file's end):
+// each of those decoders gives a row only once every code that makes it is there, so a row
+// comes out only if nothing past the end could change it (a back-reference of deflate data or
+// a code of LZW data past the end of the file makes no row). Of another compression no row of
+// a strip cut short is shown.
+class CutStrips
 {
-    const uint64_t offset = TIFFGetStrileOffset(tif, strip);
-    const uint64_t bytes = TIFFGetStrileByteCount(tif, strip);
-    const tmsize_t lineBytes = TIFFScanlineSize(tif);
-    std::vector<size_t> decided;
-    uint32_t rows = 0;
-    for (const char pad : {'\0', '\xff'}) {
-        Client client;
-        client.device = device;
-        client.padTo = paddedEnd;
-        client.padByte = pad;
-        const TiffHandle padded = openTiff(client);
-        // The same strip as the file read as it is, or none.
-        if (!padded || TIFFIsTiled(padded.get()) || TIFFComputeStrip(padded.get(), first, 0) != strip ||
-            TIFFGetStrileOffset(padded.get(), strip) != offset ||
-            TIFFGetStrileByteCount(padded.get(), strip) != bytes || TIFFScanlineSize(padded.get()) != lineBytes)
-            break;
-        rows = 0;
-        for (uint32_t y = first; y <= last; ++y, ++rows) {
-            if (TIFFReadScanline(padded.get(), line.data(), y, 0) < 0)
-                break;
-            const size_t hash = qHashBits(line.data(), size_t(lineBytes));
-            if (pad == '\0') {
-                decided.push_back(hash);
-                continue;
-            }
-            if (rows >= decided.size() || decided[rows] != hash)
-                break;
-            take(y, line.data());
-        }
-        if (pad != '\0') {
-            device->seek(0);
-            return rows;
-        }
+public:
+    CutStrips(QIODevice* device, TIFF* tif, uint32_t stripRows, uint32_t height)
+        : m_device(device), m_tif(tif), m_stripRows(std::max<uint32_t>(1, stripRows)), m_height(height)
+    {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &m_compression);
     }
-    device->seek(0);
-    return 0;
-}
+
+    // Rows first..last of the strip (cut short; first its first row) that the file decides,
+    // each handed to `take`; how many.
+    uint32_t read(uint32_t strip, uint32_t first, uint32_t last, std::vector<uint8_t>& line, const TakeRow& take)
+    {
+        const uint32_t rows = readRows(strip, first, last, line, take);
+        // Whether all its rows are decided is known once it stopped short or reached its end.
+        const uint32_t stripLast = std::min(first + m_stripRows, m_height) - 1;
+        if (rows < last - first + 1 || last == stripLast)
+            m_allDecided[strip] = rows == stripLast - first + 1;
+        return rows;
+    }
+
+    // Whether the file decides every row of every strip of `parts` cut short: nothing of them
+    // is filled.
+    bool everyRowDecided(const Parts& parts, std::vector<uint8_t>& line)
+    {
+        for (uint32_t strip = 0; strip < parts.count(); ++strip) {
+            if (parts.held(strip) != Parts::Cut)
+                continue;
+            if (!m_allDecided.contains(strip)) {
+                const uint32_t first = strip * m_stripRows;
+                if (first >= m_height)
+                    return false;
+                read(strip, first, std::min(first + m_stripRows, m_height) - 1, line, [](uint32_t, const uint8_t*) {});
+            }
+            if (!m_allDecided.value(strip))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool uncompressed() const { return m_compression == COMPRESSION_NONE; }
+
+    // The file seen so that its strips cut short decode only what its bytes decide: an
+    // uncompressed one whole, its missing bytes zeros (of which no row kept is made); another
+    // ending at the file's end. Opened once for every strip cut short; null when none can be.
+    TIFF* cutView()
+    {
+        if (m_opened)
+            return m_cut.get();
+        m_opened = true;
+        m_client.device = m_device;
+        const qint64 fileSize = m_device->size();
+        if (uncompressed()) {
+            const uint32_t count = TIFFNumberOfStrips(m_tif);
+            uint64_t end = 0;
+            for (uint32_t i = 0; i < count; ++i)
+                end = std::max(end, TIFFGetStrileOffset(m_tif, i) + TIFFGetStrileByteCount(m_tif, i));
+            m_client.padTo = qint64(std::min<uint64_t>(end, uint64_t(fileSize + kMaxPadBytes)));
+        } else if (m_compression == COMPRESSION_PACKBITS || m_compression == COMPRESSION_LZW ||
+                   m_compression == COMPRESSION_ADOBE_DEFLATE || m_compression == COMPRESSION_DEFLATE) {
+            m_client.rewrite = countsEndingAtFileEnd(m_device);
+        }
+        if (m_client.padTo > 0 || m_client.rewrite)
+            m_cut = openTiff(m_client);
+        m_device->seek(0);
+        return m_cut.get();
+    }
+
+    uint32_t readRows(uint32_t strip, uint32_t first, uint32_t last, std::vector<uint8_t>& line, const TakeRow& take)
+    {
+        const uint64_t offset = TIFFGetStrileOffset(m_tif, strip);
+        const uint64_t bytes = TIFFGetStrileByteCount(m_tif, strip);
+        const qint64 fileSize = m_device->size();
+        const tmsize_t lineBytes = TIFFScanlineSize(m_tif);
+        TIFF* cut = lineBytes > 0 && offset < uint64_t(fileSize) ? cutView() : nullptr;
+        uint32_t most = last - first + 1;
+        if (uncompressed())
+            most = std::min<uint64_t>(most, (uint64_t(fileSize) - offset) / uint64_t(std::max<tmsize_t>(lineBytes, 1)));
+        const uint64_t expected = uncompressed() ? bytes : uint64_t(fileSize) - offset;
+        // The same strip as the file read as it is, or none.
+        uint32_t rows = 0;
+        if (cut && !TIFFIsTiled(cut) && TIFFComputeStrip(cut, first, 0) == strip &&
+            TIFFGetStrileOffset(cut, strip) == offset && TIFFGetStrileByteCount(cut, strip) == expected &&
+            TIFFScanlineSize(cut) == lineBytes) {
+            for (; rows < most; ++rows) {
+                if (TIFFReadScanline(cut, line.data(), first + rows, 0) < 0)
+                    break;
+                take(first + rows, line.data());
+            }
+        }
+        m_device->seek(0);
+        return rows;
+    }
+
+    QIODevice* m_device;
+    TIFF* m_tif;
+    uint32_t m_stripRows;
+    uint32_t m_height;
+    uint16_t m_compression = COMPRESSION_NONE;
+    Client m_client;
+    TiffHandle m_cut;
+    bool m_opened = false;
+    QHash<uint32_t, bool> m_allDecided;
+};
 
 // Whether the first strip cut short gives a row from its own bytes (tiles, and strips read in
 // bands, give none of a part cut short).
-bool firstCutGivesARow(QIODevice* device, TIFF* tif, const TIFFRGBAImage& img, const Parts& parts, bool byRows)
+bool firstCutGivesARow(CutStrips& cutStrips, TIFF* tif, const Form& form, const Parts& parts,
+                       std::vector<uint8_t>& line)
 {
-    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, img));
-    if (!byRows)
-        return false;
-    for (uint32_t top = 0; top < img.height; top += stripRows) {
+    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, form.height));
+    for (uint32_t top = 0; top < form.height; top += stripRows) {
         const uint32_t strip = TIFFComputeStrip(tif, top, 0);
-        if (parts.held(strip) != Parts::Cut)
-            continue;
-        std::vector<uint8_t> line(size_t(std::max<tmsize_t>(TIFFScanlineSize(tif), 1)));
-        return recoverRows(device, tif, strip, top, top, parts.paddedEnd(tif, strip), line,
-                           [](uint32_t, const uint8_t*) {}) > 0;
+        if (parts.held(strip) == Parts::Cut)
+            return cutStrips.read(strip, top, top, line, [](uint32_t, const uint8_t*) {}) > 0;
     }
     return false;
 }
 
+// The buffer for one decoded row, large enough for the row the conversion reads even where it
+// differs from the decoded row's size (a damaged or unusual directory).
+std::vector<uint8_t> lineBuffer(TIFF* tif, const Form& form)
+{
+    const size_t converted = size_t(form.width) * form.samples * std::max(1, (form.bits + 7) / 8);
+    return std::vector<uint8_t>(
+        std::max({static_cast<size_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0)), converted, size_t(1)}));
+}
+
 // A picture in strips with its samples together: the wanted rows through libtiff's scanline
 // reader, which starts at the strip that holds the first, each row converted by the
-// conversion libtiff's RGBA reader chose for it. Of a file cut short, a strip past its end is
-// missing, and of a strip cut by it the rows its bytes decide show, the rest missing.
-bool readRows(QIODevice* device, TIFF* tif, TIFFRGBAImage& img, const Parts& parts, PixelSink& sink)
+// conversion libtiff's RGBA reader chose for it (or ours, of floating-point samples). Of a file
+// cut short, a strip past its end is missing, and of a strip cut by it the rows its bytes
+// decide show, the rest missing.
+bool readRows(TIFF* tif, Conversion& conversion, const Parts& parts, CutStrips& cutStrips, PixelSink& sink)
 {
-    const tmsize_t lineBytes = TIFFScanlineSize(tif);
-    if (lineBytes <= 0)
+    const Form& form = conversion.form();
+    TIFFRGBAImage& img = conversion.rgba();
+    if (TIFFScanlineSize(tif) <= 0)
         return false;
-    // The conversion reads a row of the samples it was chosen for; the buffer covers that even
-    // where it differs from the decoded row's size (a damaged or unusual directory).
-    const size_t converted = size_t(img.width) * img.samplesperpixel * std::max(1, (img.bitspersample + 7) / 8);
-    std::vector<uint8_t> line(std::max(static_cast<size_t>(lineBytes), converted));
-    std::vector<uint32_t> rgba(img.width);
+    std::vector<uint8_t> line = lineBuffer(tif, form);
+    std::vector<uint32_t> rgba(form.width);
     const QRect want = sink.wanted();
     std::vector<QRgb> pixels(size_t(want.width()));
     // 16-bit grey is taken to 8 bits rounded, as a picture decoded whole is (libtiff cuts it).
     const bool grey16 =
-        img.photometric == PHOTOMETRIC_MINISBLACK && img.bitspersample == 16 && img.samplesperpixel == 1;
+        form.photometric == PHOTOMETRIC_MINISBLACK && form.bits == 16 && form.samples == 1 && !conversion.floating();
     // 16-bit colour (or grey) with alpha not multiplied into it is laid on white at 16 bits, as
     // every 16-bit picture with alpha is; libtiff would take each sample to 8 bits first.
-    const int colours = img.photometric == PHOTOMETRIC_RGB ? 3 : img.photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
-    const bool unassociated16 =
-        img.bitspersample == 16 && img.alpha == EXTRASAMPLE_UNASSALPHA && colours > 0 && img.samplesperpixel > colours;
+    const int colours = form.photometric == PHOTOMETRIC_RGB ? 3 : form.photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
+    const bool unassociated16 = form.bits == 16 && form.alpha == EXTRASAMPLE_UNASSALPHA && colours > 0 &&
+                                form.samples > colours && !conversion.floating();
+    const size_t floatBytes = form.bits / 8;
     const auto take = [&](uint32_t y, const uint8_t* row) {
         if (y < uint32_t(want.top()))
             return;
-        if (unassociated16) {
-            const int step = img.samplesperpixel;
+        if (conversion.floating()) {
+            const uint8_t* sample[4] = {};
+            for (int i = 0; i < want.width(); ++i) {
+                const uint8_t* pixel = row + (size_t(want.left()) + size_t(i)) * form.samples * floatBytes;
+                for (int k = 0; k < floatSamplesUsed(form); ++k)
+                    sample[k] = pixel + size_t(k) * floatBytes;
+                pixels[size_t(i)] = floatPixel(form, sample);
+            }
+        } else if (unassociated16) {
+            const int step = form.samples;
             for (int i = 0; i < want.width(); ++i) {
                 uint16_t v[4] = {};
                 std::memcpy(v, row + (size_t(want.left()) + size_t(i)) * step * 2, size_t(colours + 1) * 2);
@@ -340,7 +566,7 @@ bool readRows(QIODevice* device, TIFF* tif, TIFFRGBAImage& img, const Parts& par
     };
     std::vector<QRgb> missing(size_t(want.width()), kMissingPixel);
     // Most compressions cannot skip rows inside a strip: the strip is read from its first row.
-    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, img));
+    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, form.height));
     for (uint32_t top = uint32_t(want.top()) / stripRows * stripRows; top <= uint32_t(want.bottom());
          top += stripRows) {
         const uint32_t last = std::min<uint32_t>(top + stripRows - 1, uint32_t(want.bottom()));
@@ -353,7 +579,7 @@ bool readRows(QIODevice* device, TIFF* tif, TIFFRGBAImage& img, const Parts& par
                 take(y, line.data());
             }
         } else if (parts.held(strip) == Parts::Cut) {
-            y += recoverRows(device, tif, strip, top, last, parts.paddedEnd(tif, strip), line, take);
+            y += cutStrips.read(strip, top, last, line, take);
         }
         for (y = std::max(y, uint32_t(want.top())); y <= last; ++y)
             sink.addPixels(int(y), want.left(), 1, missing.data(), want.width());
@@ -363,10 +589,10 @@ bool readRows(QIODevice* device, TIFF* tif, TIFFRGBAImage& img, const Parts& par
 
 // The rows of a band for the band reader: whole tile rows or strips, up to about kBandBytes;
 // nothing when one tile row or strip alone would take more than kMaxBandBytes.
-std::optional<uint32_t> bandRowsFor(TIFF* tif, const TIFFRGBAImage& img)
+std::optional<uint32_t> bandRowsFor(TIFF* tif, const Form& form)
 {
-    const uint32_t unit = rowsPerUnit(tif, img);
-    const qint64 rowBytes = qint64(img.width) * 4;
+    const uint32_t unit = rowsPerUnit(tif, form.height);
+    const qint64 rowBytes = qint64(form.width) * 4;
     if (unit == 0 || rowBytes * unit > kMaxBandBytes)
         return std::nullopt;
     return unit * uint32_t(std::max<qint64>(1, kBandBytes / (rowBytes * unit)));
@@ -374,9 +600,9 @@ std::optional<uint32_t> bandRowsFor(TIFF* tif, const TIFFRGBAImage& img)
 
 // Whether every part that holds the pixels of rows top.. and columns left.. of the cell (of
 // each sample, where they are stored apart) is whole in the file.
-bool cellWhole(TIFF* tif, const TIFFRGBAImage& img, const Parts& parts, uint32_t top, uint32_t left)
+bool cellWhole(TIFF* tif, const Form& form, const Parts& parts, uint32_t top, uint32_t left)
 {
-    const uint16_t planes = img.isContig ? 1 : img.samplesperpixel;
+    const uint16_t planes = form.contig ? 1 : form.samples;
     for (uint16_t sample = 0; sample < planes; ++sample) {
         const uint32_t part =
             TIFFIsTiled(tif) ? TIFFComputeTile(tif, left, top, 0, sample) : TIFFComputeStrip(tif, top, sample);
@@ -386,58 +612,124 @@ bool cellWhole(TIFF* tif, const TIFFRGBAImage& img, const Parts& parts, uint32_t
     return true;
 }
 
-// Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
-// through libtiff's RGBA reader, from the one that holds the first wanted row to the one that
-// holds the last; of tiles only the columns that cross the wanted ones. Nothing when one band
-// would be too large. Of a file cut short, a band that lacks a part is read a tile (or a strip)
-// at a time, and the parts not whole in the file are missing.
-std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, const Parts& parts, PixelSink& sink)
+// The pixels of rows top.. and columns left.. (on the parts' edges) of floating-point samples
+// in tiles or in strips of samples apart, each part decoded whole (of each plane, into
+// `units`); `out` rows of `columns` pixels.
+bool floatCells(TIFF* tif, const Form& form, uint32_t top, uint32_t left, uint32_t columns, uint32_t rows, QRgb* out,
+                std::vector<std::vector<uint8_t>>& units)
 {
-    const std::optional<uint32_t> bandRowsFound = bandRowsFor(tif, img);
+    const bool tiled = TIFFIsTiled(tif);
+    uint32_t unitWidth = form.width;
+    if (tiled)
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &unitWidth);
+    const uint32_t unitRows = rowsPerUnit(tif, form.height);
+    const tmsize_t unitBytes = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    const int planes = form.contig ? 1 : form.samples;
+    if (unitWidth == 0 || unitRows == 0 || unitBytes <= 0)
+        return false;
+    units.resize(size_t(planes));
+    for (std::vector<uint8_t>& unit : units)
+        unit.resize(size_t(unitBytes));
+    const size_t bytes = form.bits / 8;
+    const size_t pixelBytes = form.contig ? form.samples * bytes : bytes;
+    const size_t lineBytes = size_t(unitWidth) * pixelBytes;
+    const int used = floatSamplesUsed(form);
+    for (uint32_t y = top; y < top + rows; y += unitRows) {
+        const uint32_t cellRows = std::min(unitRows, top + rows - y);
+        for (uint32_t x = left; x < left + columns; x += unitWidth) {
+            const uint32_t cellColumns = std::min(unitWidth, left + columns - x);
+            // The part's rows and columns needed, at least.
+            const tmsize_t needed = tmsize_t((cellRows - 1) * lineBytes + cellColumns * pixelBytes);
+            for (int p = 0; p < planes; ++p) {
+                // A damaged part may decode to fewer bytes than libtiff says: the rest is zeros,
+                // not the part before, so that every road shows it alike.
+                std::fill(units[size_t(p)].begin(), units[size_t(p)].end(), uint8_t(0));
+                const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, uint16_t(p)),
+                                                                 units[size_t(p)].data(), unitBytes)
+                                           : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, uint16_t(p)),
+                                                                  units[size_t(p)].data(), unitBytes);
+                if (got < needed)
+                    return false;
+            }
+            const uint8_t* sample[4] = {};
+            for (uint32_t r = 0; r < cellRows; ++r) {
+                for (uint32_t c = 0; c < cellColumns; ++c) {
+                    const size_t at = r * lineBytes + c * pixelBytes;
+                    for (int k = 0; k < used; ++k)
+                        sample[k] =
+                            form.contig ? units[0].data() + at + size_t(k) * bytes : units[size_t(k)].data() + at;
+                    out[size_t(y - top + r) * columns + (x - left + c)] = floatPixel(form, sample);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
+// through libtiff's RGBA reader (or ours, of floating-point samples), from the one that holds
+// the first wanted row to the one that holds the last; of tiles only the columns that cross
+// the wanted ones. Nothing when one band would be too large. Of a file cut short, a band that
+// lacks a part is read a tile (or a strip) at a time, and the parts not whole in the file are
+// missing.
+std::optional<bool> readBands(TIFF* tif, Conversion& conversion, const Parts& parts, PixelSink& sink)
+{
+    const Form& form = conversion.form();
+    const std::optional<uint32_t> bandRowsFound = bandRowsFor(tif, form);
     if (!bandRowsFound)
         return std::nullopt;
     const uint32_t bandRows = *bandRowsFound;
     const QRect want = sink.wanted();
     // The band's columns on the tiles' edges, so that libtiff reads each tile from its start.
-    uint32_t left = 0, right = img.width;
+    uint32_t left = 0, right = form.width;
     uint32_t tileWidth = 0;
     if (TIFFIsTiled(tif) && TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) && tileWidth > 0) {
         left = uint32_t(want.left()) / tileWidth * tileWidth;
-        right = uint32_t(std::min<qint64>(img.width, (qint64(want.right()) / tileWidth + 1) * tileWidth));
+        right = uint32_t(std::min<qint64>(form.width, (qint64(want.right()) / tileWidth + 1) * tileWidth));
     }
-    const uint32_t cellWidth = TIFFIsTiled(tif) && tileWidth > 0 ? tileWidth : img.width;
+    const uint32_t cellWidth = TIFFIsTiled(tif) && tileWidth > 0 ? tileWidth : form.width;
     const uint32_t bandWidth = right - left;
-    std::vector<uint32_t> band(size_t(bandWidth) * bandRows);
-    std::vector<uint32_t> cell;
+    std::vector<QRgb> band(size_t(bandWidth) * bandRows);
+    std::vector<QRgb> cell;
+    std::vector<std::vector<uint8_t>> units; // the parts of floating-point samples, decoded
+    // The finished pixels of the cells of rows top.. and columns left.. into `out`.
+    const auto readCells = [&](uint32_t top, uint32_t left, uint32_t columns, uint32_t rows, QRgb* out) {
+        if (conversion.floating())
+            return floatCells(tif, form, top, left, columns, rows, out, units);
+        TIFFRGBAImage& img = conversion.rgba();
+        img.row_offset = int(top);
+        img.col_offset = int(left);
+        auto* abgr = reinterpret_cast<uint32_t*>(out);
+        if (!TIFFRGBAImageGet(&img, abgr, columns, rows))
+            return false;
+        finishPixels(abgr, int(size_t(columns) * rows), out);
+        return true;
+    };
     std::vector<uint8_t> absent; // of a band read cell by cell: the pixels no whole part gives
     std::vector<QRgb> pixels(size_t(want.width()));
-    const uint32_t unit = rowsPerUnit(tif, img);
+    const uint32_t unit = rowsPerUnit(tif, form.height);
     for (uint32_t top = uint32_t(want.top()) / unit * unit; top <= uint32_t(want.bottom()); top += bandRows) {
         const uint32_t rows = std::min(bandRows, uint32_t(want.bottom()) + 1 - top);
         bool whole = true;
         if (parts.cut()) {
             for (uint32_t y = top; whole && y < top + rows; y += unit)
                 for (uint32_t x = left; whole && x < right; x += cellWidth)
-                    whole = cellWhole(tif, img, parts, y, x);
+                    whole = cellWhole(tif, form, parts, y, x);
         }
         if (whole) {
             absent.clear();
-            img.row_offset = int(top);
-            img.col_offset = int(left);
-            if (!TIFFRGBAImageGet(&img, band.data(), bandWidth, rows))
+            if (!readCells(top, left, bandWidth, rows, band.data()))
                 return false;
         } else {
             absent.assign(band.size(), 1);
             for (uint32_t y = top; y < top + rows; y += unit) {
                 const uint32_t cellRows = std::min(unit, top + rows - y);
                 for (uint32_t x = left; x < right; x += cellWidth) {
-                    if (!cellWhole(tif, img, parts, y, x))
+                    if (!cellWhole(tif, form, parts, y, x))
                         continue;
                     const uint32_t columns = std::min(cellWidth, right - x);
                     cell.resize(size_t(columns) * cellRows);
-                    img.row_offset = int(y);
-                    img.col_offset = int(x);
-                    if (!TIFFRGBAImageGet(&img, cell.data(), columns, cellRows))
+                    if (!readCells(y, x, columns, cellRows, cell.data()))
                         return false;
                     for (uint32_t r = 0; r < cellRows; ++r) {
                         const size_t at = size_t(y - top + r) * bandWidth + (x - left);
@@ -449,7 +741,7 @@ std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, const Parts& parts,
         }
         for (uint32_t y = std::max(top, uint32_t(want.top())); y < top + rows; ++y) {
             const size_t at = size_t(y - top) * bandWidth + (uint32_t(want.left()) - left);
-            finishPixels(band.data() + at, want.width(), pixels.data());
+            std::memcpy(pixels.data(), band.data() + at, pixels.size() * sizeof(QRgb));
             if (!absent.empty())
                 for (int i = 0; i < want.width(); ++i)
                     if (absent[at + size_t(i)])
@@ -462,11 +754,11 @@ std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, const Parts& parts,
 
 // Subsampled YCbCr (JPEG data excepted, which libtiff turns into RGB) and old-style JPEG come
 // in blocks of rows that only the band reader handles.
-bool readsByRows(TIFF* tif, const TIFFRGBAImage& img)
+bool readsByRows(TIFF* tif, const Form& form)
 {
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    return !TIFFIsTiled(tif) && img.isContig && img.photometric != PHOTOMETRIC_YCBCR &&
+    return !TIFFIsTiled(tif) && form.contig && form.photometric != PHOTOMETRIC_YCBCR &&
            compression != COMPRESSION_OJPEG;
 }
 
@@ -490,34 +782,42 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     device->seek(0);
     if (!tif)
         return std::nullopt;
-    char message[1024] = {};
-    TIFFRGBAImage img{};
-    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+    Conversion conversion;
+    QString why;
+    if (!conversion.begin(tif.get(), &why))
         return std::nullopt;
-    const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ender(&img);
-    const qint64 kept = BoxReducer::bytesFor(int(std::min<uint32_t>(img.width, INT_MAX)),
-                                             int(std::min<uint32_t>(img.height, INT_MAX)), factor);
+    const Form& form = conversion.form();
+    const qint64 kept = BoxReducer::bytesFor(int(std::min<uint32_t>(form.width, INT_MAX)),
+                                             int(std::min<uint32_t>(form.height, INT_MAX)), factor);
     const qint64 stored = largestStoredUnit(tif.get());
-    const bool cut = Parts(tif.get(), device->size()).cut();
+    const Parts parts(tif.get(), device->size());
     device->seek(0);
-    if (readsByRows(tif.get(), img)) {
-        const qint64 line = std::max<qint64>(TIFFScanlineSize64(tif.get()),
-                                             qint64(img.width) * img.samplesperpixel * ((img.bitspersample + 7) / 8));
-        // A strip cut short is read again beside the file's own reader, its missing bytes given.
-        const qint64 again = cut ? stored + qint64(img.height) * qint64(sizeof(size_t)) : 0;
-        return kept + line + qint64(img.width) * 4 + stored + again;
+    if (readsByRows(tif.get(), form)) {
+        const qint64 line =
+            std::max<qint64>(TIFFScanlineSize64(tif.get()), qint64(form.width) * form.samples * ((form.bits + 7) / 8));
+        // A strip cut short is read again beside the file's own reader, its byte counts
+        // rewritten.
+        const qint64 again = parts.cut() ? stored + qint64(parts.count()) * 8 : 0;
+        return kept + line + qint64(form.width) * 4 + stored + again;
     }
-    const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), img);
+    const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), form);
+    // Floating-point samples in parts too large for a band are refused before anything is held.
+    if (!bandRows && conversion.floating())
+        return 0;
     if (!bandRows)
         return std::nullopt;
     const qint64 decodedUnit = TIFFIsTiled(tif.get()) ? TIFFTileSize64(tif.get()) : TIFFStripSize64(tif.get());
+    // Floating-point samples in planes apart keep a decoded part of each.
+    const qint64 unitsKept = conversion.floating() && !form.contig ? form.samples : 1;
     // A band short of a part is read a tile or a strip at a time, with a note of its pixels missing.
-    const qint64 cells = cut ? qint64(img.width) * 5 * *bandRows : 0;
-    return kept + qint64(img.width) * 4 * *bandRows + decodedUnit + stored + cells;
+    const qint64 cells = parts.cut() ? qint64(form.width) * 5 * *bandRows : 0;
+    return kept + qint64(form.width) * 4 * *bandRows + decodedUnit * unitsKept + stored + cells;
 }
 
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
 {
+    if (endsBeforeDirectory(device))
+        return ImageLoad::failure(ImageStatus::NotAPicture, endsBeforeItsDirectory());
     Client client;
     client.device = device;
     const TiffHandle tif = openTiff(client);
@@ -534,32 +834,42 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture header gives no size"), fullSize);
     if (!imageSizeAllowed(width, height))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
-    char message[1024] = {};
-    if (!TIFFRGBAImageOK(tif.get(), message))
-        return ImageLoad::failure(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
-    TIFFRGBAImage img{};
-    if (!TIFFRGBAImageBegin(&img, tif.get(), 1, message))
-        return ImageLoad::failure(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
-    const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ender(&img);
-    // The rows as stored: libtiff turns nothing when the asked orientation is the file's own.
-    img.req_orientation = img.orientation;
-    const bool byRows = readsByRows(tif.get(), img);
-    if (!byRows && !bandRowsFor(tif.get(), img))
+    Conversion conversion;
+    QString why;
+    if (!conversion.begin(tif.get(), &why))
+        return ImageLoad::failure(ImageStatus::BadArgument, why, fullSize);
+    const Form& form = conversion.form();
+    const bool byRows = readsByRows(tif.get(), form);
+    if (!byRows && !bandRowsFor(tif.get(), form)) {
+        // Qt's reader would hold floating-point samples whole at 16 bytes a pixel, and misreads
+        // them in planes apart.
+        if (conversion.floating())
+            return ImageLoad::failure(ImageStatus::TooLarge,
+                                      QStringLiteral("floating-point samples in parts too large to read in bands"),
+                                      fullSize);
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
                                   fullSize);
+    }
     const Parts parts(tif.get(), device->size());
+    CutStrips cutStrips(device, tif.get(), rowsPerUnit(tif.get(), form.height), form.height);
+    std::vector<uint8_t> line = lineBuffer(tif.get(), form);
     // A file that holds no row is no picture, whichever part of it is asked.
-    if (!parts.anyHeld() || (!parts.anyWhole() && !firstCutGivesARow(device, tif.get(), img, parts, byRows)))
+    if (!parts.anyHeld() ||
+        (!parts.anyWhole() && !(byRows && firstCutGivesARow(cutStrips, tif.get(), form, parts, line))))
         return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), fullSize);
     const std::unique_ptr<PixelSink> sink = makeSink(fullSize, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), fullSize))
         return *refused;
-    const bool read = byRows ? readRows(device, tif.get(), img, parts, *sink)
-                             : readBands(tif.get(), img, parts, *sink).value_or(false);
+    const bool read = byRows ? readRows(tif.get(), conversion, parts, cutStrips, *sink)
+                             : readBands(tif.get(), conversion, parts, *sink).value_or(false);
     if (!read)
         return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
     ImageLoad load = loadFromSink(*sink, fullSize);
-    if (load.ok() && parts.cut())
+    // Incomplete where a pixel of the picture, wanted or not, is filled: a part past the end,
+    // or a row of a part cut short that the file does not decide (tiles and strips read in
+    // bands show none of a part cut short).
+    const bool filled = parts.anyMissing() || (parts.cut() && (!byRows || !cutStrips.everyRowDecided(parts, line)));
+    if (load.ok() && filled)
         load.incomplete = dataEndsEarly();
     return load;
 }

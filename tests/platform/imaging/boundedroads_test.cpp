@@ -1,13 +1,15 @@
 // Pictures that hold far more pixels than their bytes, or more data than their pixels: a GIF
 // whose small first image stands on a huge screen, a huge GIF with a screen of 0 x 0, an icon
 // of huge PNG entries, a 32-bit BMP with a V5 header, a PNG whose data runs on for gigabytes
-// past its last row, a huge run-length BMP and a huge TIFF cut short. Each is read on the thumbnail, view and rectangle
+// past its last row, a huge run-length BMP, a huge TIFF cut short and huge TIFFs of
+// floating-point samples. Each is read on the thumbnail, view and rectangle
 // roads within 256 MB and with the estimate the thumbnail maker admits it by covering what the read holds.
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/platform/imaging/tiffkinds.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
@@ -288,6 +290,26 @@ QByteArray zerosStream(qint64 total)
     return out;
 }
 
+// A TIFF of floating-point samples (an HDR merge's), red in its top left 16 x 16 pixels and
+// blue elsewhere: RGB, or one channel (grey levels of 0.25 and 0.75); in strips, or in tiles of
+// `tileSide`.
+QByteArray floatTiff(int side, int colours, uint32_t tileSide = 0)
+{
+    const QString path = test::tempDir() + QStringLiteral("/float.tif");
+    test::FloatTiff f{side, side, colours};
+    f.tileSide = tileSide;
+    const bool written = test::writeFloatTiff(path, f, [colours](int x, int y, int c) {
+        const bool corner = x < 16 && y < 16;
+        if (colours == 1)
+            return corner ? 0.25 : 0.75;
+        const QRgb colour = corner ? kRed : kBlue;
+        return (c == 0 ? qRed(colour) : c == 1 ? qGreen(colour) : qBlue(colour)) / 255.0;
+    });
+    const QByteArray bytes = written ? test::readFile(path) : QByteArray();
+    QFile::remove(path);
+    return bytes;
+}
+
 // One file of a kind and what every road must give: its size and a test of its pixels in
 // picture coordinates, or a refusal.
 struct Hostile
@@ -418,6 +440,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](int, int y) { return y >= kRleSide - kRleRowsHeld ? kBlue : kMissingPixel; }},
         Hostile{"tiff_cut", [] { return cutTiff(); }, QSize(14000, 14000),
                 [](int, int y) { return y < 2000 ? kBlue : kMissingPixel; }},
+        // Floating-point samples are read in bands as the other TIFFs, never whole at 16
+        // bytes a pixel.
+        Hostile{"tiff_float", [] { return floatTiff(7000, 3); }, QSize(7000, 7000), redCornerOnBlue},
+        Hostile{"tiff_float_grey_tiles", [] { return floatTiff(7000, 1, 256); }, QSize(7000, 7000),
+                [](int x, int y) { return x < 16 && y < 16 ? qRgb(64, 64, 64) : qRgb(191, 191, 191); }},
+        // A row of its tiles would take more than a band: refused, never read whole.
+        Hostile{"tiff_float_huge_tiles", [] { return floatTiff(4100, 1, 4096); }, QSize(4100, 4100), {}},
         // A kilobyte of it: too few bytes to be the start of it.
         Hostile{"tiff_cut_claiming", [] { return cutTiff(1024); }, QSize(14000, 14000), {}},
         // Two rows of codes claiming 14000 x 14000 pixels: too few bytes to be the start of it.
@@ -427,6 +456,37 @@ INSTANTIATE_TEST_SUITE_P(
         // The icon's PNG claims more pixels than its data can hold.
         Hostile{"ico_png_claiming", [] { return test::icoWithPngClaiming(14000, 14000); }, QSize(14000, 14000), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The whole of a floating-point TIFF takes what the whole of an 8-bit one of its size takes
+// (its picture), and the estimate counts it.
+TEST(BoundedRoadsFloatTiff, WholeTakesWhatAnEightBitTiffTakes)
+{
+    const QString floats = test::tempDir() + QStringLiteral("/whole-float.tif");
+    const QString bytes = test::tempDir() + QStringLiteral("/whole-8bit.tif");
+    ASSERT_TRUE(writeBytes(floats, floatTiff(7000, 3)));
+    const QByteArray row = test::rgbRow(7000, 0, [](int, int) { return kBlue; });
+    ASSERT_TRUE(test::writeTiffFile(bytes, 7000, 7000, 8, [&](int) { return row; }));
+    qint64 growth[2] = {};
+    for (const int i : {0, 1}) {
+        const QString path = i == 0 ? floats : bytes;
+        const auto peak = test::runMeasuringPeak([&] {
+            const ImageLoad load = loadImage(path);
+            ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+            ASSERT_EQ(load.image.size(), QSize(7000, 7000));
+            EXPECT_EQ(load.image.pixel(6999, 6999), kBlue);
+            if (i == 0) {
+                EXPECT_EQ(load.image.pixel(15, 15), kRed);
+            }
+        });
+        ASSERT_TRUE(peak.has_value()) << path.toStdString();
+        growth[i] = peak->growth();
+    }
+    std::printf("whole float TIFF: peak growth %lld MB; 8-bit: %lld MB\n", growth[0] / kMiB, growth[1] / kMiB);
+    EXPECT_LE(growth[0], growth[1] + 16 * kMiB);
+    EXPECT_GE(decodeMemoryEstimate(floats, QSize()) + 16 * kMiB, growth[0]);
+    QFile::remove(floats);
+    QFile::remove(bytes);
+}
 
 // Data running on past the last row is never read: a file cut inside it shows its whole
 // picture on every road, as it would if it stopped at the last row.

@@ -8,6 +8,7 @@
 #include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/platform/imaging/tiffkinds.h"
 #include "tests/support/testenv.h"
 #include "tests/support/tiffwriting.h"
 
@@ -20,6 +21,7 @@
 #include <tiffio.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -323,6 +325,120 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"tiff_deflate_one_strip", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, kCutHeight); }},
         CutCase{"tiff_packbits_one_strip", [] { return tiffOf(COMPRESSION_PACKBITS, kCutHeight); }},
         CutCase{"tiff_deflate_tiles", [] { return tiffOf(COMPRESSION_ADOBE_DEFLATE, 0, 32); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Floating-point samples (HDR merges, scientific cameras): each value taken within 0..1 (not
+// a number: 0) and rounded to 8 bits, any alpha laid on white. The values are levels n / 255,
+// so that each colour is n.
+double level(int n)
+{
+    return n / 255.0;
+}
+
+// RGB: values below 0, above 1 and not a number in the first columns.
+int rgbFloatLevel(int x, int y, int c)
+{
+    return (x * 7 + y * 3 + c * 80) % 256;
+}
+
+double rgbFloatValue(int x, int y, int c)
+{
+    if (x == 0 && c == 0)
+        return -0.5;
+    if (x == 1 && c == 1)
+        return 1.5;
+    if (x == 2 && c == 2)
+        return std::nan("");
+    return level(rgbFloatLevel(x, y, c));
+}
+
+QRgb rgbFloatPixel(int x, int y)
+{
+    const auto at = [&](int c) {
+        return x == 0 && c == 0 ? 0 : x == 1 && c == 1 ? 255 : x == 2 && c == 2 ? 0 : rgbFloatLevel(x, y, c);
+    };
+    return qRgb(at(0), at(1), at(2));
+}
+
+int greyFloatLevel(int x, int y)
+{
+    return (x * 5 + y * 9) % 256;
+}
+
+QRgb greyFloatPixel(int x, int y)
+{
+    const int n = greyFloatLevel(x, y);
+    return qRgb(n, n, n);
+}
+
+// Colours in steps of 5, so that laid on white at an alpha of 0.2 (unassociated) or 0.6
+// (associated) each is a whole level; opaque on the left.
+int alphaFloatLevel(int x, int y, int c)
+{
+    return 5 * ((x * 3 + y * 2 + c * 7) % 52);
+}
+
+bool opaqueAt(int x)
+{
+    return x < kWidth / 2;
+}
+
+QRgb unassociatedFloatPixel(int x, int y)
+{
+    const auto at = [&](int c) {
+        const int n = alphaFloatLevel(x, y, c);
+        return opaqueAt(x) ? n : n / 5 + 204; // n * 0.2 + 255 * 0.8
+    };
+    return qRgb(at(0), at(1), at(2));
+}
+
+QRgb associatedFloatPixel(int x, int y)
+{
+    const int n = alphaFloatLevel(x, y, 0);
+    const int v = opaqueAt(x) ? n : n * 3 / 5 + 102; // premultiplied n * 0.6, and 255 * 0.4 of white
+    return qRgb(v, v, v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FloatTiffs, RoadsAgree,
+    ::testing::Values(AgreeCase{"tiff_float_rgb_strips_predictor",
+                                [](const QString& path) {
+                                    test::FloatTiff f{kWidth, kHeight, 3};
+                                    f.rowsPerStrip = 4;
+                                    f.predictor = PREDICTOR_FLOATINGPOINT;
+                                    return test::writeFloatTiff(path, f, rgbFloatValue);
+                                },
+                                rgbFloatPixel},
+                      AgreeCase{"tiff_float_grey_tiles",
+                                [](const QString& path) {
+                                    test::FloatTiff f{kWidth, kHeight, 1};
+                                    f.tileSide = 16;
+                                    f.compression = COMPRESSION_LZW;
+                                    return test::writeFloatTiff(
+                                        path, f, [](int x, int y, int) { return level(greyFloatLevel(x, y)); });
+                                },
+                                greyFloatPixel},
+                      AgreeCase{"tiff_half_rgba_planes_unassociated",
+                                [](const QString& path) {
+                                    test::FloatTiff f{
+                                        kWidth, kHeight, 3, test::Alpha::Unassociated, 16, PLANARCONFIG_SEPARATE};
+                                    f.rowsPerStrip = 5;
+                                    return test::writeFloatTiff(path, f, [](int x, int y, int c) {
+                                        return c == 3 ? (opaqueAt(x) ? 1.0 : 0.2) : level(alphaFloatLevel(x, y, c));
+                                    });
+                                },
+                                unassociatedFloatPixel},
+                      AgreeCase{"tiff_double_grey_associated_alpha_tiles_planes",
+                                [](const QString& path) {
+                                    test::FloatTiff f{
+                                        kWidth, kHeight, 1, test::Alpha::Associated, 64, PLANARCONFIG_SEPARATE, 16};
+                                    f.compression = COMPRESSION_NONE;
+                                    return test::writeFloatTiff(path, f, [](int x, int y, int c) {
+                                        const double alpha = opaqueAt(x) ? 1.0 : 0.6;
+                                        return c == 1 ? alpha : level(alphaFloatLevel(x, y, 0)) * alpha;
+                                    });
+                                },
+                                associatedFloatPixel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

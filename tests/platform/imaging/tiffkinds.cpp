@@ -2,6 +2,8 @@
 
 #include "tests/support/tiffwriting.h"
 
+#include <QFloat16>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -115,6 +117,70 @@ bool writeTiff(const QString& path, const TiffKind& k)
                 ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), uint16_t(plane)) >= 0;
             }
         }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+bool writeFloatTiff(const QString& path, const FloatTiff& f, const std::function<double(int, int, int)>& valueAt)
+{
+    const int samples = f.colours + (f.alpha == Alpha::None ? 0 : 1);
+    TIFF* tif = createTiff(path, uint32_t(f.width), uint32_t(f.height), uint16_t(samples), f.bits,
+                           f.colours == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK, f.compression);
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, f.planar);
+    if (f.predictor != PREDICTOR_NONE)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, f.predictor);
+    if (f.compression == COMPRESSION_ADOBE_DEFLATE)
+        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1); // quick to write
+    if (f.alpha != Alpha::None) {
+        const uint16_t extra = f.alpha == Alpha::Associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    const size_t bytes = f.bits / 8;
+    const auto put = [&](uint8_t* at, double v) {
+        if (f.bits == 16) {
+            const qfloat16 h(static_cast<float>(v));
+            std::memcpy(at, &h, 2);
+        } else if (f.bits == 32) {
+            const float s = static_cast<float>(v);
+            std::memcpy(at, &s, 4);
+        } else {
+            std::memcpy(at, &v, 8);
+        }
+    };
+    const int planes = f.planar == PLANARCONFIG_SEPARATE ? samples : 1;
+    const int perPixel = planes > 1 ? 1 : samples;
+    // Row y of plane `plane` (or of every sample) from column x0, `count` pixels.
+    const auto fill = [&](uint8_t* out, int y, int plane, int x0, int count) {
+        for (int x = 0; x < count; ++x)
+            for (int s = 0; s < perPixel; ++s)
+                put(out + (size_t(x) * perPixel + s) * bytes,
+                    x0 + x < f.width && y < f.height ? valueAt(x0 + x, y, planes > 1 ? plane : s) : 0.0);
+    };
+    bool ok = true;
+    if (f.tileSide) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, f.tileSide);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, f.tileSide);
+        std::vector<uint8_t> tile(size_t(TIFFTileSize(tif)));
+        const size_t lineBytes = size_t(f.tileSide) * perPixel * bytes;
+        for (int plane = 0; plane < planes && ok; ++plane)
+            for (uint32_t ty = 0; ty < uint32_t(f.height) && ok; ty += f.tileSide)
+                for (uint32_t tx = 0; tx < uint32_t(f.width) && ok; tx += f.tileSide) {
+                    for (uint32_t y = 0; y < f.tileSide; ++y)
+                        fill(tile.data() + y * lineBytes, int(ty + y), plane, int(tx), int(f.tileSide));
+                    ok = TIFFWriteTile(tif, tile.data(), tx, ty, 0, uint16_t(plane)) >= 0;
+                }
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, f.rowsPerStrip ? f.rowsPerStrip : TIFFDefaultStripSize(tif, 0));
+        std::vector<uint8_t> row(size_t(f.width) * perPixel * bytes);
+        for (int plane = 0; plane < planes && ok; ++plane)
+            for (int y = 0; y < f.height && ok; ++y) {
+                fill(row.data(), y, plane, 0, f.width);
+                ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), uint16_t(plane)) >= 0;
+            }
     }
     TIFFClose(tif);
     return ok;

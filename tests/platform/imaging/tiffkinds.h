@@ -10,6 +10,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace zv::test {
 
@@ -37,5 +38,24 @@ int sampleValue(const TiffKind& k, int x, int y, int c);
 
 // Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
 bool writeTiff(const QString& path, const TiffKind& k);
+
+// A TIFF of floating-point samples, as HDR merges and scientific cameras write them.
+struct FloatTiff
+{
+    int width;
+    int height;
+    int colours; // 1: grey, 3: RGB
+    Alpha alpha = Alpha::None;
+    uint16_t bits = 32; // 16 (half), 32 or 64
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint32_t tileSide = 0;     // 0: strips
+    uint32_t rowsPerStrip = 0; // 0: libtiff's default
+    uint16_t compression = COMPRESSION_ADOBE_DEFLATE;
+    uint16_t predictor = PREDICTOR_NONE;
+};
+
+// Writes the float TIFF with libtiff, valueAt(x, y, c) giving sample c of pixel (x, y) (the
+// colours, then any alpha).
+bool writeFloatTiff(const QString& path, const FloatTiff& f, const std::function<double(int, int, int)>& valueAt);
 
 } // namespace zv::test

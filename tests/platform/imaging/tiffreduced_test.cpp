@@ -4,6 +4,7 @@
 // memory a thumbnail of a huge picture takes.
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -114,9 +115,9 @@ TEST(ReducedTiffFile, RealSampleReducedAsWhole)
 }
 
 // A strip the file holds whole that does not decode (its data cut before the directory, or
-// damaged) is no picture, with libtiff's reason; a layout libtiff's RGBA reader does not
-// convert (floating-point samples) is read whole by Qt's reader as before.
-TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
+// damaged) is no picture, with libtiff's reason; floating-point samples, which libtiff's RGBA
+// reader does not convert, are reduced as they are read and counted so.
+TEST(ReducedTiffFile, DamagedCutAndFloatingPointFiles)
 {
     // The LZW strip of a picture of noise (which does not compress), laid into a file of our
     // own whose directory stays whole when its strip is cut.
@@ -181,10 +182,11 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
     TIFFClose(tif);
     const ImageLoad floats = loadImageForSize(path, QSize(50, 50));
     ASSERT_TRUE(floats.ok()) << floats.result.message.toStdString();
-    EXPECT_EQ(floats.image.size(), QSize(300, 200));
-    // Read whole, so its decode is counted whole.
-    EXPECT_EQ(decodeMemoryEstimate(path, QSize(50, 50)),
-              decodeMemoryEstimate(ImageType::Tiff, QSize(300, 200), QSize(50, 50)));
+    EXPECT_EQ(floats.image.size(), QSize(75, 50));
+    EXPECT_EQ(floats.fullSize, QSize(300, 200));
+    // Counted by what the read holds, not as a whole decode.
+    EXPECT_LT(decodeMemoryEstimate(path, QSize(50, 50)),
+              decodeMemoryEstimate(ImageType::Tiff, QSize(300, 200), QSize(50, 50)) / 4);
 }
 
 // Rows of noise (which does not compress) for a picture 600 pixels wide.
@@ -259,6 +261,109 @@ TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
         EXPECT_EQ(loads[3].image, cut) << c.name;
         EXPECT_LE(largestDifference(loads[1].image, boxMean(cut, 2)), 1) << c.name;
     }
+}
+
+// Blocks of four colours (a light grey among them), which deflate and LZW store as references
+// back: bytes guessed past a cut repeat them in the wrong place. None is the plain fill.
+QRgb blockColour(int x, int y)
+{
+    static const QRgb kColours[] = {qRgb(226, 226, 226), qRgb(226, 136, 214), qRgb(10, 20, 30), qRgb(255, 255, 255)};
+    uint32_t h = (uint32_t(x / 4) * 40503u) ^ (uint32_t(y / 2) * 69069u) ^ 4055616904u;
+    h = (h ^ (h >> 13)) * 0x5bd1e995u;
+    return kColours[(h ^ (h >> 15)) % 4];
+}
+
+// A file cut at every byte (a transfer that stopped) shows no pixel its bytes do not decide:
+// of a strip cut short only the rows that every code up to the cut makes (a back-reference or
+// code past the cut may not be guessed), every other pixel the plain fill; it says it is
+// incomplete on every road exactly when a pixel is filled, and every road shows the same.
+TEST(ReducedTiffFile, EveryCutShowsOnlyWhatItsBytesDecide)
+{
+    constexpr int kW = 40, kH = 30, kStripRows = 6;
+    const struct
+    {
+        const char* name;
+        int compression;
+    } kinds[] = {{"deflate", COMPRESSION_ADOBE_DEFLATE}, {"lzw", COMPRESSION_LZW}};
+    for (const auto& kind : kinds) {
+        const QString written = test::tempDir() + QStringLiteral("/repeating.tif");
+        ASSERT_TRUE(test::writeTiffFile(
+            written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, kStripRows));
+        const QByteArray whole = test::tiffDirectoryFirst(written);
+        const ImageLoad original = loadImageData(whole);
+        ASSERT_TRUE(original.ok() && original.incomplete.isEmpty()) << kind.name;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_NE(original.image.pixel(x, y), kMissingPixel);
+        const QString path = test::tempDir() + QStringLiteral("/cut.tif");
+        int partlyShownStrips = 0; // cuts whose cut strip shows some of its rows
+        int completeCuts = 0;      // cuts that miss no pixel (only the data's end is cut)
+        for (qsizetype size = 1; size < whole.size(); ++size) {
+            const QByteArray bytes = whole.first(size);
+            ASSERT_TRUE(test::writeFile(path, bytes));
+            const ImageLoad all = loadImage(path);
+            const ImageLoad rect = loadImageRegion(path, QRect(0, 0, kW, kH));
+            const ImageLoad reduced = loadImageForSize(path, QSize(kW / 2, kH / 2));
+            const ImageLoad fromBytes = loadImageData(bytes, QSize(kW / 2, kH / 2));
+            for (const ImageLoad* load : {&rect, &reduced, &fromBytes}) {
+                ASSERT_EQ(load->ok(), all.ok()) << kind.name << " cut at " << size;
+                EXPECT_EQ(load->incomplete, all.incomplete) << kind.name << " cut at " << size;
+            }
+            if (!all.ok())
+                continue;
+            int filled = 0, firstFilledRow = -1;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const QRgb p = all.image.pixel(x, y);
+                    if (p == original.image.pixel(x, y))
+                        continue;
+                    ASSERT_EQ(p, kMissingPixel) << kind.name << " cut at " << size << ": " << x << "," << y;
+                    ++filled;
+                    firstFilledRow = firstFilledRow < 0 ? y : firstFilledRow;
+                }
+            }
+            EXPECT_EQ(!all.incomplete.isEmpty(), filled > 0) << kind.name << " cut at " << size;
+            EXPECT_EQ(rect.image, all.image) << kind.name << " cut at " << size;
+            partlyShownStrips += firstFilledRow % kStripRows != 0;
+            completeCuts += filled == 0;
+        }
+        EXPECT_GT(partlyShownStrips, 0) << kind.name;
+        if (kind.compression == COMPRESSION_ADOBE_DEFLATE) {
+            EXPECT_GT(completeCuts, 0) << kind.name; // cut in the last strip's checksum
+        }
+    }
+}
+
+// A file cut short whose directory was written after its pixels (as libtiff writes it) is
+// refused on every road as a file that ends before its directory, and told so to the user; a
+// file whose directory is whole is not.
+TEST(ReducedTiffFile, CutBeforeItsDirectoryIsToldSo)
+{
+    const QString written = test::tempDir() + QStringLiteral("/directory-last.tif");
+    ASSERT_TRUE(test::writeTiffFile(
+        written, 200, 150, COMPRESSION_LZW, [](int y) { return test::rgbRow(200, y, blockColour); }, 16));
+    const QByteArray whole = test::readFile(written);
+    const QString path = test::tempDir() + QStringLiteral("/cut-directory.tif");
+    for (const qsizetype size : {qsizetype(8), whole.size() * 6 / 10, whole.size() - 40}) {
+        const QByteArray bytes = whole.first(size);
+        ASSERT_TRUE(test::writeFile(path, bytes));
+        const ImageResult results[] = {readImageInfo(path).result,
+                                       loadImage(path).result,
+                                       loadImageForSize(path, QSize(100, 100)).result,
+                                       loadImageRegion(path, QRect(0, 0, 10, 10)).result,
+                                       readImageInfoData(bytes).result,
+                                       loadImageData(bytes, QSize(100, 100)).result};
+        for (const ImageResult& result : results) {
+            EXPECT_EQ(result.status, ImageStatus::NotAPicture) << size;
+            EXPECT_EQ(result.message, QStringLiteral("the TIFF file ends before its directory")) << size;
+            EXPECT_EQ(imageReasonForUser(result),
+                      QStringLiteral("ファイルが途中で終わっていて、TIFF の画像の情報（ディレクトリ）がありません"))
+                << size;
+        }
+    }
+    const ImageLoad claiming = loadImageData(test::tiffHeaderClaiming(14000, 14000), QSize(100, 100));
+    EXPECT_FALSE(claiming.ok());
+    EXPECT_NE(claiming.result.message, QStringLiteral("the TIFF file ends before its directory"));
 }
 
 // A thumbnail of a 14000 x 14000 TIFF is made within 256 MB (the whole picture would take
