@@ -44,15 +44,7 @@ protected:
                                         test::tinyJpeg(8, 6, 0x102030u * unsigned(i))));
         w = std::make_unique<test::MainWindowUnderTest>();
         ASSERT_TRUE(w->window->Form_Load());
-        orvi::IORVI& control = w->window->ORVI1();
-        control.AlbumOpen(album, true);
-        ASSERT_TRUE(control.AlbOpened());
-        OpenAlbumState& state = w->window->openAlbum();
-        state.OpenAlbFolder = album;
-        state.AlbumOpenMode = control.AlbOpenMode();
-        state.AlbumInfoFolder = control.AlbInfoFolder();
-        state.AlbPFolder = state.AlbumInfoFolder + QStringLiteral("/pFolder");
-        state.FocusPicNo = 0;
+        ASSERT_NO_FATAL_FAILURE(test::openAlbumInWindow(*w->window, album));
     }
     void TearDown() override
     {
