@@ -6,6 +6,7 @@
 #include "app/bookshelf/frmBook.h"
 #include "app/bookshelf/frmBookShelf.h"
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/typedtext.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/olevariant.h"
 #include "control/base/pathhelpers.h"
@@ -32,24 +33,26 @@ const QString kEditTitle = QStringLiteral("アルバムタイトル編集");
 // cannot be stored; empty to remove the title.
 std::optional<QString> askBookTitle(const QString& current)
 {
-    QString answer = inputBox(QStringLiteral("現在のアルバムタイトル : ") + current + kCrLf + kCrLf +
-                                  QStringLiteral("新しいアルバムタイトルを入力してください"),
-                              QStringLiteral("アルバムタイトル変更"), current);
-    if (answer.isEmpty())
-        return std::nullopt;
     // A single blank of either width removes the title.
-    if (answer == QStringLiteral(" ") || answer == QStringLiteral("\u3000"))
-        answer.clear();
-    if (answer.compare(current, Qt::CaseInsensitive) == 0)
+    const auto toStore = [&current](const QString& answer) -> std::optional<QString> {
+        if (answer.isEmpty())
+            return std::nullopt;
+        const QString title = answer == QStringLiteral(" ") || answer == QStringLiteral("\u3000") ? QString() : answer;
+        if (title.compare(current, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return title;
+    };
+    // A title the shelf's files cannot hold is refused naming its characters, and comes back
+    // as typed.
+    const std::optional<QString> title =
+        toStore(AskStorableText(InputBoxRequest{QStringLiteral("アルバムタイトル変更"),
+                                                QStringLiteral("現在のアルバムタイトル : ") + current + kCrLf + kCrLf +
+                                                    QStringLiteral("新しいアルバムタイトルを入力してください"),
+                                                current},
+                                QStringLiteral("アルバムタイトル"), TypedKind::FreeText, kEditTitle, toStore));
+    if (!title)
         return std::nullopt;
-    answer = toWindowsLookAlikes(answer);
-    if (!orvi::isStorableText(answer)) {
-        msgBox(QStringLiteral("このタイトルには保存できない文字が含まれているか、長すぎますので、") + kCrLf + kCrLf +
-                   QStringLiteral("タイトルを変更できません。"),
-               MsgButtons::OK, kEditTitle);
-        return std::nullopt;
-    }
-    return answer;
+    return toWindowsLookAlikes(*title);
 }
 
 // The album open in the main window gets its new title from the main window after the

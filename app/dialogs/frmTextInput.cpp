@@ -2,9 +2,13 @@
 
 #include "app/dialogs/textinputlayout.h"
 #include "app/dialogs/twips.h"
+#include "app/foundation/typedtext.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/jislookalike.h"
 
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
 
@@ -42,6 +46,19 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
         // change. An edited one breaks its lines with CR LF, as every other text box of the
         // program stores them.
         const QString edited = Text1->toPlainText();
+        if (edited != m_shown && !m_field.isEmpty() && !IsStorableTypedText(edited, TypedKind::FreeText)) {
+            const QString stored = toWindowsLookAlikes(edited);
+            msgBox(UnstorableTextMessage(m_field, stored) + kCrLf + kCrLf +
+                       QStringLiteral("入力した内容はそのまま残していますので、選択した文字を変えるか消してください。"),
+                   MsgButtons::OK, m_caption, MsgIcon::Exclamation);
+            const UnstorablePart part = unstorablePart(edited, TypedKind::FreeText);
+            QTextCursor c = Text1->textCursor();
+            c.setPosition(int(part.start));
+            c.setPosition(int(part.start + part.length), QTextCursor::KeepAnchor);
+            Text1->setTextCursor(c);
+            Text1->setFocus();
+            return;
+        }
         if (edited != m_shown) {
             // The comment is stored in the Windows code page: JIS look-alikes typed here
             // become the characters that page holds.

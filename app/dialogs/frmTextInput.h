@@ -27,6 +27,15 @@ public:
     int Alignment() const { return m_alignment; }
     void setAlignment(int alignment) { m_alignment = alignment; }
 
+    // The text goes into a CP932 file as the named field: OK with a text it cannot hold
+    // shows the refusal naming the characters (with caption) and keeps the window open with
+    // everything typed, the first of them selected.
+    void setStoredAs(const QString& field, const QString& caption)
+    {
+        m_field = field;
+        m_caption = caption;
+    }
+
     void setVisible(bool visible) override;
 
 protected:
@@ -38,6 +47,8 @@ private:
     void applyAlignment();
 
     QString m_title;
+    QString m_field;
+    QString m_caption;
     QString m_text;
     QString m_shown; // the box's text as the window showed it first
     int m_alignment = 0;

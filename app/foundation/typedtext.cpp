@@ -1,6 +1,7 @@
 #include "app/foundation/typedtext.h"
 
 #include "control/base/olevariant.h"
+#include "control/base/recordwriter.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
 #include "platform/text/crlf.h"
@@ -17,13 +18,19 @@ QString mapped(const QString& text, TypedKind kind)
     return kind == TypedKind::FreeText ? toWindowsLookAlikes(text) : text;
 }
 
+// The character at i: a whole surrogate pair where one starts there.
+QString characterAt(const QString& text, qsizetype i)
+{
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1);
+}
+
 } // namespace
 
 QString firstUnstorableCharacter(const QString& text)
 {
     for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const QString one = text.mid(i, pair ? 2 : 1);
+        const QString one = characterAt(text, i);
         if (!isCp932Encodable(one))
             return one;
         i += one.size();
@@ -31,11 +38,51 @@ QString firstUnstorableCharacter(const QString& text)
     return {};
 }
 
+QStringList unstorableCharacters(const QString& text)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < text.size();) {
+        const QString one = characterAt(text, i);
+        if (!isCp932Encodable(one) && !found.contains(one))
+            found.append(one);
+        i += one.size();
+    }
+    return found;
+}
+
+UnstorablePart unstorablePart(const QString& text, TypedKind kind)
+{
+    const QString stored = mapped(text, kind);
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < stored.size();) {
+        const QString one = characterAt(stored, i);
+        const std::optional<QByteArray> encoded = toCp932(one);
+        if (!encoded)
+            return {i, one.size()};
+        bytes += encoded->size();
+        if (bytes > orvi::RecordWriter::kMaxTextBytes)
+            return {i, stored.size() - i};
+        i += one.size();
+    }
+    return {};
+}
+
+QString withoutUnstorableCharacters(const QString& text, TypedKind kind)
+{
+    QString kept;
+    for (qsizetype i = 0; i < text.size();) {
+        const QString one = characterAt(text, i);
+        if (isCp932Encodable(mapped(one, kind)))
+            kept += one;
+        i += one.size();
+    }
+    return kept;
+}
+
 QString UnstorableTextMessage(const QString& field, const QString& text)
 {
-    const QString character = firstUnstorableCharacter(text);
     QString message = QStringLiteral("「") + field + QStringLiteral("」には保存できない文字");
-    if (!character.isEmpty())
+    for (const QString& character : unstorableCharacters(text))
         message += QStringLiteral("「") + character + QStringLiteral("」");
     return message + QStringLiteral("が含まれているか、長すぎますので") + QStringLiteral("\r\n") +
            QStringLiteral("設定できません。");
@@ -65,6 +112,28 @@ std::optional<QString> StorableTypedText(const QString& field, const QString& te
         return stored;
     msgBox(UnstorableTextMessage(field, stored), MsgButtons::OK, caption, MsgIcon::Exclamation);
     return std::nullopt;
+}
+
+QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind kind, const QString& caption,
+                        const std::function<std::optional<QString>(const QString&)>& toStore)
+{
+    for (;;) {
+        const QString answer = inputBox(request);
+        if (answer.isEmpty())
+            return answer;
+        const std::optional<QString> stored = toStore ? toStore(answer) : std::optional<QString>(answer);
+        if (!stored || IsStorableTypedText(*stored, kind))
+            return answer;
+        const UnstorablePart part = unstorablePart(answer, kind);
+        const bool named = !unstorableCharacters(mapped(*stored, kind)).isEmpty();
+        msgBox(UnstorableTextMessage(field, mapped(*stored, kind)) + kCrLf + kCrLf +
+                   (named ? QStringLiteral("入力した内容はそのまま戻しますので、この文字を変えるか消してください。")
+                          : QStringLiteral("入力した内容はそのまま戻しますので、短くしてください。")),
+               MsgButtons::OK, caption, MsgIcon::Exclamation);
+        request.defaultText = answer;
+        request.selectionStart = part.start;
+        request.selectionLength = part.length;
+    }
 }
 
 std::optional<double> TypedDecimal(const QString& text)

@@ -7,8 +7,12 @@
 // names are taken exactly as they are. Also the reading of a typed decimal number.
 // Widget-free; the message goes through the prompt.
 
-#include <QString>
+#include "platform/prompt/prompt.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -17,8 +21,11 @@ namespace zv {
 // there is none.
 QString firstUnstorableCharacter(const QString& text);
 
-// The refusal for a text of the field: it names the field and, when there is one, the
-// character that cannot be stored.
+// Every character of text that CP932 cannot hold, each once, in the order they come.
+QStringList unstorableCharacters(const QString& text);
+
+// The refusal for a text of the field: it names the field and the characters that cannot be
+// stored, when there are any.
 QString UnstorableTextMessage(const QString& field, const QString& text);
 
 // The refusal for an album folder whose path CP932 cannot hold, where that path would go
@@ -33,6 +40,33 @@ enum class TypedKind { FreeText, FileName };
 // it cannot be stored; then the refusal has been shown (title: caption).
 std::optional<QString> StorableTypedText(const QString& field, const QString& text, TypedKind kind,
                                          const QString& caption);
+
+// The part of a typed text that keeps it from being stored, in the text's own positions: its
+// first character CP932 cannot hold, or else all from where it runs past what a record holds.
+// Length 0 when the whole text can be stored.
+struct UnstorablePart
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+UnstorablePart unstorablePart(const QString& text, TypedKind kind);
+
+// The input box of a text that goes into such a file, asked until its answer can be stored or
+// the user gives up: an answer that cannot is refused with the message naming the field and
+// its characters, and the box comes back holding the answer as it was typed with the part to
+// change selected, so that nothing typed is lost. toStore gives the text an answer would
+// store, nothing where no check applies (an answer that changes nothing); unset, the answer
+// itself is checked. Returns the last answer as the box gave it (empty for Cancel).
+QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind kind, const QString& caption,
+                        const std::function<std::optional<QString>(const QString&)>& toStore = {});
+
+// The text without the characters CP932 cannot hold (look-alikes mapped for free texts first,
+// as they are stored); a character of it is kept as typed.
+QString withoutUnstorableCharacters(const QString& text, TypedKind kind);
+
+// Set on an edit box while the refusal of what was typed into it shows: the box's loss of
+// focus to the message is then not the end of its edit.
+inline constexpr char kRefusingTypedText[] = "zvRefusingTypedText";
 
 // The same check without a message: true when the text can be stored as it is.
 bool IsStorableTypedText(const QString& text, TypedKind kind);

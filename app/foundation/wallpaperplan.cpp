@@ -3,8 +3,13 @@
 #include "app/foundation/desktopwallpaper.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imagesave.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
+
+#include <QCursor>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +81,33 @@ bool setImageAsWallpaper(const QImage& picture, QSize screen, const QString& bit
     if (SetWallpaperRegistry(bitmapPath))
         SetDesktopWallpaper(bitmapPath);
     return true;
+}
+
+bool SetWallpaperAfterAsking(const QString& source, int pictureNo, QSize screen, const QString& bitmapPath)
+{
+    const QString caption = QStringLiteral("デスクトップの壁紙に設定");
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ImageLoad load = source.isEmpty()
+                               ? ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"))
+                               : loadWallpaperPicture(source, screen);
+    QGuiApplication::restoreOverrideCursor();
+    if (!load.ok() || load.image.isNull()) {
+        msgBox(QStringLiteral("この写真は壁紙に設定できません。\r\n") + imageReasonForUser(load.result), MsgButtons::OK,
+               caption);
+        return false;
+    }
+    if (msgBox(QStringLiteral("この ") + QString::number(pictureNo + 1) + QStringLiteral(" 番の写真を\r\n") +
+                   QStringLiteral("デスクトップの壁紙に設定します。\r\nよろしいですか？"),
+               MsgButtons::OKCancel, caption, MsgIcon::None, 2) != MsgResult::OK)
+        return false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool set = setImageAsWallpaper(load.image, screen, bitmapPath);
+    QGuiApplication::restoreOverrideCursor();
+    if (!set)
+        msgBox(QStringLiteral("壁紙の画像ファイルを書き込めませんでしたので、壁紙は変わりません。\r\n\r\n") +
+                   bitmapPath,
+               MsgButtons::OK, caption, MsgIcon::Exclamation);
+    return set;
 }
 
 } // namespace zv

@@ -38,4 +38,10 @@ QImage fitWallpaper(const QImage& picture, QSize screen);
 // its wallpaper (an older bitmap is never handed over in its place).
 bool setImageAsWallpaper(const QImage& picture, QSize screen, const QString& bitmapPath);
 
+// The wallpaper command of every view, for the picture numbered pictureNo (from 0) read from
+// source (empty: it cannot be read): the picture is read first, and one that cannot be read
+// is refused with the reason before anything is asked; then the user is asked, and after OK
+// the wallpaper is set, or it is said that its bitmap could not be written. True when set.
+bool SetWallpaperAfterAsking(const QString& source, int pictureNo, QSize screen, const QString& bitmapPath);
+
 } // namespace zv

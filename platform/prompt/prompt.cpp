@@ -53,6 +53,11 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     return askInput({title, prompt, defaultText, std::nullopt});
 }
 
+QString inputBox(const InputBoxRequest& request)
+{
+    return askInput(request);
+}
+
 QString inputBoxAt(const QString& prompt, const QString& title, const QString& defaultText, QPoint positionTwips)
 {
     return askInput({title, prompt, defaultText, positionTwips});

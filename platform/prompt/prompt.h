@@ -17,7 +17,8 @@ enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel 
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-struct MessageBoxRequest {
+struct MessageBoxRequest
+{
     QString title;
     QString text;
     MsgButtons buttons = MsgButtons::OK;
@@ -25,12 +26,16 @@ struct MessageBoxRequest {
     MsgIcon icon = MsgIcon::None;
 };
 
-struct InputBoxRequest {
+struct InputBoxRequest
+{
     QString title;
     QString prompt;
     QString defaultText;
     // The box's top-left corner on the screen in twips (15 to a pixel); none: centred.
-    std::optional<QPoint> positionTwips;
+    std::optional<QPoint> positionTwips = std::nullopt;
+    // The part of the default text selected when the box opens (length 0: the box's own choice).
+    qsizetype selectionStart = 0;
+    qsizetype selectionLength = 0;
 };
 
 class PromptService
@@ -51,6 +56,8 @@ void setPromptService(PromptService* service);
 MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None, int defaultButton = 1);
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// The same from a whole request (its selection, its place).
+QString inputBox(const InputBoxRequest& request);
 // The same with the box's top-left corner on the screen in twips.
 QString inputBoxAt(const QString& prompt, const QString& title, const QString& defaultText, QPoint positionTwips);
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -246,6 +247,12 @@ QString QtPrompt::inputBox(const InputBoxRequest& request)
         constexpr int kTwipsPerPixel = 15;
         box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);
     }
+    // The box selects all its text as it shows: the part asked for is selected after that.
+    if (request.selectionLength > 0)
+        QTimer::singleShot(0, &box, [&box, &request] {
+            if (auto* field = box.findChild<QLineEdit*>())
+                field->setSelection(int(request.selectionStart), int(request.selectionLength));
+        });
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

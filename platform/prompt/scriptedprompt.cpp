@@ -16,9 +16,11 @@ MsgResult ScriptedPrompt::messageBox(const MessageBoxRequest& request)
 QString ScriptedPrompt::inputBox(const InputBoxRequest& request)
 {
     m_shown.append({true, request.title, request.prompt, MsgButtons::OKCancel, 1, MsgIcon::None, request.defaultText,
-                    request.positionTwips});
+                    request.positionTwips, request.selectionStart, request.selectionLength});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();
+    if (++m_unanswered > kUnansweredLimit)
+        return {};
     return request.defaultText;
 }
 

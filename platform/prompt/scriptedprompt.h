@@ -3,7 +3,8 @@
 // When the queue is empty a box gets its default button's answer (input boxes
 // their default text), and the box is still recorded, so a test can assert on it.
 // A question asked again and again without answers (a retry loop the test did not
-// script) gets the set's last button after kUnansweredLimit boxes, so it ends.
+// script) gets the set's last button after kUnansweredLimit boxes (an input box: Cancel),
+// so it ends.
 
 #include "platform/prompt/prompt.h"
 
@@ -15,7 +16,8 @@ namespace zv {
 class ScriptedPrompt : public PromptService
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         bool isInput = false;
         QString title;
         QString text; // message, or the input box's prompt
@@ -24,6 +26,8 @@ public:
         MsgIcon icon = MsgIcon::None;
         QString defaultText;
         std::optional<QPoint> positionTwips; // where an input box was asked to open
+        qsizetype selectionStart = 0;        // the part of its default text selected
+        qsizetype selectionLength = 0;
     };
 
     static constexpr int kUnansweredLimit = 200;

@@ -26,11 +26,13 @@ void DateCommentCommands::mnuEditComment_Click()
         return;
     const QString current = c.Comment(int16_t(focus));
     m_ctx.host.RefreshViews(true);
-    const QString answer = inputBox(commentPrompt(focus, current), QStringLiteral("コメント編集"), current);
-    const std::optional<QString> value = commentToStore(answer, current);
-    // A comment the album information cannot hold is refused here, naming the field and the character.
-    if (value &&
-        StorableTypedText(QStringLiteral("コメント"), *value, TypedKind::FreeText, QStringLiteral("コメント編集"))) {
+    // A comment the album information cannot hold is refused here, naming the field and the
+    // characters, and comes back as typed.
+    const QString caption = QStringLiteral("コメント編集");
+    const QString answer =
+        AskStorableText(InputBoxRequest{caption, commentPrompt(focus, current), current}, QStringLiteral("コメント"),
+                        TypedKind::FreeText, caption, [&](const QString& a) { return commentToStore(a, current); });
+    if (const std::optional<QString> value = commentToStore(answer, current)) {
         c.setComment(int16_t(focus), *value);
         afterChange();
     }

@@ -1,5 +1,6 @@
 #include "app/mainwindow/commands/PictureRename.h"
 
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/commands/renamerules.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
@@ -36,8 +37,12 @@ QString PictureRename::askNewName(int focus, const QString& current)
     const QString title = QStringLiteral("ファイル名変更");
     const QString ext = orvi::GetExtension(current);
     const QString prompt = renamePrompt(focus, c.OriginFileName(int16_t(focus)), current);
-    for (;;) {
-        const QString answer = inputBox(prompt, title, current);
+    // Every refusal asks again with the name as it was typed; one with a character the
+    // album's information files cannot hold names it, selected.
+    InputBoxRequest request{title, prompt, current};
+    QString answer;
+    for (;; request.defaultText = answer) {
+        answer = AskStorableText(request, QStringLiteral("ファイル名"), TypedKind::FileName, title);
         if (answer.isEmpty())
             return QString();
         if (holdsSeparator(answer)) {

@@ -58,8 +58,9 @@ bool PictureRenameAll::askAnswer(bool dated, const QString& title, BulkRenameAns
     const QString prompt = dated ? datedPrompt() : numberedPrompt();
     QString defaultText;
     m_ctx.host.RefreshViews(true);
-    for (;;) {
-        const QString typed = inputBox(prompt, title, defaultText);
+    // Every refusal asks again with the answer as it was typed.
+    for (QString typed;; defaultText = typed) {
+        typed = inputBox(prompt, title, defaultText);
         if (typed.isEmpty())
             return false;
         answer = dated ? parseDatedAnswer(typed) : parseNumberedAnswer(typed);
@@ -67,8 +68,8 @@ bool PictureRenameAll::askAnswer(bool dated, const QString& title, BulkRenameAns
             msgBox(improperNameMessage(), MsgButtons::OK, title);
             continue;
         }
-        defaultText = answer.prefix + answer.startText + ext0;
-        if (defaultText.contains(QLatin1Char('\\')) || defaultText.contains(QLatin1Char('/'))) {
+        const QString first = answer.prefix + answer.startText + ext0;
+        if (first.contains(QLatin1Char('\\')) || first.contains(QLatin1Char('/'))) {
             msgBox(improperSeparatorMessage(), MsgButtons::OK, title);
             continue;
         }

@@ -41,13 +41,6 @@ std::optional<QString> TitleEditCommand::titleToStore(const QString& answer, con
     return trimmed;
 }
 
-bool TitleEditCommand::storable(const QString& title)
-{
-    // The control stores a free text with the JIS look-alikes mapped (an input method's
-    // wave dash becomes the one CP932 holds), so the check maps them too.
-    return IsStorableTypedText(title, TypedKind::FreeText);
-}
-
 void TitleEditCommand::mnuEditTitle_Click()
 {
     orvi::IORVI& c = m_ctx.orvi;
@@ -56,13 +49,12 @@ void TitleEditCommand::mnuEditTitle_Click()
         return;
     const QString current = c.Title(int16_t(n));
     m_ctx.host.RefreshViews(true);
-    const QString answer = inputBox(titlePrompt(n, current), kTitle, current);
-    const std::optional<QString> title = titleToStore(answer, current);
-    if (title && !storable(*title)) {
-        msgBox(QStringLiteral("このタイトルには保存できない文字が含まれているか、長すぎますので") +
-                   QStringLiteral("\r\n設定できません。"),
-               MsgButtons::OK, kTitle);
-    } else if (title) {
+    // The control stores a free text with the JIS look-alikes mapped (an input method's wave
+    // dash becomes the one CP932 holds), so the check maps them too.
+    InputBoxRequest request{kTitle, titlePrompt(n, current), current};
+    const QString answer = AskStorableText(request, QStringLiteral("タイトル"), TypedKind::FreeText, kTitle,
+                                           [&](const QString& a) { return titleToStore(a, current); });
+    if (const std::optional<QString> title = titleToStore(answer, current)) {
         c.setTitle(int16_t(n), *title);
         m_ctx.album.AlbEdited = true;
         m_ctx.host.UpdateAlbumRecords(false);

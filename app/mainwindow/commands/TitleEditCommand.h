@@ -24,8 +24,6 @@ public:
     // What an answer stores: nothing for Cancel, an empty answer or one equal to the old
     // title (ignoring case), before or after trimming; else the trimmed text.
     static std::optional<QString> titleToStore(const QString& answer, const QString& current);
-    // True when the information files can hold the title (CP932, at most 65,535 bytes).
-    static bool storable(const QString& title);
 
 private:
     PictureEditContext& m_ctx;

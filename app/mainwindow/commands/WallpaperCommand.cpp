@@ -24,29 +24,30 @@ void WallpaperCommand::mnuEditWall_Click()
         c.FileType(int16_t(focus)).compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
         return;
     m_ctx.host.RefreshViews(true);
-    const QString text = QStringLiteral("この ") + QString::number(focus + 1) + QStringLiteral(" 番の写真を\r\n") +
-                         QStringLiteral("デスクトップの壁紙に設定します。\r\nよろしいですか？");
-    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("デスクトップの壁紙に設定"), MsgIcon::None, 2) ==
-        MsgResult::OK) {
-        m_ctx.host.setBusy(true);
-        SetWallpaperPicture(focus);
-        m_ctx.host.setBusy(false);
-    }
+    // A picture that cannot be read is refused with why before anything is asked.
+    SetWallpaperAfterAsking(sourceOf(focus), focus, m_ctx.host.screenPixels(), wallpaperFile());
     m_ctx.host.RefreshViews(false);
     m_ctx.host.setBusy(false);
 }
 
-bool WallpaperCommand::SetWallpaperPicture(int picNo)
+QString WallpaperCommand::sourceOf(int picNo) const
 {
     orvi::IORVI& c = m_ctx.orvi;
     const auto n = int16_t(picNo);
     const QString name = c.FileName(n);
+    if (!orvi::IsPlainFileName(name))
+        return {};
+    return c.PicModified(n)
+               ? orvi::GetRotatedFilePath(m_ctx.album.AlbumInfoFolder, name, m_ctx.settings.AviExcuteEnable)
+               : childPath(m_ctx.album.OpenAlbFolder, name);
+}
+
+bool WallpaperCommand::SetWallpaperPicture(int picNo)
+{
+    const QString source = sourceOf(picNo);
     const QString target = wallpaperFile();
-    if (!orvi::IsPlainFileName(name) || target.isEmpty())
+    if (source.isEmpty() || target.isEmpty())
         return false;
-    const QString source =
-        c.PicModified(n) ? orvi::GetRotatedFilePath(m_ctx.album.AlbumInfoFolder, name, m_ctx.settings.AviExcuteEnable)
-                         : childPath(m_ctx.album.OpenAlbFolder, name);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the desktop
     // as it is: an older wallpaper file is never handed over again in its place.
     const QSize screen = m_ctx.host.screenPixels();

@@ -1,8 +1,8 @@
 #pragma once
 // WallpaperCommand: the Edit menu's "focus picture as desktop wallpaper" (mnuEditWall).
-// After a confirmation the picture (its corrected copy when it has processing values) is
-// fitted to the screen, written as the 24-bit bitmap tmpWallBmp.bmp in the data folder and
-// handed to the desktop. Nothing of the album changes. UI thread.
+// A picture that cannot be read is refused with the reason first; after a confirmation the picture (its corrected copy
+// when it has processing values) is fitted to the screen, written as the 24-bit bitmap tmpWallBmp.bmp in the data
+// folder and handed to the desktop. Nothing of the album changes. UI thread.
 
 #include "app/mainwindow/commands/pictureedithost.h"
 
@@ -22,6 +22,10 @@ public:
     QString wallpaperFile() const;
 
 private:
+    // The file the picture is read from (its corrected copy when it has processing values);
+    // empty when its name is not a plain file name.
+    QString sourceOf(int picNo) const;
+
     PictureEditContext& m_ctx;
 };
 

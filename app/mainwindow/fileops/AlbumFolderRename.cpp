@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/AlbumFolderRename.h"
 
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/fileops/AlbumFolderHost.h"
 #include "app/mainwindow/fileops/AlbumPathFixup.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -74,11 +75,16 @@ void AlbumFolderRename::mnuAlbumFolderRename_Click()
                            .join(kCrLf),
                        m_settings.AlbumNameChangeDescription);
     const QString current = GetLastFolderName(m_album.OpenAlbFolder);
-    const QString answer =
-        inputBox(QStringList{QStringLiteral("新しいアルバムフォルダ名を入力してください。"), QString(),
-                             QStringLiteral("元のアルバムフォルダ名は ") + current + QStringLiteral(" です。")}
-                     .join(kCrLf),
-                 title, current);
+    // The album's path goes into the album lists and shelves, which hold it in CP932: a name
+    // with a character they cannot hold is refused naming it, and comes back as typed.
+    const QString answer = AskStorableText(
+        InputBoxRequest{title,
+                        QStringList{QStringLiteral("新しいアルバムフォルダ名を入力してください。"), QString(),
+                                    QStringLiteral("元のアルバムフォルダ名は ") + current + QStringLiteral(" です。")}
+                            .join(kCrLf),
+                        current},
+        QStringLiteral("アルバムフォルダ名"), TypedKind::FileName, title,
+        [&current](const QString& a) { return a == current ? std::nullopt : std::optional<QString>(a); });
     QString name;
     if (!TypedFolderName(answer, current, name)) {
         m_host.RefreshViews(false);

@@ -14,16 +14,17 @@ void AlbumTextCommand::run(AlbumTextField field)
     const bool title = field == AlbumTextField::Title;
     const QString current = title ? m_control.AlbTitle() : m_control.AlbComment();
     m_host.RefreshViews(true);
-    const std::optional<QString> value =
-        albumTextFromAnswer(inputBox(albumTextPrompt(field, current), albumTextTitle(field), current));
     // A text the album information cannot hold is refused here, naming the field and the
-    // character; the text already stored is left to the control, which may keep bytes it read.
-    if (value && *value != current &&
-        !StorableTypedText(title ? QStringLiteral("アルバムタイトル") : QStringLiteral("アルバムコメント"), *value,
-                           TypedKind::FreeText, albumTextTitle(field))) {
-        m_host.RefreshViews(false);
-        return;
-    }
+    // characters, and comes back as typed; the text already stored is left to the control,
+    // which may keep bytes it read.
+    const auto toStore = [&](const QString& answer) -> std::optional<QString> {
+        const std::optional<QString> value = albumTextFromAnswer(answer);
+        return value && *value != current ? value : std::nullopt;
+    };
+    const std::optional<QString> value = albumTextFromAnswer(
+        AskStorableText(InputBoxRequest{albumTextTitle(field), albumTextPrompt(field, current), current},
+                        title ? QStringLiteral("アルバムタイトル") : QStringLiteral("アルバムコメント"),
+                        TypedKind::FreeText, albumTextTitle(field), toStore));
     if (value) {
         // The same text again still counts as a change: shelves and lists are rewritten.
         if (title)

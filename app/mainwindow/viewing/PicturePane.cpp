@@ -306,6 +306,9 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
         m_ctx.view.m_FrameDrawing = false;
         return;
     }
+    // The view has no captions: the status bar beside the picture's number says that the
+    // picture is cut short, as the other views say it on the picture.
+    m_ctx.host.setPanelText(3, m_cur.ok() ? incompleteReasonForUser(m_cur.incomplete) : QString());
     if (!m_cur.ok()) {
         drawActualSizePlaceholder();
         m_ctx.view.m_FrameDrawing = false;
@@ -470,6 +473,7 @@ void PicturePane::ShowFocusPicture()
             return; // a newer show was made during the load
         m_box->canvas().cls();
         DrawActualSizePicture(focus, true);
+        m_ctx.host.setPanelText(1, QString::number(focus + 1) + QLatin1Char('/') + QString::number(o.PicN()));
         m_ctx.host.setPanelText(2, QStringLiteral("FileName : ") + fileName);
         commonShowSteps();
         m_ctx.shell.wheel.WheelTarget = 3;
@@ -507,6 +511,7 @@ void PicturePane::CloseFullFrame()
         m_ctx.host.setMenuEnabled(QString::fromLatin1(name), true);
     m_ctx.host.setPanelText(1, QString());
     m_ctx.host.setPanelText(2, QString());
+    m_ctx.host.setPanelText(3, QString());
     m_ctx.host.showListItemFrame(m_ctx.settings.m_ListDisplay);
     m_ctx.view.FullFrameShown = false;
     if (m_slides) {

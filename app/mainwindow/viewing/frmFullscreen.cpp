@@ -1,6 +1,7 @@
 #include "app/mainwindow/viewing/frmFullscreen.h"
 
 #include "app/dialogs/frmTakeDateInput.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/textdrawing.h"
@@ -94,6 +95,16 @@ frmFullscreen::frmFullscreen(ViewingContext& context, QWidget* parent, QRect are
     m_text->installEventFilter(this);
     m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { m_TextChanged = true; });
+    // The album's information holds the caption in CP932: a character it cannot hold is
+    // refused as it is typed, the rest kept.
+    RefuseUnstorableAsTyped(
+        m_text,
+        [this] {
+            return m_EditTarget == 1   ? QStringLiteral("タイトル")
+                   : m_EditTarget == 2 ? QStringLiteral("コメント")
+                                       : QString();
+        },
+        TypedKind::FreeText, QStringLiteral("全画面表示"));
     const int intervals[6] = {0, 0, 10, 20, 10, 500};
     for (int i = 0; i < 6; ++i) {
         m_timers[i] = new QTimer(this);
@@ -940,28 +951,13 @@ void frmFullscreen::editTakeDate()
 void frmFullscreen::wallpaperCommand()
 {
     const int focus = m_ctx.album.FocusPicNo;
-    if (msgBox(QStringLiteral("この ") + QString::number(focus + 1) + QStringLiteral(" 番の写真を\r\n") +
-                   QStringLiteral("デスクトップの壁紙に設定します。\r\nよろしいですか？"),
-               MsgButtons::OKCancel, QStringLiteral("デスクトップの壁紙に設定"), MsgIcon::None, 2) != MsgResult::OK)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(focus)];
     const QString source = viewSourcePath(m_ctx.album.OpenAlbFolder, m_ctx.album.AlbumInfoFolder, rec.FileName,
                                           rec.PicModified, m_ctx.settings.AviExcuteEnable);
-    const QString target = m_ctx.dataFolder + QStringLiteral("/tmpWallBmp.bmp");
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize sp = screen ? screen->size() : m_area.size();
-    const ImageLoad load = source.isEmpty()
-                               ? ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"))
-                               : loadWallpaperPicture(source, sp);
-    // A picture that cannot be read, or a bitmap that cannot be written, leaves the
-    // wallpaper as it was.
-    if (load.ok() && !m_ctx.dataFolder.isEmpty())
-        setImageAsWallpaper(load.image, sp, target);
-    QApplication::restoreOverrideCursor();
-    if (!load.ok())
-        msgBox(QStringLiteral("この写真は壁紙に設定できません。\r\n") + imageReasonForUser(load.result), MsgButtons::OK,
-               QStringLiteral("デスクトップの壁紙に設定"));
+    SetWallpaperAfterAsking(source, focus, screen ? screen->size() : m_area.size(),
+                            m_ctx.dataFolder.isEmpty() ? QString()
+                                                       : m_ctx.dataFolder + QStringLiteral("/tmpWallBmp.bmp"));
 }
 
 } // namespace zv

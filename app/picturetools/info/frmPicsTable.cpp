@@ -864,8 +864,16 @@ void frmPicsTable::statusPanelClick(int panel)
     const QString prompt = (title ? QStringLiteral("アルバムタイトルを入力して下さい。")
                                   : QStringLiteral("アルバムコメントを入力して下さい。")) +
                            QStringLiteral("\r\n\r\n元の値 : ") + value;
-    const QString answer = inputBox(
-        prompt, title ? QStringLiteral("アルバムタイトル入力") : QStringLiteral("アルバムコメント入力"), value);
+    // The album's information file holds the text in CP932: one it cannot hold is refused
+    // here, naming the field and the characters, and comes back as typed.
+    const QString caption = title ? QStringLiteral("アルバムタイトル入力") : QStringLiteral("アルバムコメント入力");
+    const QString answer =
+        AskStorableText(InputBoxRequest{caption, prompt, value},
+                        title ? QStringLiteral("アルバムタイトル") : QStringLiteral("アルバムコメント"),
+                        TypedKind::FreeText, caption, [&value](const QString& a) -> std::optional<QString> {
+                            const std::optional<QString> stored = PicsTableRules::statusAnswer(a);
+                            return stored && *stored != value ? stored : std::nullopt;
+                        });
     const std::optional<QString> stored = PicsTableRules::statusAnswer(answer);
     if (!stored)
         return;

@@ -4,6 +4,7 @@
 // and switching between them from the button bar.
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/firstdraw.h"
 #include "app/foundation/settingsstore.h"
@@ -157,6 +158,8 @@ void frmPageMaker::buildWindow()
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setToolTip(QStringLiteral("入力の後リターンを続けて押すか、ダブルクリックして確定してください"));
     Text3->hide();
+    RefuseUnstorableAsTyped(
+        Text3, [] { return QStringLiteral("テキストエリア"); }, TypedKind::FreeText, QStringLiteral("ページメーカー"));
     Text3->installEventFilter(new Text3Filter(
         Text3, [this] { Text3_Enter(); }, [this] { commitText3(); }));
     Text3->viewport()->installEventFilter(new Text3Filter(

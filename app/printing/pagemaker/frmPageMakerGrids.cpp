@@ -3,6 +3,7 @@
 // entry by dragging its thumbnail with Shift held. Refreshes run through one-shot timers,
 // after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
 #include "app/foundation/typedtext.h"
@@ -79,6 +80,22 @@ void frmPageMaker::buildGrids()
             return true;
         },
         {}, commit2));
+    // A character the list's file cannot hold is refused as it is typed, the rest kept.
+    RefuseUnstorableAsTyped(
+        Text1,
+        [this] {
+            if (EditCol == 4)
+                return QStringLiteral("タイトル");
+            if (EditCol != 5)
+                return QString();
+            return EditEntry >= 0 && EditEntry < m_list.PageN && IsTextArea(m_list, EditEntry)
+                       ? QStringLiteral("テキストエリア")
+                       : QStringLiteral("コメント");
+        },
+        TypedKind::FreeText, QStringLiteral("ページメーカー"));
+    RefuseUnstorableAsTyped(
+        Text2, [this] { return EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"); },
+        TypedKind::FreeText, QStringLiteral("ページメーカー"));
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPageMaker::msfTable_MouseDown);

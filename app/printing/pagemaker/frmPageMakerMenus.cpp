@@ -108,9 +108,12 @@ void frmPageMaker::editPointedText(QString orvi::PictureInfo::*field, const QStr
         return;
     QString& text = m_list.PagePics[size_t(PointedEntry)].*field;
     QString value;
-    if (!TypedTextAnswer(inputBox(pointedName() + promptTail, title, text), value))
+    // The box's title without its "編集" names the field; a text the page's file cannot hold
+    // comes back as typed, its characters named.
+    if (!TypedTextAnswer(AskStorableText(InputBoxRequest{title, pointedName() + promptTail, text}, title.chopped(2),
+                                         TypedKind::FreeText, title),
+                         value))
         return;
-    // The box's title without its "編集" names the field.
     const auto typed = StorableTypedText(title.chopped(2), value, TypedKind::FreeText, title);
     if (!typed)
         return;
@@ -143,7 +146,9 @@ void frmPageMaker::editPageBandText(std::array<QString, kMaxMakerEntries>& texts
 {
     const size_t p = size_t(std::clamp(m_geo.CurSheet, 0, kMaxMakerEntries - 1));
     QString value;
-    if (!TypedTextAnswer(inputBox(prompt, title, texts[p]), value))
+    if (!TypedTextAnswer(
+            AskStorableText(InputBoxRequest{title, prompt, texts[p]}, title.chopped(2), TypedKind::FreeText, title),
+            value))
         return;
     const auto typed = StorableTypedText(title.chopped(2), value, TypedKind::FreeText, title);
     if (!typed)

@@ -673,7 +673,10 @@ void frmPrintMaker::editText(const QString& what, bool title)
     orvi::PictureInfo& rec = m_list.PrintPics[size_t(PointedEntry)];
     const QString prompt = QString::number(PointedEntry + 1) + QLatin1Char('(') + QString::number(PointedCell + 1) +
                            QStringLiteral(")番の写真の") + what + QStringLiteral("を入力してください。");
-    QString answer = inputBox(prompt, what + QStringLiteral("編集"), title ? rec.Title : rec.Comment);
+    // A text the list's file cannot hold comes back as typed, its characters named.
+    QString answer =
+        AskStorableText(InputBoxRequest{what + QStringLiteral("編集"), prompt, title ? rec.Title : rec.Comment}, what,
+                        TypedKind::FreeText, what + QStringLiteral("編集"));
     if (answer.isEmpty())
         return;
     if (answer == QStringLiteral(" ") || answer == QString(QChar(0x3000)))

@@ -2,6 +2,7 @@
 // deleting rows from the number column and moving an entry by dragging its thumbnail with
 // Shift held. Refreshes run through one-shot timers, after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
 #include "app/foundation/typedtext.h"
@@ -51,6 +52,13 @@ void frmPrintMaker::buildGrid()
             return true;
         },
         commit, commit));
+    // A character the list's file cannot hold is refused as it is typed, the rest kept.
+    RefuseUnstorableAsTyped(
+        Text1,
+        [this] {
+            return EditCol == 4 ? QStringLiteral("タイトル") : EditCol == 5 ? QStringLiteral("コメント") : QString();
+        },
+        TypedKind::FreeText, QStringLiteral("プリントメーカー"));
     connect(msfTable, &FlexGrid::click, this, &frmPrintMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPrintMaker::msfTable_MouseDown);
     connect(msfTable, &FlexGrid::mouseMove, this, &frmPrintMaker::msfTable_MouseMove);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,21 @@ template <typename T> T* child(QWidget& parent, const char* name)
 } // namespace zv::test
 
 namespace zv::test {
+
+// Types text as key presses carrying it, one character (a whole surrogate pair) each, as an
+// input method gives them (QTest's key clicks take only ASCII).
+inline void typeInto(QWidget* w, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        const QString one = text.mid(i, pair ? 2 : 1);
+        i += one.size() - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 // A control of a control array, named as "Command1(0)".
 template <typename T> T* child(QWidget& parent, const char* name, int index)

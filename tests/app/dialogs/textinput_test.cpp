@@ -2,12 +2,16 @@
 #include "app/dialogs/textinputlayout.h"
 #include "app/dialogs/twips.h"
 #include "tests/app/dialogs/dialogtest.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace zv;
@@ -118,4 +122,37 @@ TEST(frmTextInput, TypedJisLookAlikesComeBackInTheWindowsForm)
         child<QPushButton>(dlg, "Command1")->click();
     });
     EXPECT_EQ(dlg.InOutText(), QStringLiteral("10\uFF5E20\uFF0D"));
+}
+
+// A text for a CP932 file with characters it cannot hold: OK names them and keeps the window
+// open with everything typed, the first of them selected; typed over, the next OK takes it.
+TEST(frmTextInput, OkWithACharacterTheFileCannotHoldKeepsTheTextAndSelectsIt)
+{
+    frmTextInput dlg;
+    dlg.setStoredAs(QStringLiteral("3 番のコメント"), QStringLiteral("表示ページコメントレイアウト"));
+    dlg.setInOutText(QStringLiteral("旅"));
+    bool keptOpen = false;
+    QString selected;
+    execWith(dlg, [&] {
+        auto* text = child<QTextEdit>(dlg, "Text1");
+        text->moveCursor(QTextCursor::End);
+        test::typeInto(text, QStringLiteral(" Z\u00fcrich und Gen\u00e8ve"));
+        child<QPushButton>(dlg, "Command1")->click();
+        keptOpen = dlg.isVisible();
+        selected = text->textCursor().selectedText();
+        test::typeInto(text, QStringLiteral("u"));
+        child<QPushButton>(dlg, "Command1")->click();
+        QTest::keyClick(text, Qt::Key_Backspace);
+        test::typeInto(text, QStringLiteral("e"));
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(selected, QStringLiteral("\u00fc"));
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("表示ページコメントレイアウト"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(
+        QStringLiteral("「3 番のコメント」には保存できない文字「\u00fc」「\u00e8」")))
+        << test::prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("「\u00e8」")));
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("旅 Zurich und Geneve"));
 }

@@ -9,6 +9,8 @@
 #include "app/mainwindow/navigation/StartupOpen.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "control/IORVI.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,21 @@ public:
     using frmMain::frmMain;
     bool Form_Load() { return frmMain::Form_Load() && finishStart(*this); }
 };
+
+// Opens the album folder in the window's control as the album the window works on, its
+// first picture the focus (no start-up steps, no question).
+inline void openAlbumInWindow(frmMain& window, const QString& album)
+{
+    orvi::IORVI& control = window.ORVI1();
+    control.AlbumOpen(album, true);
+    ASSERT_TRUE(control.AlbOpened());
+    OpenAlbumState& state = window.openAlbum();
+    state.OpenAlbFolder = album;
+    state.AlbumOpenMode = control.AlbOpenMode();
+    state.AlbumInfoFolder = control.AlbInfoFolder();
+    state.AlbPFolder = state.AlbumInfoFolder + QStringLiteral("/pFolder");
+    state.FocusPicNo = 0;
+}
 
 struct MainWindowUnderTest
 {

@@ -2,6 +2,8 @@
 // the input box of the tables' bulk changes. The tabs are in the frmVIZarado*.cpp beside it.
 #include "app/web/exhibition/editor/frmVIZarado.h"
 
+#include "app/foundation/typedtext.h"
+
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
@@ -613,7 +615,7 @@ void frmVIZarado::tabClicked(int index)
     m_LastTab = index;
 }
 
-QString frmVIZarado::bulkInput(const QString& prompt, const QString& title, const QString& defaultText)
+InputBoxRequest frmVIZarado::bulkRequest(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const int tab = SSTab1->currentIndex();
     FlexGrid* g = tab == 2 ? MSFlexGrid2 : tab == 3 ? MSFlexGrid3 : MSFlexGrid1;
@@ -631,7 +633,18 @@ QString frmVIZarado::bulkInput(const QString& prompt, const QString& title, cons
     place.workBottom = (work.y() + work.height()) * kTwipsPerPixel;
     if (tab != 1 && screen)
         place.screenWidth = screen->geometry().width() * kTwipsPerPixel;
-    return inputBoxAt(prompt, title, defaultText, BulkInputPosition(place));
+    return InputBoxRequest{title, prompt, defaultText, BulkInputPosition(place)};
+}
+
+QString frmVIZarado::bulkInput(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return inputBox(bulkRequest(prompt, title, defaultText));
+}
+
+QString frmVIZarado::bulkText(const QString& prompt, const QString& title, const QString& defaultText,
+                              const QString& field, const QString& caption)
+{
+    return AskStorableText(bulkRequest(prompt, title, defaultText), field, TypedKind::FreeText, caption);
 }
 
 } // namespace zv

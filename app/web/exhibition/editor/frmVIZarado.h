@@ -11,6 +11,7 @@
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolwindowfactory.h"
 #include "app/web/exhibition/records/pdsrecords.h"
+#include "platform/prompt/prompt.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -197,6 +198,11 @@ private:
     std::vector<int> changedPictures() const;
     // An input box of a bulk change, placed beside the grid's current cell.
     QString bulkInput(const QString& prompt, const QString& title, const QString& defaultText);
+    InputBoxRequest bulkRequest(const QString& prompt, const QString& title, const QString& defaultText);
+    // The same for a text that goes into the site's information file (named field): one it
+    // cannot hold comes back as typed, its characters named.
+    QString bulkText(const QString& prompt, const QString& title, const QString& defaultText, const QString& field,
+                     const QString& caption);
     QWidget* buildCommentTab();
     void redrawCommentRow(int index);
     void openCommentList(const PdsPictureSetting& p, int col);

@@ -300,6 +300,8 @@ void frmVIZarado::editComment(int index)
     font.setPointSizeF(std::max(layout.fontPoints, 1.0));
     box.setFont(font);
     box.setGeometry(px(layout.twips.x()), px(layout.twips.y()), px(layout.twips.width()), px(layout.twips.height()));
+    box.setStoredAs(QString::number(index + 1) + QStringLiteral(" 番のコメント"),
+                    QStringLiteral("表示ページコメントレイアウト"));
     if (m_commentDialogHook)
         m_commentDialogHook(box);
     else

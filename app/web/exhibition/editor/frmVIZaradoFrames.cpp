@@ -1,6 +1,7 @@
 // The picture and frame table of the exhibition editor: one row per exhibited picture with
 // its size, frame, mat, size name, background, title size and title; edited in place, by
 // value lists, over a Shift-marked range of pictures, or for every picture from a header.
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
@@ -43,6 +44,15 @@ QWidget* frmVIZarado::buildFrameTab()
     });
     connect(List2, &QListWidget::itemClicked, this, &frmVIZarado::frameListChosen);
     connect(Text4, &QLineEdit::returnPressed, this, &frmVIZarado::Text4_Enter);
+    // A character the information files cannot hold is refused as it is typed, the rest kept.
+    RefuseUnstorableAsTyped(
+        Text4,
+        [this] {
+            return m_FrameGridCol == 8    ? QStringLiteral("サイズ名称")
+                   : m_FrameGridCol == 11 ? QStringLiteral("タイトル")
+                                          : QString();
+        },
+        TypedKind::FreeText, QStringLiteral("表示ページ"));
     return tab;
 }
 
@@ -607,9 +617,10 @@ void frmVIZarado::sizeNameBulk(int count)
 {
     auto& pics = m_records->PdsPictures;
     const QString answer =
-        bulkInput(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf + kCrLf +
-                      QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
-                  QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), pics[0].SizeName);
+        bulkText(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf + kCrLf +
+                     QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
+                 QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), pics[0].SizeName,
+                 QStringLiteral("サイズ名称"), QStringLiteral("表示ページ"));
     if (answer.isEmpty())
         return;
     const auto text =

@@ -1,6 +1,7 @@
 // The thumbnail page table of the exhibition editor: one row per page with its title
 // colour, texts, font sizes, thumbnail counts and background; edited in place, by value
 // lists, or for every page from a header.
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"
@@ -72,6 +73,9 @@ QWidget* frmVIZarado::buildPageTab()
     connect(MSFlexGrid1, &FlexGrid::mouseMove, this, [this] { pageGridMouseMove(); });
     connect(MSFlexGrid1, &FlexGrid::scroll, this, [this] { List1->hide(); });
     connect(List1, &QListWidget::itemClicked, this, &frmVIZarado::pageListChosen);
+    // A character the site's information file cannot hold is refused as it is typed, the rest kept.
+    RefuseUnstorableAsTyped(
+        Text9, [this] { return pageTextName(m_PageEditCol); }, TypedKind::FreeText, kPageCaption);
     connect(Text9, &QLineEdit::returnPressed, this, [this] {
         Text9->hide();
         commitPageText();
@@ -397,8 +401,8 @@ void frmVIZarado::pageTextBulk(int col, int pages)
                         {"ボタンサブタイトルの一斉変更", "ボタンサブタイトルを入力してください。"}};
     auto& list = m_records->PdsPages;
     PdsPageSetting copy = list[0];
-    const QString answer =
-        bulkInput(QString::fromUtf8(asks[col].prompt), QString::fromUtf8(asks[col].title), *pageTextField(copy, col));
+    const QString answer = bulkText(QString::fromUtf8(asks[col].prompt), QString::fromUtf8(asks[col].title),
+                                    *pageTextField(copy, col), pageTextName(col), kPageCaption);
     if (answer.isEmpty())
         return;
     const auto text = StorableTypedText(pageTextName(col), answer, TypedKind::FreeText, kPageCaption);

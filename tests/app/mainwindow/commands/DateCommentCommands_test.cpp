@@ -39,7 +39,8 @@ TEST_F(DateCommentTest, CommentIsStoredClearedOrLeft)
 }
 
 // A comment the album information cannot hold in CP932 is refused where it is typed,
-// naming the field and the character, and leaves the album as it was.
+// naming the field and the character, comes back as typed with the character selected, and
+// leaves the album as it was when the user gives up.
 TEST_F(DateCommentTest, CommentTheInformationCannotHoldIsRefusedNamingTheField)
 {
     openAlbum(2);
@@ -47,10 +48,14 @@ TEST_F(DateCommentTest, CommentTheInformationCannotHoldIsRefusedNamingTheField)
     orvi().setComment(1, QStringLiteral("海"));
     state.AlbEdited = false;
     prompt().queueInput(QStringLiteral("海😀"));
+    prompt().queueInput(QString());
     DateCommentCommands(*ctx).mnuEditComment_Click();
     EXPECT_EQ(orvi().Comment(1), QStringLiteral("海"));
     EXPECT_FALSE(state.AlbEdited);
-    ASSERT_EQ(prompt().shown().size(), 2);
+    ASSERT_EQ(prompt().shown().size(), 3);
+    EXPECT_EQ(prompt().shown()[2].defaultText, QStringLiteral("海😀"));
+    EXPECT_EQ(prompt().shown()[2].selectionStart, 1);
+    EXPECT_EQ(prompt().shown()[2].selectionLength, 2);
     EXPECT_EQ(prompt().shown()[1].title, QStringLiteral("コメント編集"));
     EXPECT_TRUE(prompt().shown()[1].text.startsWith(QStringLiteral("「コメント」には保存できない文字「😀」")))
         << prompt().shown()[1].text.toStdString();

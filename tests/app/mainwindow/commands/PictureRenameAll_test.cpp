@@ -68,9 +68,10 @@ TEST_F(PictureRenameAllTest, RefusedAnswersAreAskedAgainOnTheirOwn)
     const auto& shown = prompt().shown();
     ASSERT_EQ(shown.size(), 6);
     EXPECT_EQ(shown[1].text, QStringLiteral("ファイル名が不適当です。\r\n変更してください。"));
-    EXPECT_EQ(shown[2].defaultText, QString());
+    // The box comes back with the answer as it was typed.
+    EXPECT_EQ(shown[2].defaultText, QStringLiteral("trip,x"));
     EXPECT_EQ(shown[3].text, QStringLiteral("このファイル名は不適当です。"));
-    EXPECT_EQ(shown[4].defaultText, QStringLiteral("a\\b7JPG"));
+    EXPECT_EQ(shown[4].defaultText, QStringLiteral("a\\b,7"));
     EXPECT_EQ(shown[5].text,
               QStringLiteral("ファイル名を\r\n\r\ntrip1 ～ trip3\r\n\r\nに一斉変更します。よろしいですか？"));
     EXPECT_EQ(fileNames(), (QStringList{"trip1.jpg", "trip2.jpg", "trip3.jpg"}));

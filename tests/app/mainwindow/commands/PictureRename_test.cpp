@@ -69,7 +69,8 @@ TEST_F(PictureRenameTest, RefusedNamesAreAskedAgainAndRenameNothing)
         PictureRename(*ctx).mnuChangeFileName_Click();
         ASSERT_EQ(prompt().shown().size(), 3) << c.answer;
         EXPECT_TRUE(prompt().shown()[1].text.contains(QString::fromUtf8(c.refusal))) << c.answer;
-        EXPECT_EQ(prompt().shown()[2].defaultText, QStringLiteral("IMG_0001.jpg")) << c.answer;
+        // The box comes back with the name as it was typed.
+        EXPECT_EQ(prompt().shown()[2].defaultText, QString::fromUtf8(c.answer)) << c.answer;
         EXPECT_EQ(orvi().FileName(0), QStringLiteral("IMG_0001.jpg")) << c.answer;
         EXPECT_TRUE(exists(path("IMG_0001.jpg"))) << c.answer;
     }

@@ -129,11 +129,14 @@ TEST_F(AlbumInfoCommandsTest, ATextTheInformationCannotHoldIsRefusedNamingTheFie
         albumHost.calls.clear();
         album.AlbEdited = false;
         prompt().queueInput(QStringLiteral("旅\uD55C\uAD6D"));
+        prompt().queueInput(QString());
         title ? text.mnuChangeAlbTitle_Click() : text.mnuChangeAlbComment_Click();
         EXPECT_EQ(stored(), before) << f.name.toStdString();
         EXPECT_FALSE(album.AlbEdited);
         EXPECT_FALSE(recorded());
-        ASSERT_EQ(prompt().shown().size(), 2) << f.name.toStdString();
+        ASSERT_EQ(prompt().shown().size(), 3) << f.name.toStdString();
+        EXPECT_EQ(prompt().shown()[2].defaultText, QStringLiteral("旅\uD55C\uAD6D"));
+        EXPECT_TRUE(prompt().shown()[1].text.contains(QStringLiteral("「\uD55C」「\uAD6D」")));
         EXPECT_EQ(prompt().shown()[1].title, albumTextTitle(f.field));
         EXPECT_TRUE(prompt().shown()[1].text.startsWith(QStringLiteral("「") + f.name +
                                                         QStringLiteral("」には保存できない文字「\uD55C」")))

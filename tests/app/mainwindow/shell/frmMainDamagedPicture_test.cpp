@@ -6,7 +6,9 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmFullscreen.h"
 #include "control/IORVI.h"
 #include "platform/imaging/imagefile.h"
@@ -253,36 +255,79 @@ TEST_P(MissingFileInPane, ShowsItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(FittedAndMagnified, MissingFileInPane, ::testing::Values(5, 6));
 
-// The wallpaper band of the place of a picture that cannot be read: asked, then told why
-// the wallpaper stays as it was.
-TEST_F(DamagedAlbum, WallpaperFromItsPlaceSaysWhyNot)
+// The wallpaper command on a picture that cannot be read, by every road (the full screen's
+// band, the full frame's band, the Edit menu): told why the wallpaper cannot be set, before
+// anything is asked, and nothing handed over.
+enum class WallRoad { FullScreenBand, FullFrameBand, EditMenu };
+
+class WallpaperOfDamaged : public DamagedAlbum, public ::testing::WithParamInterface<WallRoad>
+{
+};
+
+TEST_P(WallpaperOfDamaged, SaysWhyBeforeAsking)
 {
     frmMain& window = *w->window;
-    window.settings().DisplayType = 0;
     window.openAlbum().FocusPicNo = kDamaged;
-    test::prompt().queueAnswer(MsgResult::OK);
-    bool looked = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* fs = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
-        if (looked || !fs || fs->drawing() || fs->Command1(1)->isHidden())
-            return;
-        looked = true;
+    const QString bitmap = window.folders().DataFolder + QStringLiteral("/tmpWallBmp.bmp");
+    switch (GetParam()) {
+    case WallRoad::FullScreenBand: {
+        window.settings().DisplayType = 0;
+        bool looked = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* fs = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
+            if (looked || !fs || fs->drawing() || fs->Command1(1)->isHidden())
+                return;
+            looked = true;
+            poll.stop();
+            const CaptionBoxes& b = fs->boxes();
+            fs->Picture1_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
+            fs->Picture1_KeyDown(27, 0);
+        });
+        poll.start();
+        window.ShowFocusPicture();
         poll.stop();
-        const CaptionBoxes& b = fs->boxes();
-        fs->Picture1_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
-        fs->Picture1_KeyDown(27, 0);
-    });
-    poll.start();
-    window.ShowFocusPicture();
-    poll.stop();
-    ASSERT_TRUE(looked);
+        ASSERT_TRUE(looked);
+        break;
+    }
+    case WallRoad::FullFrameBand: {
+        window.settings().DisplayType = 5;
+        window.ShowFocusPicture();
+        auto* pane = window.findChild<PicturePane*>();
+        auto* viewing = window.findChild<frmMainViewing*>();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(viewing, nullptr);
+        ASSERT_TRUE(pane->frameVisible());
+        const CaptionBoxes& b = viewing->state().m_Frame;
+        pane->picFullFrame_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
+        break;
+    }
+    case WallRoad::EditMenu:
+        window.settings().DisplayType = 1;
+        window.menus().item(QStringLiteral("mnuEditWall"))->trigger();
+        break;
+    }
     const QList<ScriptedPrompt::Shown>& shown = test::prompt().shown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("壁紙に設定します")));
-    EXPECT_EQ(shown[1].text, QStringLiteral("この写真は壁紙に設定できません。\r\n") + reason);
+    ASSERT_EQ(shown.size(), 1) << shown.value(0).text.toStdString();
+    EXPECT_EQ(shown[0].title, QStringLiteral("デスクトップの壁紙に設定"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("この写真は壁紙に設定できません。\r\n") + reason);
+    EXPECT_FALSE(QFile::exists(bitmap));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, WallpaperOfDamaged,
+                         ::testing::Values(WallRoad::FullScreenBand, WallRoad::FullFrameBand, WallRoad::EditMenu),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case WallRoad::FullScreenBand:
+                                 return std::string("fullScreenBand");
+                             case WallRoad::FullFrameBand:
+                                 return std::string("fullFrameBand");
+                             case WallRoad::EditMenu:
+                                 return std::string("editMenu");
+                             }
+                             return std::string();
+                         });
 
 // A picture cut short (a JPEG, a run-length BMP, a TIFF) shows what it holds, the rest filled
 // plainly, and says that it is incomplete: in its captions (the single views) or beside its
@@ -353,6 +398,20 @@ TEST_P(CutShortPictureView, ShowsWhatItHoldsAndSaysIncomplete)
         check(box->canvas());
         return;
     }
+    if (c.displayType == 6) {
+        // The magnified view has no captions: the status bar beside the picture's number says
+        // it, and no more once the next, whole picture shows.
+        window.ShowFocusPicture();
+        auto* box = window.findChild<PictureBox*>(QStringLiteral("picFullFrame"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(pixelsNear(box->canvas().screen(), kColours[kDamaged]), 100) << "the part that decoded";
+        EXPECT_EQ(window.panelText(1), QStringLiteral("2/5"));
+        EXPECT_TRUE(window.panelText(3).startsWith(notice)) << window.panelText(3).toStdString();
+        window.menus().item(QStringLiteral("mnuViewNext"))->trigger();
+        EXPECT_EQ(window.panelText(1), QStringLiteral("3/5"));
+        EXPECT_EQ(window.panelText(3), QString());
+        return;
+    }
     bool looked = false;
     QTimer poll;
     poll.setInterval(5);
@@ -375,6 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
     Views, CutShortPictureView,
     ::testing::Values(CutCase{"fullScreen", 0, "不完全な画像"}, CutCase{"onePicture", 1, "不完全  写真2"},
                       CutCase{"fourPictures", 3, "不完全  写真2"}, CutCase{"fullFrame", 5, "不完全な画像"},
+                      CutCase{"magnified", 6, "不完全な画像"},
                       CutCase{"onePictureRunLengthBmp", 1, "不完全  写真2", CutFormat::RunLengthBmp},
                       CutCase{"onePictureTiff", 1, "不完全  写真2", CutFormat::Tiff},
                       CutCase{"fourPicturesTiff", 3, "不完全  写真2", CutFormat::Tiff}),

@@ -37,15 +37,7 @@ protected:
         tables.InitTables();
         window = std::make_unique<test::StartedMainWindow>(startup, tables, *registry);
         ASSERT_TRUE(window->Form_Load());
-        orvi::IORVI& control = window->ORVI1();
-        control.AlbumOpen(album, true);
-        ASSERT_TRUE(control.AlbOpened());
-        OpenAlbumState& state = window->openAlbum();
-        state.OpenAlbFolder = album;
-        state.AlbumOpenMode = control.AlbOpenMode();
-        state.AlbumInfoFolder = control.AlbInfoFolder();
-        state.AlbPFolder = state.AlbumInfoFolder + QStringLiteral("/pFolder");
-        state.FocusPicNo = 0;
+        ASSERT_NO_FATAL_FAILURE(test::openAlbumInWindow(*window, album));
     }
     void TearDown() override
     {

@@ -426,21 +426,25 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
         {"タイトル",
          [&](frmPageMaker& w) {
              test::prompt().queueInput(text);
+             test::prompt().queueInput(QString()); // Cancel when the box comes back
              w.mnuTitleEdit_Click();
          }},
         {"コメント",
          [&](frmPageMaker& w) {
              test::prompt().queueInput(text);
+             test::prompt().queueInput(QString()); // Cancel when the box comes back
              w.mnuCommentEdit_Click();
          }},
         {"ページタイトル",
          [&](frmPageMaker& w) {
              test::prompt().queueInput(text);
+             test::prompt().queueInput(QString()); // Cancel when the box comes back
              w.mnuPageTitle_Click();
          }},
         {"ページコメント",
          [&](frmPageMaker& w) {
              test::prompt().queueInput(text);
+             test::prompt().queueInput(QString()); // Cancel when the box comes back
              w.mnuPageComment_Click();
          }},
         // A text area's font is chosen, not typed; its name goes into the same file.
@@ -472,8 +476,16 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
         const PageTexts texts = w->session().texts;
         test::prompt().clear();
         c.type(*w);
-        ASSERT_EQ(test::prompt().shown().size(), 2); // the input box, then the refusal
-        const QString shown = test::prompt().shown().last().text;
+        // The input box, the refusal, then (for a typed text) the box again holding what was
+        // typed, the character selected.
+        const bool typedInBox = which < 4;
+        ASSERT_EQ(test::prompt().shown().size(), typedInBox ? 3 : 2);
+        const QString shown = test::prompt().shown()[1].text;
+        if (typedInBox) {
+            EXPECT_EQ(test::prompt().shown()[2].defaultText, text);
+            EXPECT_EQ(test::prompt().shown()[2].selectionStart, 2);
+            EXPECT_EQ(test::prompt().shown()[2].selectionLength, QString::fromUtf8(bad).size());
+        }
         EXPECT_TRUE(shown.startsWith(QStringLiteral("「") + QString::fromUtf8(c.field) + QStringLiteral("」")))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("「") + QString::fromUtf8(bad) + QStringLiteral("」")));

@@ -596,7 +596,8 @@ TEST(frmPrintMaker, BorderlessIsTickedOnlyForPhotoPaperInARealPrinterAndUntickin
 }
 
 // A picture's title or comment typed with a character CP932 cannot hold: refused with the
-// field and the character named; the close then writes the session's other edits.
+// field and the character named, the box back with what was typed; the close then writes the
+// session's other edits.
 class PrintMakerTyped : public ::testing::TestWithParam<std::tuple<bool, const char*>>
 {
 };
@@ -617,10 +618,16 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
         w->setPointed(0, 0, 0);
         const orvi::PictureInfo before = w->list().PrintPics[0];
         test::prompt().clear();
-        test::prompt().queueInput(QStringLiteral("野家") + QString::fromUtf8(bad));
+        const QString typed = QStringLiteral("野家") + QString::fromUtf8(bad);
+        test::prompt().queueInput(typed);
+        test::prompt().queueInput(QString()); // Cancel when the box comes back
         title ? w->mnuTitleEdit_Click() : w->mnuCommentEdit_Click();
-        ASSERT_EQ(test::prompt().shown().size(), 2); // the input box, then the refusal
-        const QString shown = test::prompt().shown().last().text;
+        // The input box, the refusal, the box again holding what was typed, the character selected.
+        ASSERT_EQ(test::prompt().shown().size(), 3);
+        const QString shown = test::prompt().shown()[1].text;
+        EXPECT_EQ(test::prompt().shown()[2].defaultText, typed);
+        EXPECT_EQ(test::prompt().shown()[2].selectionStart, 2);
+        EXPECT_EQ(test::prompt().shown()[2].selectionLength, QString::fromUtf8(bad).size());
         EXPECT_TRUE(shown.startsWith(title ? QStringLiteral("「タイトル」") : QStringLiteral("「コメント」")))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("「") + QString::fromUtf8(bad) + QStringLiteral("」")));

@@ -1,0 +1,241 @@
+// A text typed into the real main window's input boxes that the album's CP932 files cannot
+// hold: the refusal names the field and every such character, and the box comes back with
+// everything typed, the first of them selected, so that the user changes only it. Real keys
+// through an X server of the test's own into the real boxes; then each command that asks so
+// through the scripted prompt.
+
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "platform/prompt/qtprompt.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/testenv.h"
+#include "tests/support/xserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace zv {
+namespace {
+
+class TypedTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        album = test::tempDir() + QStringLiteral("/album");
+        for (int i = 1; i <= 2; ++i)
+            ASSERT_TRUE(test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
+                                        test::tinyJpeg(8, 6, 0x102030u * unsigned(i))));
+        w = std::make_unique<test::MainWindowUnderTest>();
+        ASSERT_TRUE(w->window->Form_Load());
+        ASSERT_NO_FATAL_FAILURE(test::openAlbumInWindow(*w->window, album));
+    }
+    void TearDown() override
+    {
+        setPromptService(&test::prompt());
+        if (w) {
+            w->window->ORVI1().AlbumClose(QString(), QString(), true);
+            w->window->Form_Unload();
+        }
+        w.reset();
+    }
+    void run(const char* menuItem) { w->window->menus().item(QString::fromLatin1(menuItem))->trigger(); }
+
+    QString album;
+    std::unique_ptr<test::MainWindowUnderTest> w;
+};
+
+// A user at the real boxes, with real keys: the first input box gets `typed`, each refusal
+// is read and closed with Enter, and each time the input box comes back the selected
+// character is typed over with its replacement (replacements, in turn).
+class UserAtTheBoxes
+{
+public:
+    UserAtTheBoxes(const QString& typed, const QStringList& replacements) : m_typed(typed), m_replacements(replacements)
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
+        m_poll.start();
+    }
+
+    QStringList messages;
+    QStringList boxTexts;   // the input box's text each time it opened
+    QStringList selections; // what was selected in it
+    bool stuck = false;
+
+private:
+    void look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_acting)
+            return;
+        // With no window manager on the server, a box gets the keys once it is activated.
+        if (!modal->isActiveWindow()) {
+            modal->activateWindow();
+            return;
+        }
+        m_acting = modal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text();
+            test::xdotool(QStringLiteral("key Return"));
+            return;
+        }
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        auto* field = input ? input->findChild<QLineEdit*>() : nullptr;
+        if (!field)
+            return;
+        // A box that comes back selects the refused character once it shows.
+        if (m_inputs > 0 && !test::runEventsUntil([&] { return field->hasSelectedText(); }, 10000))
+            stuck = true;
+        boxTexts << input->textValue();
+        selections << field->selectedText();
+        if (m_inputs == 0)
+            test::xdotool(QStringLiteral("key ctrl+a type --delay 20 '") + m_typed + QLatin1Char('\''));
+        else if (m_inputs - 1 < m_replacements.size())
+            test::xdotool(QStringLiteral("type --delay 20 '") + m_replacements[m_inputs - 1] + QLatin1Char('\''));
+        else
+            stuck = true;
+        ++m_inputs;
+        // The keys have reached the box once its text holds them.
+        test::runEventsUntil([&] { return input->textValue() != boxTexts.last(); }, 10000);
+        test::xdotool(QStringLiteral("key Return"));
+    }
+
+    QString m_typed;
+    QStringList m_replacements;
+    QTimer m_poll;
+    QPointer<QWidget> m_acting; // the box the keys went to last (the next may take its place)
+    int m_inputs = 0;
+};
+
+struct RealKeysCase
+{
+    const char* menuItem;
+    QString field;
+    QString typed;
+    QStringList named; // the characters the first refusal names
+    QStringList replacements;
+    QString stored;
+};
+
+TEST_F(TypedTexts, RefusedTitleAndCommentComeBackAsTypedWithTheCharactersNamedAndSelected)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    // xdotool reads what it types in the locale's encoding. A keyboard that has the accented
+    // letters on its keys: xdotool would otherwise map a spare key for each as it types and
+    // take it back before the window has read the keyboard's new map.
+    qputenv("LC_ALL", "C.UTF-8");
+    ASSERT_EQ(std::system("setxkbmap fr"), 0);
+    test::runEventsUntil([] { return false; }, 300); // the window reads the new map
+    QtPrompt realBoxes;
+    setPromptService(&realBoxes);
+    w->window->show();
+    w->window->activateWindow();
+    ASSERT_TRUE(test::runEventsUntil([&] { return w->window->isActiveWindow(); }, 20000));
+    orvi::IORVI& control = w->window->ORVI1();
+
+    const RealKeysCase cases[] = {
+        {"mnuEditTitle",
+         QStringLiteral("タイトル"),
+         QStringLiteral("Caf\u00e9 du Lac"),
+         {QStringLiteral("\u00e9")},
+         {QStringLiteral("e")},
+         QStringLiteral("Cafe du Lac")},
+        {"mnuEditComment",
+         QStringLiteral("コメント"),
+         QStringLiteral("Gen\u00e8ve \u00e0 midi"),
+         {QStringLiteral("\u00e8"), QStringLiteral("\u00e0")},
+         {QStringLiteral("e"), QStringLiteral("a")},
+         QStringLiteral("Geneve a midi")},
+    };
+    for (const RealKeysCase& c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        UserAtTheBoxes seen(c.typed, c.replacements);
+        run(c.menuItem);
+        EXPECT_FALSE(seen.stuck);
+        const bool title = QLatin1String(c.menuItem) == QLatin1String("mnuEditTitle");
+        EXPECT_EQ(title ? control.Title(0) : control.Comment(0), c.stored);
+        ASSERT_EQ(seen.messages.size(), c.replacements.size());
+        QString first = QStringLiteral("「") + c.field + QStringLiteral("」には保存できない文字");
+        for (const QString& ch : c.named)
+            first += QStringLiteral("「") + ch + QStringLiteral("」");
+        EXPECT_TRUE(seen.messages[0].startsWith(first)) << seen.messages[0].toStdString();
+        EXPECT_TRUE(seen.messages[0].contains(QStringLiteral("入力した内容はそのまま戻します")));
+        // The box came back each time holding all that was typed, the next refused character
+        // selected.
+        ASSERT_EQ(seen.boxTexts.size(), c.replacements.size() + 1);
+        EXPECT_EQ(seen.boxTexts[1], c.typed);
+        for (int i = 0; i < c.named.size(); ++i)
+            EXPECT_EQ(seen.selections[i + 1], c.named[i]) << "time " << i + 1;
+    }
+}
+
+// Every command of the window that asks for a text going into a CP932 file: the refused
+// answer comes back in the box with its first refused character selected, and the corrected
+// one is stored.
+TEST_F(TypedTexts, EveryTypedTextRefusedComesBackAsTypedAndTheCorrectedOneIsStored)
+{
+    orvi::IORVI& control = w->window->ORVI1();
+    const struct
+    {
+        const char* menuItem;
+        QString field;
+        QString refused; // the character, at place 2 of the answer
+        QString corrected;
+        std::function<QString()> read;
+        QString stored;
+    } cases[] = {
+        {"mnuEditTitle", QStringLiteral("タイトル"), QStringLiteral("\u00e9"), QStringLiteral("海辺"),
+         [&] { return control.Title(0); }, QStringLiteral("海辺")},
+        {"mnuEditComment", QStringLiteral("コメント"), QStringLiteral("😀"), QStringLiteral("晴れ"),
+         [&] { return control.Comment(0); }, QStringLiteral("晴れ")},
+        {"mnuChangeAlbTitle", QStringLiteral("アルバムタイトル"), QStringLiteral("\u00fc"), QStringLiteral("旅行"),
+         [&] { return control.AlbTitle(); }, QStringLiteral("旅行")},
+        {"mnuChangeAlbComment", QStringLiteral("アルバムコメント"), QStringLiteral("\uD55C"), QStringLiteral("夏"),
+         [&] { return control.AlbComment(); }, QStringLiteral("夏")},
+        {"mnuChangeFileName", QStringLiteral("ファイル名"), QStringLiteral("\u00e9"), QStringLiteral("浜辺"),
+         [&] { return control.FileName(0); }, QStringLiteral("浜辺.jpg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        test::prompt().clear();
+        const QString typed = QStringLiteral("ab") + c.refused + QStringLiteral("cd");
+        test::prompt().queueInput(typed);
+        test::prompt().queueInput(c.corrected);
+        run(c.menuItem);
+        EXPECT_EQ(c.read(), c.stored);
+        QList<ScriptedPrompt::Shown> inputs, messages;
+        for (const ScriptedPrompt::Shown& s : test::prompt().shown())
+            (s.isInput ? inputs : messages).append(s);
+        ASSERT_EQ(inputs.size(), 2);
+        const QString refusal = QStringLiteral("「") + c.field + QStringLiteral("」には保存できない文字「") +
+                                c.refused + QStringLiteral("」");
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ScriptedPrompt::Shown& m) {
+            return m.text.startsWith(refusal);
+        })) << test::prompt().shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(inputs[1].defaultText, typed);
+        EXPECT_EQ(inputs[1].selectionStart, 2);
+        EXPECT_EQ(inputs[1].selectionLength, c.refused.size());
+        EXPECT_EQ(inputs[1].title, inputs[0].title);
+        EXPECT_EQ(inputs[1].text, inputs[0].text);
+    }
+}
+
+} // namespace
+} // namespace zv
