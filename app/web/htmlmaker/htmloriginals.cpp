@@ -246,13 +246,17 @@ ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& targe
         return result;
     if (copied.error == FsError::Cancelled)
         return {ChosenCopy::Lost, changedText()};
-    // What cannot be read of the album's file loses the picture; the copy's own failure (a
-    // full disk, its folder gone) is told as such.
+    // What cannot be read of the album's file, or was written while it was read, loses the
+    // picture; the copy's own failure (a full disk, its folder gone) is told as such.
     struct stat st = {};
     const int in = openRegular(chosen.path, st);
     if (in < 0)
         return {ChosenCopy::Lost, openFailure(errno)};
+    qint64 size = -1;
+    const QByteArray hash = chosen.hash.isEmpty() ? QByteArray() : hashOf(in, &size);
     ::close(in);
+    if (chosen.hash.isEmpty() ? !accept(-1) : (hash != chosen.hash || size != chosen.size))
+        return {ChosenCopy::Lost, changedText()};
     return {ChosenCopy::Failed, HtmlFileFailure(target, copied)};
 }
 
