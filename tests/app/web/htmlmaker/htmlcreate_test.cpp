@@ -771,7 +771,8 @@ TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedStopTheCreationAndTheCloseAsks)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
-    // The work area's information folder went while the window was open.
+    // The work area's information folder went while the window was open (its copies made).
+    f.session.workCopies->finish();
     const QString sFolder = maker.paths().WorkSFolder;
     ASSERT_TRUE(QDir(sFolder).removeRecursively());
     test::prompt().clear();
@@ -882,10 +883,12 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
 {
     MadePage f;
     {
-        // The two chosen pictures become the work area, saved when the window closes.
+        // The two chosen pictures become the work area, saved when the window closes, with
+        // the work album's copies made beside it.
         frmHtmlPageMaker maker(f.host, f.session);
         maker.Timer2_Timer();
         maker.reject();
+        f.session.workCopies->finish();
     }
     const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(f.data);
     const auto workArea = test::treeDigest(paths.WorkAlbumFolder);
