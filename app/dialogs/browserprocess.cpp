@@ -7,6 +7,11 @@
 #include <QLibraryInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace zv {
 
 namespace {
@@ -86,8 +91,22 @@ BrowserProcess* BrowserProcess::open(const BrowserRequest& request, QObject* own
                                 QString::number(request.BrowserHeight),
                                 QString::number(request.BrowserLeft),
                                 QString::number(request.BrowserTop)};
+    // The browser ends with the program, also when the program is killed: its engine's
+    // processes then end with it as they do when it is closed.
+    const pid_t program = ::getpid();
+    browser->m_process->setChildProcessModifier([program] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The program ended before the signal was asked for.
+        if (::getppid() != program)
+            ::_exit(1);
+    });
     browser->m_process->start(helperPath(), arguments, QIODevice::ReadOnly);
     return browser;
+}
+
+qint64 BrowserProcess::processId() const
+{
+    return m_process->processId();
 }
 
 void BrowserProcess::close()
@@ -122,9 +141,11 @@ void BrowserProcess::helperEnded(int code, bool crashed)
     if (!m_shown) {
         QString why = QString::fromUtf8(m_errors).trimmed().section(QLatin1Char('\n'), -1);
         if (code == -1)
-            why = m_process->errorString();
+            why = QStringLiteral("ブラウザのプログラムを実行できません");
         else if (crashed)
-            why = QStringLiteral("the browser ended unexpectedly");
+            why = QStringLiteral("ブラウザが途中で異常終了しました");
+        else if (code == kEngineMissing)
+            why = QStringLiteral("ページを表示するエンジンの補助プログラムがインストールされていません");
         msgBox(cannotStartText() + (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n(") + why + QLatin1Char(')')),
                MsgButtons::OK, QStringLiteral("Zendravolist"), MsgIcon::Exclamation);
     }

@@ -39,6 +39,8 @@ public:
     bool ended() const { return m_ended; }
     // The address of the page last loaded (a page file by its path).
     QString pageAddress() const { return m_page; }
+    // The helper's process; 0 once it ended.
+    qint64 processId() const;
     // Closes the helper's window (its process ends).
     void close();
 

@@ -1,17 +1,19 @@
 // Making an HTML page of N pictures of 4000 x 3000 (about 2.5 MB each) as a user does: the
-// page maker's window opened on the chosen pictures (their files and thumbnails loaded into
-// its work area), then 作成 with the maker's defaults (display images of 632 x 474 and
-// thumbnails of 160 x 120 at JPEG level 70, the copy of the originals), until the finished
-// page is on the disk. Timed from the window's construction to the end of the make, against
-// the floor measured right before and right after it in the same round: each picture read
-// and decoded by libjpeg-turbo in process at the DCT scale that covers the display image,
-// resized smoothly to both outputs, both encoded and written, and the original copied, on
-// one thread per core of Qt's shared pool, then one sync of the destination (into an empty
-// folder: the floor's old files are removed before it is timed, while the page maker empties
-// the page of the round before as a user's remake does). Wall and processor time are
-// compared; a page and a floor are made first and not counted. The medians of the rounds,
-// the ratio of each round to its own floor and the share of the load are printed with the
-// load of the machine.
+// page maker's window opened on the chosen pictures (their thumbnails loaded into its work
+// area and their files read once for what the user chose), the work album's copies of the
+// pictures made beside the window while the user would edit, then 作成 with the maker's
+// defaults (display images of 632 x 474 and thumbnails of 160 x 120 at JPEG level 70, the copy
+// of the originals), until the finished page is on the disk. 作成 is timed from its click to
+// the end of the make, against the floor measured right before and right after it in the same
+// round: each picture read and decoded by libjpeg-turbo in process at the DCT scale that
+// covers the display image, resized smoothly to both outputs, both encoded and written, and
+// the original copied, on one thread per core of Qt's shared pool, then one sync of the
+// destination (into an empty folder: the floor's old files are removed before it is timed,
+// while the page maker empties the page of the round before as a user's remake does). Wall
+// and processor time are compared, and the bytes written: the page's, and apart the window's
+// load and the work album's copies beside the window. A page and a floor are made first and
+// not counted. The medians of the rounds, the ratio of each round to its own floor and the
+// share of the load are printed with the load of the machine.
 //
 // The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
 // temporary folder, shared with the album-open benchmark) and kept; their thumbnails are
@@ -121,14 +123,15 @@ double floorSeconds(const QStringList& paths, const QString& out, int quality, d
     return failed ? -1 : seconds;
 }
 
-// What one make took: the whole wait and the load of the pictures within it.
+// What one make took: 作成's wait, and before it the load of the pictures and the work
+// album's copies beside the window.
 struct Made
 {
     double seconds = 0;
-    double loadSeconds = 0;
     double cpu = 0;
     qint64 written = 0;
-    // The work album's copies after 作成, beside the window.
+    double loadSeconds = 0;
+    qint64 loadWritten = 0;
     double besideSeconds = 0;
     qint64 besideWritten = 0;
 };
@@ -193,14 +196,18 @@ int main(int argc, char** argv)
         prompts.clear();
         for (int k = 0; k < 4; ++k)
             prompts.queueAnswer(zv::MsgResult::OK);
-        const double cpuBefore = zvbench::processCpuSeconds();
-        const qint64 bytesBefore = bytesWritten();
+        const qint64 loadBefore = bytesWritten();
         QElapsedTimer timer;
         timer.start();
         zv::frmHtmlPageMaker maker(host, session);
         maker.show();
         maker.Timer2_Timer();
         made.loadSeconds = double(timer.nsecsElapsed()) / 1e9;
+        made.loadWritten = bytesWritten() - loadBefore;
+        // The work album's copies, beside the window while the user edits the page.
+        session.workCopies->finish();
+        made.besideSeconds = double(timer.nsecsElapsed()) / 1e9 - made.loadSeconds;
+        made.besideWritten = bytesWritten() - loadBefore - made.loadWritten;
         // The page's folder and name typed into their boxes.
         auto* folderBox = maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"));
         auto* nameBox = maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"));
@@ -210,6 +217,10 @@ int main(int argc, char** argv)
         }
         folderBox->setText(pageFolder);
         nameBox->setText(QStringLiteral("album"));
+        // The click on 作成.
+        const double cpuBefore = zvbench::processCpuSeconds();
+        const qint64 bytesBefore = bytesWritten();
+        timer.restart();
         if (maker.entries().EntryN != count || !maker.CreateHtmlPage()) {
             std::fprintf(stderr, "the page failed (%d entries): %s\n", maker.entries().EntryN,
                          qPrintable(prompts.shownTexts().join(QStringLiteral(" / "))));
@@ -219,14 +230,12 @@ int main(int argc, char** argv)
         made.cpu = zvbench::processCpuSeconds() - cpuBefore;
         made.written = bytesWritten() - bytesBefore;
         session.workCopies->finish();
-        made.besideSeconds = double(timer.nsecsElapsed()) / 1e9 - made.seconds;
-        made.besideWritten = bytesWritten() - bytesBefore - made.written;
         maker.hide();
         return made;
     };
     const QString floorOut = work + QStringLiteral("/floor");
 
-    std::printf("HTML page of %d pictures from the window's load through 作成, %d rounds; %s\n", count, rounds,
+    std::printf("HTML page of %d pictures, 作成 from its click, %d rounds; %s\n", count, rounds,
                 qPrintable(zvbench::machineLoad()));
     // A page and a floor first, not counted: they read the pictures into the cache, start the
     // pool's threads and leave a page for the rounds to make again.
@@ -234,7 +243,7 @@ int main(int argc, char** argv)
     qint64 unusedBytes = 0;
     step();
     floorSeconds(paths, floorOut, quality, &unused, &unusedBytes);
-    QList<double> floors, pages, loads, ratios, cpuRatios, pageMb, floorMb, besideMb, besideSeconds;
+    QList<double> floors, pages, loads, ratios, cpuRatios, pageMb, floorMb, loadMb, besideMb, besideSeconds;
     for (int r = 0; r < rounds; ++r) {
         double cpuBefore = 0, cpuAfter = 0;
         qint64 bytesBefore = 0, bytesAfter = 0;
@@ -244,12 +253,12 @@ int main(int argc, char** argv)
         const double floor = (before + after) / 2;
         const double cpuFloor = (cpuBefore + cpuAfter) / 2;
         const double floorBytes = megabytes((bytesBefore + bytesAfter) / 2);
-        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s; %.0f MB written); page %.2f s (load "
-                    "%.2f s; processor %.2f s; %.0f MB written) = %.2f x floor, %.2f x its processor time; then the "
-                    "work album's copies beside the window %.2f s, %.0f MB\n",
-                    floor, before, after, cpuFloor, floorBytes, page.seconds, page.loadSeconds, page.cpu,
-                    megabytes(page.written), page.seconds / floor, page.cpu / cpuFloor, page.besideSeconds,
-                    megabytes(page.besideWritten));
+        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s; %.0f MB written); 作成 %.2f s "
+                    "(processor %.2f s; %.0f MB written) = %.2f x floor, %.2f x its processor time; before it the "
+                    "load %.2f s (%.0f MB) and the work album's copies beside the window %.2f s (%.0f MB)\n",
+                    floor, before, after, cpuFloor, floorBytes, page.seconds, page.cpu, megabytes(page.written),
+                    page.seconds / floor, page.cpu / cpuFloor, page.loadSeconds, megabytes(page.loadWritten),
+                    page.besideSeconds, megabytes(page.besideWritten));
         floors << floor;
         pages << page.seconds;
         loads << page.loadSeconds;
@@ -257,13 +266,15 @@ int main(int argc, char** argv)
         cpuRatios << page.cpu / cpuFloor;
         pageMb << megabytes(page.written);
         floorMb << floorBytes;
+        loadMb << megabytes(page.loadWritten);
         besideMb << megabytes(page.besideWritten);
         besideSeconds << page.besideSeconds;
     }
-    std::printf("median: floor %.2f s (%.0f MB written), page %.2f s (load %.2f s; %.0f MB written), %.2f x the floor, "
-                "%.2f x its processor time; beside the window after it %.2f s, %.0f MB; %s\n",
-                zvbench::median(floors), zvbench::median(floorMb), zvbench::median(pages), zvbench::median(loads),
-                zvbench::median(pageMb), zvbench::median(ratios), zvbench::median(cpuRatios),
+    std::printf("median: floor %.2f s (%.0f MB written), 作成 %.2f s (%.0f MB written), %.2f x the floor, %.2f x its "
+                "processor time; before it the load %.2f s (%.0f MB) and the copies beside the window %.2f s "
+                "(%.0f MB); %s\n",
+                zvbench::median(floors), zvbench::median(floorMb), zvbench::median(pages), zvbench::median(pageMb),
+                zvbench::median(ratios), zvbench::median(cpuRatios), zvbench::median(loads), zvbench::median(loadMb),
                 zvbench::median(besideSeconds), zvbench::median(besideMb), qPrintable(zvbench::machineLoad()));
     if (argc > 3) {
         const QString keep = QString::fromLocal8Bit(argv[3]);

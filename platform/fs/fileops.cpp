@@ -76,7 +76,8 @@ FsResult copyBytes(int in, int out, const QString& target)
     }
 }
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true,
-                      bool ownerWritable = false, bool direct = false, bool cloneFirst = false);
+                      bool ownerWritable = false, bool direct = false, bool cloneFirst = false,
+                      const std::function<bool(int)>& accept = {});
 
 } // namespace
 
@@ -343,12 +344,17 @@ FsResult cloneFileUnsynced(const QString& source, const QString& target, bool re
     return copyFileImpl(source, target, replace, true, false, true, false, true);
 }
 
+FsResult cloneFileUnsyncedIf(const QString& source, const QString& target, const std::function<bool(int)>& accept)
+{
+    return copyFileImpl(source, target, true, true, false, true, false, true, accept);
+}
+
 namespace {
 // direct: the target itself is created exclusively and written, with no temporary and rename
 // of its own (its folder is the temporary). cloneFirst: the target shares the source's blocks
 // (a reflink) where the file system can, else it is a copy; never the source's own inode.
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable,
-                      bool ownerWritable, bool direct, bool cloneFirst)
+                      bool ownerWritable, bool direct, bool cloneFirst, const std::function<bool(int)>& accept)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -389,7 +395,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         recorded = recordPlanned(temp);
         if (!recorded)
             break;
-        out = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        out = ::open(enc(temp).constData(), (accept ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         openError = out < 0 ? errno : 0;
         if (out < 0 && openError == EEXIST)
             recordAbandoned(temp);
@@ -422,6 +428,8 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
             r = FsResult::fromErrno(errno, target);
         else if (::fstat(out, &written) != 0 || written.st_size != st.st_size)
             r = FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
+        else if (accept && !accept(out))
+            r = FsResult::failure(FsError::Cancelled, source);
     }
     if (::close(out) != 0 && r)
         r = FsResult::fromErrno(errno, target);

@@ -51,6 +51,10 @@ FsResult copyFilePlainIntoNew(const QString& source, const QString& target);
 // Either way it is a file of its own, written in place without touching the source, and its
 // owner may write it.
 FsResult cloneFileUnsynced(const QString& source, const QString& target, bool replace = false);
+// The same (replacing a target there), the copy taking the target's name only where accept,
+// given the copy open for reading and writing, finds it the one wanted (the bytes a user chose,
+// say); Cancelled otherwise, and no target is written.
+FsResult cloneFileUnsyncedIf(const QString& source, const QString& target, const std::function<bool(int)>& accept);
 
 // Renames a file or folder; fails with Exists when the target exists
 // (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).

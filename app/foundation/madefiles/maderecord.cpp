@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <dirent.h>
@@ -702,6 +703,33 @@ QString RefusedQuestionText(const MadeCheck& check)
            QStringLiteral("ゴミ箱からは元に戻せます。キャンセルすると何も変更せずに中止します。");
 }
 
+namespace {
+
+// A move to the trash refused for want of a right to write: the folder the entry leaves (or a
+// folder that goes, whose ".." entry changes) is read-only, as a chmod -R a-w leaves it. The
+// highest such folder above the entry is the one to make writable again, named; other
+// failures get nothing more.
+QString readOnlyFolderAdvice(const QString& path, const FsResult& moved)
+{
+    if (moved.error != FsError::Permission)
+        return QString();
+    auto writable = [](const QString& folder) { return ::access(enc(folder).constData(), W_OK | X_OK) == 0; };
+    QString folder = QFileInfo(path).absolutePath();
+    if (writable(folder)) {
+        if (!isFolder(path) || writable(path))
+            return QString();
+        folder = path;
+    }
+    for (QString up = QFileInfo(folder).absolutePath(); up != folder && !writable(up) && up != QStringLiteral("/");
+         up = QFileInfo(folder).absolutePath())
+        folder = up;
+    return kCrLf + kCrLf + QStringLiteral("次のフォルダ（とその中のフォルダ）が読み取り専用になっています。") + kCrLf +
+           QStringLiteral("  ") + folder + kCrLf +
+           QStringLiteral("このフォルダに書き込めるように戻してから、もう一度実行してください。");
+}
+
+} // namespace
+
 bool AskToTrashRefused(const MadeCheck& check, const QString& title, QString* failure)
 {
     failure->clear();
@@ -721,7 +749,7 @@ bool AskToTrashRefused(const MadeCheck& check, const QString& title, QString* fa
             // One gone meanwhile is no failure: nothing of it is left to refuse.
             if (const FsResult moved = moveToTrash(r.path); !moved.ok() && moved.error != FsError::NotFound) {
                 *failure = QStringLiteral("デスクトップのゴミ箱に移動できませんでした。") + kCrLf +
-                           failureNaming(r.path, moved, kCrLf);
+                           failureNaming(r.path, moved, kCrLf) + readOnlyFolderAdvice(r.path, moved);
                 return;
             }
         }
@@ -748,7 +776,8 @@ QString TrashUnrecorded(const MadeCheck& check)
 {
     for (const QString& path : check.present) {
         if (const FsResult moved = moveToTrash(path); !moved.ok())
-            return QStringLiteral("ごみ箱に移動できませんでした。") + kCrLf + failureNaming(path, moved, kCrLf);
+            return QStringLiteral("ごみ箱に移動できませんでした。") + kCrLf + failureNaming(path, moved, kCrLf) +
+                   readOnlyFolderAdvice(path, moved);
     }
     return QString();
 }

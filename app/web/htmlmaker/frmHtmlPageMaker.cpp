@@ -9,6 +9,7 @@
 #include "app/foundation/enterkey.h"
 #include "app/foundation/firstdraw.h"
 #include "app/foundation/makergrid.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
 #include "platform/fs/pathjoin.h"
@@ -210,6 +211,8 @@ void frmHtmlPageMaker::Timer2_Timer()
     setCaption();
     QApplication::restoreOverrideCursor();
     m_loaded = true;
+    // The work album's copies of the chosen pictures are made while the user edits.
+    startWorkCopies();
 }
 
 void frmHtmlPageMaker::stopWorkCopies()
@@ -218,8 +221,21 @@ void frmHtmlPageMaker::stopWorkCopies()
     if (const QString failure = m_session.workCopies->takeFailure(); !failure.isEmpty())
         msgBox(QStringLiteral("HTMLページメーカーの作業フォルダーに写真をコピーできませんでした。") + kCrLf + kCrLf +
                    failure + kCrLf + kCrLf +
-                   QStringLiteral("次にHTMLページを作成するときは、アルバムの写真から作ります。"),
+                   QStringLiteral("次にHTMLページを作成するときは、選んだときのままのアルバムの写真から作ります。"),
                MsgButtons::OK, QStringLiteral("HTMLページ作成"), MsgIcon::Exclamation);
+}
+
+void frmHtmlPageMaker::startWorkCopies()
+{
+    // As the program ends nothing new starts: what is left is copied at the next start.
+    if (windowJobsEnding())
+        return;
+    QStringList names;
+    for (int i = 0; i < entries().EntryN; ++i) {
+        if (!entries().isTextArea(i))
+            names << entries().EntryPics[size_t(i)].FileName;
+    }
+    m_session.workCopies->start(m_paths, names);
 }
 
 void frmHtmlPageMaker::setCaption()

@@ -163,6 +163,10 @@ private:
     // Stops the work album's copies before anything else touches the work album, and tells
     // of one that failed.
     void stopWorkCopies();
+    // Starts the work album's copies of the listed pictures it lacks, beside the window.
+    void startWorkCopies();
+    // The one question before a page is made without the pictures that cannot be had; true on OK.
+    bool askToMakeWithout(const std::vector<HtmlSourceProblem>& left, const QString& title);
     void showHelp();
     void newPage();
     void makeAndShow();

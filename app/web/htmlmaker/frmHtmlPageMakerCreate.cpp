@@ -157,7 +157,10 @@ bool frmHtmlPageMaker::CreateHtmlPage()
 {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    // The work album's copies go on beside the window after 作成, whatever it came to (those
+    // made for the page are flushed, and the record goes on without them).
     auto finish = [this](bool result) {
+        startWorkCopies();
         ProgressBar1->hide();
         Label5->setText(QString());
         Label5->repaint();
@@ -165,7 +168,7 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     };
     if (!CheckHtmlPageSettings())
         return finish(false);
-    // The page made before may be the source of the work album's copies still running.
+    // 作成 takes the work album: its copies beside the window stop first.
     stopWorkCopies();
     const QString title = QStringLiteral("HTMLページ作成");
     const HtmlPagePaths page = HtmlPagePathsFor(cond());
@@ -201,12 +204,16 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     // The page's copy for re-editing is taken from these files.
     if (!saveWorkArea(title, true))
         return finish(false);
-    // A picture the page cannot be made of stops it before the old page is touched.
-    if (QString failure; !CheckHtmlPageSources(cond(), entries(), m_paths, &failure)) {
-        msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。") + QStringLiteral("\r\n\r\n") + failure,
-               MsgButtons::OK, title);
+    // Every picture as it was chosen, before the old page is touched: what cannot be had is
+    // asked about once, the page made without it or not at all.
+    Label5->setText(QStringLiteral("写真の確認"));
+    const std::vector<HtmlSourceProblem> left =
+        PrepareHtmlPageSources(entries(), m_paths, [this](int percent) { ProgressBar1->setValue(percent * 5 / 100); });
+    if (windowJobsEnding())
         return finish(false);
-    }
+    if (!left.empty() && !askToMakeWithout(left, title))
+        return finish(false);
+    const std::unique_ptr<HtmlEntryList> pageList = HtmlListWithout(entries(), left);
     if (PageReplacesExisting(page, check) &&
         msgBox(QStringLiteral("HTMLページのルートフォルダ：") + cond().PageFolder + kCrLf +
                    QStringLiteral("HTMLページファイル名：") + orvi::GetFileBaseName(cond().PageName) +
@@ -222,10 +229,9 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
-    std::vector<WorkAlbumCopy> workCopies;
     const bool made = WriteHtmlPage(
-        cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
-        [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure, &workCopies);
+        cond(), *pageList, m_paths, m_host.ProgramFolder, m_dispSizes,
+        [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure);
     QApplication::restoreOverrideCursor();
     // A run stopped by the program's end is no failure to tell.
     if (!made && !windowJobsEnding()) {
@@ -235,11 +241,25 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     if (!made)
         return finish(false);
-    // The work album's own copies of the pictures taken from the album come from the page's
-    // copies, while the window answers.
-    m_session.workCopies->start(m_paths, std::move(workCopies));
-    PageEdited = false;
+    // A page without some of the pictures still waits for them.
+    PageEdited = !left.empty();
     return finish(true);
+}
+
+bool frmHtmlPageMaker::askToMakeWithout(const std::vector<HtmlSourceProblem>& left, const QString& title)
+{
+    // The first few named with why, the rest counted: the box stays on the screen.
+    constexpr int kNamed = 8;
+    QString text =
+        QStringLiteral("次の写真は、選んだときの内容のファイルがないか読み込めないため、HTMLページに入れられません。");
+    for (size_t k = 0; k < left.size() && k < size_t(kNamed); ++k)
+        text += kCrLf + kCrLf + HtmlPictureName(entries(), left[k].entry) + kCrLf + left[k].why;
+    if (left.size() > size_t(kNamed))
+        text += kCrLf + kCrLf + QStringLiteral("ほか ") + QString::number(left.size() - kNamed) + QStringLiteral(" 枚");
+    text += kCrLf + kCrLf + QStringLiteral("これらの写真を除いてHTMLページを作成しますか？") + kCrLf +
+            QStringLiteral("写真一覧のこれらの項目とタイトル、コメントなどはそのまま残り、次の作成に使えます。") +
+            kCrLf + QStringLiteral("「キャンセル」で作成を中止します。");
+    return msgBox(text, MsgButtons::OKCancel, title, MsgIcon::Exclamation, 2) == MsgResult::OK;
 }
 
 void frmHtmlPageMaker::cmdPageFolder_Click()

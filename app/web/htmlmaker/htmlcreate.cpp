@@ -8,6 +8,7 @@
 #include "app/foundation/textdrawing.h"
 #include "app/web/htmlmaker/htmloriginals.h"
 #include "control/base/derivednames.h"
+#include "control/base/signature.h"
 #include "platform/drives/filesystemname.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
@@ -165,12 +166,7 @@ QString unlinkablePage(const HtmlPagePaths& page)
 // The picture of entry i as the user knows it (its name in its album, and the album), and why.
 QString pictureFailure(const HtmlEntryList& list, int i, const QString& why)
 {
-    const QString source = list.EntrySourceFiles[size_t(i)];
-    const QString folder = list.EntrySourceFolders[size_t(i)];
-    QString text = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
-    if (!folder.isEmpty())
-        text += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
-    return text + QStringLiteral("\r\n\r\n") + why;
+    return HtmlPictureName(list, i) + QStringLiteral("\r\n\r\n") + why;
 }
 
 // The thumbnail page, and with display pages one page a picture in the chosen form. What
@@ -255,8 +251,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
 // False at the first failure, with failure naming it.
 bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                     const QString& programFolder, const HtmlPagePaths& page, EntryDispSizes& sizes,
-                    const std::function<void(int, const QString&)>& step, MadeNotes& made,
-                    std::vector<WorkAlbumCopy>* workCopies, QString* failure)
+                    const std::function<void(int, const QString&)>& step, MadeNotes& made, QString* failure)
 {
     auto failAt = [&](int i, const QString& why) {
         if (failure)
@@ -283,9 +278,6 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     // Each job's reason when it failed: job 0 the bitmaps, job i + 1 picture entry i.
     std::vector<QString> jobFailures(size_t(std::max(n, 0)) + 1);
     std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
-    // The page's copies of pictures taken from the album's files, for the work album's copies.
-    std::vector<FileStamp> pageCopies(size_t(std::max(n, 0)));
-    const PendingOriginals pending = LoadPendingOriginals(maker);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> done = runWindowJobs(
@@ -298,23 +290,6 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
             }
             const int i = job - 1;
             const QString& name = list.EntryPics[size_t(i)].FileName;
-            // A picture the work album has not copied yet: the page's copy comes from the
-            // album's file as it was chosen, and the display image from that copy.
-            if (const auto original = list.isTextArea(i) || !IsHtmlEntryName(name)
-                                          ? std::nullopt
-                                          : PendingOriginalOf(pending, maker, name)) {
-                const QString target = childPath(page.CopyFolder, name);
-                why = CopyRecordedFile(*original, target, made, &pageCopies[size_t(i)]);
-                copyFailed[size_t(i)] = !why.isEmpty();
-                if (!why.isEmpty())
-                    return false;
-                startWriteBack(target);
-                if (!MakeDisplayImage(c, list, i, limits, maker, page, sizes, made, &why, target))
-                    return false;
-                why = copyThumbnailToPage(name, maker, page, made);
-                copyFailed[size_t(i)] = !why.isEmpty();
-                return why.isEmpty();
-            }
             if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, made, &why))
                 return false;
             why = copyEntryToPage(name, maker, page, made);
@@ -322,12 +297,6 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
             return why.isEmpty();
         },
         jobs);
-    if (workCopies) {
-        for (int i = 0; i < n; ++i) {
-            if (!pageCopies[size_t(i)].path.isEmpty())
-                workCopies->push_back({list.EntryPics[size_t(i)].FileName, pageCopies[size_t(i)]});
-        }
-    }
     if (!done.value(0))
         return failWith(jobFailures[0]);
     if (const qsizetype failed = done.indexOf(false); failed > 0) {
@@ -342,16 +311,20 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     if (const QString why = writePageTexts(c, list, page, sizes, made); !why.isEmpty())
         return failWith(why);
     step(80, QStringLiteral("オリジナル画像ファイルコピー"));
-    for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
-        const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
-        made.expect(target);
-        if (const FsResult copied =
-                isRegularFile(work) ? copyFileOwned(work, target, true, false) : FsResult::success();
-            !copied.ok())
-            return failWith(HtmlFileFailure(target, copied));
-        if (isRegularFile(work))
-            made.note(target);
-    }
+    // The page's own list (without the pictures left out of it) and the settings it was made with.
+    const QString listTarget = childPath(page.CopySFolder, QFileInfo(maker.HtmlInfoPath).fileName());
+    made.expect(listTarget);
+    if (!writeFileReplacing(listTarget, orvi::signatureBytes() + HtmlInfoBytes(list)))
+        return failWith(HtmlFileFailure(listTarget, lastWriteFailure()));
+    made.note(listTarget);
+    const QString& work = maker.HtmlConditionPath;
+    const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
+    made.expect(target);
+    if (const FsResult copied = isRegularFile(work) ? copyFileOwned(work, target, true, false) : FsResult::success();
+        !copied.ok())
+        return failWith(HtmlFileFailure(target, copied));
+    if (isRegularFile(work))
+        made.note(target);
     return true;
 }
 
@@ -383,6 +356,83 @@ bool PageReplacesExisting(const HtmlPagePaths& page, const MadeCheck& check)
     return check.state == MadeCheck::Made && check.present.contains(page.ThumbnailPagePath);
 }
 
+std::vector<HtmlSourceProblem> PrepareHtmlPageSources(const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                                                      const std::function<void(int)>& progress)
+{
+    const PendingOriginals pending = LoadPendingOriginals(maker);
+    const int n = list.EntryN;
+    std::vector<QString> why(size_t(std::max(n, 0)));
+    ParallelJobsOptions jobs;
+    if (progress)
+        jobs.onDone = [&](int done) { progress(done * 100 / std::max(n, 1)); };
+    const QList<bool> ran = runWindowJobs(
+        n,
+        [&](int i) {
+            if (list.isTextArea(i))
+                return true;
+            QString& reason = why[size_t(i)];
+            const QString& name = list.EntryPics[size_t(i)].FileName;
+            const QString work = childPath(maker.WorkAlbumFolder, name);
+            const auto chosen = pending.constFind(name);
+            if (!IsHtmlEntryName(name) || (!isRegularFile(work) && chosen == pending.cend())) {
+                reason = QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。");
+                return true;
+            }
+            // The work album lacks it yet: its album's file, as it was chosen.
+            if (!isRegularFile(work)) {
+                if (const ChosenCopy copy = CopyChosenOriginal(*chosen, work); copy.outcome != ChosenCopy::Copied) {
+                    reason = copy.why;
+                    return true;
+                }
+            }
+            // A picture whose file cannot be read, or is none, stops no page made of the rest.
+            QFile file(work);
+            if (!openRegularFile(file) || file.read(16).isEmpty()) {
+                reason = QStringLiteral("この写真のファイルを読み込めません。");
+                return true;
+            }
+            if (const ImageInfo info = readImageInfo(work); !info.ok())
+                reason = imageFailureForUser(info.result);
+            return true;
+        },
+        jobs);
+    std::vector<HtmlSourceProblem> problems;
+    for (int i = 0; i < n; ++i) {
+        if (!why[size_t(i)].isEmpty())
+            problems.push_back({i, why[size_t(i)]});
+        else if (!ran.value(i) && !list.isTextArea(i))
+            problems.push_back({i, QStringLiteral("プログラムの終了で中断しました。")});
+    }
+    return problems;
+}
+
+std::unique_ptr<HtmlEntryList> HtmlListWithout(const HtmlEntryList& list, const std::vector<HtmlSourceProblem>& left)
+{
+    auto kept = std::make_unique<HtmlEntryList>(list);
+    int to = 0;
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (std::any_of(left.begin(), left.end(), [i](const HtmlSourceProblem& p) { return p.entry == i; }))
+            continue;
+        if (to != i)
+            kept->copyEntry(i, to);
+        ++to;
+    }
+    for (int i = to; i < list.EntryN; ++i)
+        kept->clearEntry(i);
+    kept->EntryN = to;
+    return kept;
+}
+
+QString HtmlPictureName(const HtmlEntryList& list, int i)
+{
+    const QString source = list.EntrySourceFiles[size_t(i)];
+    const QString folder = list.EntrySourceFolders[size_t(i)];
+    QString text = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
+    if (!folder.isEmpty())
+        text += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
+    return text;
+}
+
 bool CheckHtmlPageSources(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                           QString* failure)
 {
@@ -391,28 +441,9 @@ bool CheckHtmlPageSources(const HtmlPageCondition& c, const HtmlEntryList& list,
             *failure = why;
         return false;
     };
-    // Every picture must be in the work folder, or its album's file as it was chosen, so that
-    // the one missing or changed is named before the old page or any work is spent.
-    const PendingOriginals pending = LoadPendingOriginals(maker);
-    const FileSystemNameScope names;
-    for (int i = 0; i < list.EntryN; ++i) {
-        if (list.isTextArea(i))
-            continue;
-        const QString& name = list.EntryPics[size_t(i)].FileName;
-        if (const auto original = IsHtmlEntryName(name) ? PendingOriginalOf(pending, maker, name) : std::nullopt) {
-            if (const QString why = StampMismatch(*original); !why.isEmpty())
-                return fail(pictureFailure(list, i,
-                                           why + QStringLiteral("\r\n") +
-                                               QStringLiteral("写真一覧から削除して、もう一度追加してください。")));
-            continue;
-        }
-        QFile file(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName));
-        if (!IsHtmlEntryName(list.EntryPics[size_t(i)].FileName) || !openRegularFile(file) || file.read(16).isEmpty())
-            return fail(pictureFailure(list, i,
-                                       QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。") +
-                                           QStringLiteral("\r\n") +
-                                           QStringLiteral("写真一覧から削除して、もう一度追加してください。")));
-    }
+    // The one missing or changed is named before the old page or any work is spent.
+    if (const auto problems = PrepareHtmlPageSources(list, maker); !problems.empty())
+        return fail(pictureFailure(list, problems.front().entry, problems.front().why));
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     if (!BuildThumbnailPage(c, list, page.ThumbnailPagePath))
         return fail(unlinkablePage(page));
@@ -596,7 +627,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress,
-                   QString* failure, std::vector<WorkAlbumCopy>* workCopies)
+                   QString* failure)
 {
     // A file or folder of the page, named with the reason.
     auto failWith = [&](const QString& why) {
@@ -628,8 +659,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     AsideDeletion old;
     MadeNotes made;
     const QString prepared = preparePageFolders(c, page, scope, check, old, made);
-    const bool written = prepared.isEmpty() &&
-                         writePageFiles(c, list, maker, programFolder, page, sizes, step, made, workCopies, failure);
+    const bool written =
+        prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, made, failure);
     // The files of the page made before are gone before the page is complete; what was
     // written, also by a make that stopped on the way, is recorded as the maker's.
     const FsResult removed = old.finish();

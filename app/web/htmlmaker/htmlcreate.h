@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zv {
@@ -40,10 +41,24 @@ bool PageReplacesExisting(const HtmlPagePaths& page, const MadeCheck& check);
 // Removes what a make that was killed left in a page folder this maker recorded (its
 // temporaries and the old files it was deleting).
 void RemovePageLeftovers(const HtmlPagePaths& page);
-// Checks before anything of an old page is touched: every picture is a readable file in
-// the work folder, or its album's file still as it was chosen, and the thumbnail page can be
-// written. False with failure (when given)
-// naming the picture as the user knows it, or the file, and why.
+// A picture entry the page cannot be made of, and why in the user's words.
+struct HtmlSourceProblem
+{
+    int entry = 0;
+    QString why;
+};
+// Makes sure before anything of an old page is touched that every picture is in the work
+// album: one it lacks yet is copied there (not flushed) from its album's file when that
+// file's bytes are still the chosen ones. Every picture left is a file whose header can be
+// read. The pictures that cannot be had, in list order. progress(percent) while it runs.
+std::vector<HtmlSourceProblem> PrepareHtmlPageSources(const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                                                      const std::function<void(int)>& progress = {});
+// The list without the entries named (their texts stay in the list it was taken from).
+std::unique_ptr<HtmlEntryList> HtmlListWithout(const HtmlEntryList& list, const std::vector<HtmlSourceProblem>& left);
+// The text naming an entry's picture as the user knows it (its name in its album, and the album).
+QString HtmlPictureName(const HtmlEntryList& list, int entry);
+// PrepareHtmlPageSources, and the thumbnail page can be written. False with failure (when
+// given) naming the first picture that cannot be had, as the user knows it, or the file, and why.
 bool CheckHtmlPageSources(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                           QString* failure = nullptr);
 // True when the page folder would lie inside (or be) the maker's own folder.
@@ -60,12 +75,9 @@ using CreateProgress = std::function<void(int percent, const QString& caption)>;
 // place holds anything the maker's record does not name; what was written stays. failure (when given) then names the
 // picture that could not be taken, as the user knows it, or the file or folder that could not be written, and the
 // reason.
-// A picture the work album has not copied yet (htmloriginals.h) is copied from its album's
-// file after checking that file is the one chosen; such copies go into workCopies (when given)
-// for the work album's copies made after the page.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {},
-                   QString* failure = nullptr, std::vector<WorkAlbumCopy>* workCopies = nullptr);
+                   QString* failure = nullptr);
 
 // The display image and thumbnail of picture entry i (display image only with display
 // pages), from one decode of the picture (the work album's, or the file from); its size goes into sizes[i]. Thread-safe

@@ -264,12 +264,13 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         chosen.push_back(j);
     }
     // Only the thumbnails are copied now, each flushed by the thread that made it; each
-    // picture's file is recorded as it stands, and copied when the page is made. A copy mostly
-    // waits for its flush: with several of them in flight on each core the file system joins
-    // their flushes into fewer commits, and the window paints its progress meanwhile.
+    // picture's file is read once for the hash of its bytes as chosen, and copied into the work
+    // album beside the window afterwards (HtmlWorkCopies). A copy mostly waits for its flush:
+    // with several of them in flight on each core the file system joins their flushes into
+    // fewer commits, and the window paints its progress meanwhile.
     const int added = int(chosen.size());
     std::vector<QString> why(chosen.size());
-    std::vector<FileStamp> originals(chosen.size());
+    std::vector<ChosenOriginal> originals(chosen.size());
     ParallelJobsOptions jobs;
     jobs.threads = std::min(kFlushingCopies, 4 * usableCores());
     if (progress)
@@ -285,10 +286,10 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
                 reason = QStringLiteral("修正した写真のファイルがありません。");
                 return true;
             }
-            const auto stamp = StampFile(from, &reason);
-            if (!stamp)
+            const auto original = ChooseOriginal(from, &reason);
+            if (!original)
                 return true;
-            originals[size_t(k)] = *stamp;
+            originals[size_t(k)] = *original;
             // A work file of an entry deleted before under this name is no copy of this picture.
             DeleteEntryFiles(paths.WorkAlbumFolder, workName);
             if (!CopyMakerThumbnail(pic, pictures.source, paths.WorkAlbumFolder, workName, true, &reason, true) &&

@@ -1,73 +1,54 @@
 #include "app/web/htmlmaker/htmloriginals.h"
 
-#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/paralleljobs.h"
-#include "platform/drives/filesystemname.h"
-#include "platform/fs/attributes.h"
-#include "platform/fs/entryidentity.h"
+#include "platform/fs/fileops.h"
 #include "platform/fs/fsresult.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace zv {
 
 namespace {
 
-// 300 entries of paths up to 4096 bytes, percent-encoded at worst.
+// 300 entries of paths up to 4096 bytes, escaped at worst.
 constexpr qint64 kLargestRecord = 8 * 1024 * 1024;
-const QByteArray kRecordHeader = QByteArrayLiteral("zendravolist html originals 1");
+const QString kRecordName = QStringLiteral("HtmlOriginals.json");
+const QLatin1String kRecordKind("zendravolist html originals");
+// The record of an older version: one line a picture, its identity instead of a hash.
+const QString kOlderRecordName = QStringLiteral("HtmlOriginals.zvrec");
+const QByteArray kOlderHeader = QByteArrayLiteral("zendravolist html originals 1");
 
-FileStamp stampOf(const struct stat& st, const QString& path, const QString& fileSystem)
+QString olderRecordPath(const HtmlMakerPaths& paths)
 {
-    const fs::EntryIdentity id = fs::entryIdentity(st);
-    FileStamp s;
-    s.path = path;
-    s.fileSystem = fileSystem;
-    s.device = id.device;
-    s.inode = id.inode;
-    s.size = id.size;
-    s.modifiedNs = id.modifiedNs;
-    s.changedNs = id.changedNs;
-    return s;
-}
-
-// The same file untouched, by the one rule every record of the program proves its entries by:
-// its file system by name (by device where no name is known), inode, size and both times.
-bool sameFile(const FileStamp& recorded, const FileStamp& now)
-{
-    auto identity = [](const FileStamp& s) {
-        fs::EntryIdentity id;
-        id.state = fs::EntryIdentity::State::Present;
-        id.type = 'f';
-        id.device = s.device;
-        id.inode = s.inode;
-        id.size = s.size;
-        id.modifiedNs = s.modifiedNs;
-        id.fileSystem = s.fileSystem;
-        id.changedNs = s.changedNs;
-        return id;
-    };
-    return fs::entryMatches(identity(recorded), identity(now));
+    return childPath(paths.WorkSFolder, kOlderRecordName);
 }
 
 QString changedText()
 {
-    return QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。");
+    return QStringLiteral("写真一覧に追加した後で、この写真のファイルの内容が変わりました。");
+}
+
+QString goneText()
+{
+    return QStringLiteral("写真のファイルがありません。");
 }
 
 // Opens the regular file without blocking (a pipe under the name would wait for a writer);
@@ -88,88 +69,71 @@ int openRegular(const QString& path, struct stat& st)
 QString openFailure(int err)
 {
     if (err == ENOENT || err == ENOTDIR)
-        return QStringLiteral("写真のファイルがありません。");
+        return goneText();
     if (err == EINVAL)
         return QStringLiteral("写真のファイルが通常のファイルではありません。");
     return systemReasonText(err);
 }
 
-// The bytes of in into out: shared blocks where the file system can, else copied.
-bool copyBytes(int in, int out, qint64 size)
+// The hash of the bytes of the open file from its start, and how many there are; an empty
+// hash with errno set when it cannot be read.
+QByteArray hashOf(int fd, qint64* size)
 {
-    if (::ioctl(out, FICLONE, in) == 0)
-        return true;
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) && done == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0 ? (errno = EIO, false) : false;
-        done += n;
-    }
-    if (done == size)
-        return true;
-    char buffer[1 << 16];
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 20);
+    qint64 at = 0;
     for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return n == 0;
-        for (ssize_t w = 0; w < n;) {
-            const ssize_t k = ::write(out, buffer + w, size_t(n - w));
-            if (k < 0 && errno == EINTR)
-                continue;
-            if (k < 0)
-                return false;
-            w += k;
-        }
+        if (n < 0)
+            return QByteArray();
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.data(), n));
+        at += n;
     }
+    *size = at;
+    return hash.result();
 }
 
-// Copies the file open at in (as st) into a temporary beside target and renames it there;
-// unchanged (when given) must still hold after the bytes were read. The copy keeps the
-// modification time and permissions, writable by its owner. Empty, or why not.
-QString copyOpenFile(int in, const struct stat& st, const QString& source, const QString& target, bool durable,
-                     const std::function<bool()>& unchanged, struct stat* written)
+// The older version's record, read for what it holds.
+PendingOriginals loadOlderRecord(const HtmlMakerPaths& paths)
 {
-    AtomicFileWrite out(target, durable);
-    if (!out.open())
-        return lastWriteFailure();
-    if (!copyBytes(in, out.fd(), qint64(st.st_size))) {
-        out.failed(errno);
-        return lastWriteFailure();
+    PendingOriginals pending;
+    QFile file(olderRecordPath(paths));
+    if (!openRegularFile(file) || file.size() > kLargestRecord)
+        return pending;
+    const QList<QByteArray> lines = file.read(kLargestRecord).split('\n');
+    if (lines.isEmpty() || lines.first() != kOlderHeader)
+        return pending;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QList<QByteArray> f = lines[k].split('\t');
+        if (f.size() != 8)
+            continue;
+        bool ok[5] = {};
+        ChosenOriginal c;
+        fs::EntryIdentity& id = c.identity;
+        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(f[0]));
+        c.path = QString::fromUtf8(QByteArray::fromPercentEncoding(f[1]));
+        id.state = fs::EntryIdentity::State::Present;
+        id.fileSystem = QString::fromUtf8(QByteArray::fromPercentEncoding(f[2]));
+        id.device = f[3].toULongLong(&ok[0]);
+        id.inode = f[4].toULongLong(&ok[1]);
+        id.size = f[5].toLongLong(&ok[2]);
+        id.modifiedNs = f[6].toLongLong(&ok[3]);
+        id.changedNs = f[7].toLongLong(&ok[4]);
+        c.size = id.size;
+        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && IsHtmlEntryName(name) &&
+            c.path.startsWith(QLatin1Char('/')) && !c.path.contains(QChar(0)))
+            pending.insert(name, c);
     }
-    ::fchmod(out.fd(), (st.st_mode & 07777) | S_IWUSR);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out.fd(), times);
-    if (unchanged && !unchanged()) {
-        out.failed(EAGAIN);
-        return changedText();
-    }
-    if (::fstat(out.fd(), written) != 0 || written->st_size != st.st_size) {
-        out.failed(EIO);
-        return lastWriteFailure();
-    }
-    if (!out.commit())
-        return lastWriteFailure();
-    // The album's hidden mark goes with the picture, as with every copy the maker makes.
-    if (fileAttributes(source) & Attr::Hidden)
-        setFileAttributes(target, fileAttributes(target) | Attr::Hidden);
-    return QString();
-}
-
-QByteArray encoded(const QString& text)
-{
-    return QUrl::toPercentEncoding(text);
+    return pending;
 }
 
 } // namespace
 
-std::optional<FileStamp> StampFile(const QString& path, QString* why)
+std::optional<ChosenOriginal> ChooseOriginal(const QString& path, QString* why)
 {
     struct stat st = {};
     const int fd = openRegular(path, st);
@@ -178,124 +142,122 @@ std::optional<FileStamp> StampFile(const QString& path, QString* why)
             *why = openFailure(errno);
         return std::nullopt;
     }
+    ChosenOriginal chosen;
+    chosen.path = path;
+    chosen.hash = hashOf(fd, &chosen.size);
+    const int err = errno;
     ::close(fd);
-    return stampOf(st, path, fileSystemName(path));
-}
-
-QString StampMismatch(const FileStamp& recorded)
-{
-    QString why;
-    const auto now = StampFile(recorded.path, &why);
-    if (!now)
-        return why;
-    return sameFile(recorded, *now) ? QString() : changedText();
+    if (chosen.hash.isEmpty()) {
+        if (why)
+            *why = systemReasonText(err);
+        return std::nullopt;
+    }
+    return chosen;
 }
 
 QString PendingOriginalsPath(const HtmlMakerPaths& paths)
 {
-    return childPath(paths.WorkSFolder, QStringLiteral("HtmlOriginals.zvrec"));
+    return childPath(paths.WorkSFolder, kRecordName);
 }
 
 PendingOriginals LoadPendingOriginals(const HtmlMakerPaths& paths)
 {
-    PendingOriginals pending;
+    // What an older version recorded still stands for the pictures it names alone.
+    PendingOriginals pending = loadOlderRecord(paths);
     QFile file(PendingOriginalsPath(paths));
     if (!openRegularFile(file) || file.size() > kLargestRecord)
         return pending;
-    const QByteArray bytes = file.read(kLargestRecord + 1);
-    if (bytes.size() > kLargestRecord)
+    const QJsonObject root = QJsonDocument::fromJson(file.read(kLargestRecord)).object();
+    if (root.value(QStringLiteral("kind")).toString() != kRecordKind)
         return pending;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty() || lines.first() != kRecordHeader)
-        return pending;
-    for (qsizetype k = 1; k < lines.size(); ++k) {
-        const QList<QByteArray> f = lines[k].split('\t');
-        if (f.size() != 8)
-            continue;
-        bool ok[5] = {};
-        FileStamp s;
-        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(f[0]));
-        s.path = QString::fromUtf8(QByteArray::fromPercentEncoding(f[1]));
-        s.fileSystem = QString::fromUtf8(QByteArray::fromPercentEncoding(f[2]));
-        s.device = f[3].toULongLong(&ok[0]);
-        s.inode = f[4].toULongLong(&ok[1]);
-        s.size = f[5].toLongLong(&ok[2]);
-        s.modifiedNs = f[6].toLongLong(&ok[3]);
-        s.changedNs = f[7].toLongLong(&ok[4]);
-        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && IsHtmlEntryName(name) &&
-            s.path.startsWith(QLatin1Char('/')) && !s.path.contains(QChar(0)))
-            pending.insert(name, s);
+    for (const QJsonValue& v : root.value(QStringLiteral("pictures")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString name = o.value(QStringLiteral("name")).toString();
+        ChosenOriginal c;
+        c.path = o.value(QStringLiteral("path")).toString();
+        c.size = o.value(QStringLiteral("size")).toString().toLongLong();
+        c.hash = QByteArray::fromHex(o.value(QStringLiteral("sha256")).toString().toLatin1());
+        if (IsHtmlEntryName(name) && c.path.startsWith(QLatin1Char('/')) && !c.path.contains(QChar(0)) && c.size >= 0 &&
+            c.hash.size() == 32)
+            pending.insert(name, c);
     }
     return pending;
 }
 
-bool SavePendingOriginals(const HtmlMakerPaths& paths, PendingOriginals pending, const QStringList& names, QString* why)
+bool SavePendingOriginals(const HtmlMakerPaths& paths, const PendingOriginals& pending, const QStringList& names,
+                          QString* why)
 {
-    QByteArray bytes = kRecordHeader;
-    int kept = 0;
+    auto failed = [why](const QString& path, const QString& reason) {
+        if (why)
+            *why = HtmlFileFailure(path, reason);
+        return false;
+    };
+    QJsonArray pictures;
+    bool older = false;
     for (const QString& name : names) {
         const auto it = pending.constFind(name);
         if (it == pending.cend())
             continue;
-        const FileStamp& s = it.value();
-        bytes += '\n' + encoded(name) + '\t' + encoded(s.path) + '\t' + encoded(s.fileSystem) + '\t' +
-                 QByteArray::number(s.device) + '\t' + QByteArray::number(s.inode) + '\t' + QByteArray::number(s.size) +
-                 '\t' + QByteArray::number(s.modifiedNs) + '\t' + QByteArray::number(s.changedNs);
-        ++kept;
+        // A picture of the older record keeps its own line there until it is copied.
+        if (it->hash.isEmpty()) {
+            older = true;
+            continue;
+        }
+        pictures.append(QJsonObject{{QStringLiteral("name"), name},
+                                    {QStringLiteral("path"), it->path},
+                                    {QStringLiteral("size"), QString::number(it->size)},
+                                    {QStringLiteral("sha256"), QString::fromLatin1(it->hash.toHex())}});
     }
     const QString path = PendingOriginalsPath(paths);
-    if (kept == 0) {
+    // An older record written on: it keeps its lines for the names still listed.
+    const QString olderPath = olderRecordPath(paths);
+    if (!older && QFile::exists(olderPath) && !QFile::remove(olderPath))
+        return failed(olderPath, QStringLiteral("ファイルを削除できません。"));
+    if (pictures.isEmpty()) {
         if (!QFile::exists(path) || QFile::remove(path))
             return true;
-        if (why)
-            *why = HtmlFileFailure(path, QStringLiteral("ファイルを削除できません。"));
-        return false;
+        return failed(path, QStringLiteral("ファイルを削除できません。"));
     }
-    if (writeFileAtomically(path, bytes))
-        return true;
-    if (why)
-        *why = HtmlFileFailure(path, lastWriteFailure());
-    return false;
+    const QJsonObject root{{QStringLiteral("kind"), kRecordKind}, {QStringLiteral("pictures"), pictures}};
+    if (!writeFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Indented)))
+        return failed(path, lastWriteFailure());
+    return true;
 }
 
-std::optional<FileStamp> PendingOriginalOf(const PendingOriginals& pending, const HtmlMakerPaths& paths,
-                                           const QString& workName)
+ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& target)
 {
-    const auto it = pending.constFind(workName);
-    if (it == pending.cend() || isRegularFile(childPath(paths.WorkAlbumFolder, workName)))
-        return std::nullopt;
-    return it.value();
-}
-
-QString CopyRecordedFile(const FileStamp& recorded, const QString& target, MadeNotes& made, FileStamp* copied)
-{
-    struct stat st = {};
-    const int in = openRegular(recorded.path, st);
-    if (in < 0)
-        return openFailure(errno);
-    const QString fileSystem = fileSystemName(recorded.path);
-    if (!sameFile(recorded, stampOf(st, recorded.path, fileSystem))) {
-        ::close(in);
-        return changedText();
-    }
-    // Written while it was read: its times move on.
-    auto unchanged = [&] {
-        struct stat after = {};
-        return ::fstat(in, &after) == 0 && sameFile(recorded, stampOf(after, recorded.path, fileSystem));
+    ChosenCopy result;
+    // The copy's own bytes decide (a reflink's too): what was written is what is kept.
+    std::function<bool(int)> accept = [&](int fd) {
+        qint64 size = -1;
+        const QByteArray hash = hashOf(fd, &size);
+        return !hash.isEmpty() && size == chosen.size && hash == chosen.hash;
     };
-    made.expect(target);
-    struct stat written = {};
-    const QString why = copyOpenFile(in, st, recorded.path, target, false, unchanged, &written);
-    ::close(in);
-    if (!why.isEmpty())
-        return why;
-    made.note(target);
-    if (copied) {
-        struct stat now = {};
-        *copied = stampOf(::stat(QFile::encodeName(target).constData(), &now) == 0 ? now : written, target,
-                          fileSystemName(target));
+    if (chosen.hash.isEmpty()) {
+        // An older record: the file untouched since it was recorded, before and after the copy.
+        accept = [&](int) { return fs::entryMatches(chosen.identity, fs::entryIdentity(chosen.path)); };
+        if (!accept(-1)) {
+            const bool gone = fs::entryIdentity(chosen.path).state == fs::EntryIdentity::State::Absent;
+            return {ChosenCopy::Lost, gone ? goneText() : changedText()};
+        }
     }
-    return QString();
+    const FsResult copied = cloneFileUnsyncedIf(chosen.path, target, accept);
+    if (copied.ok())
+        return result;
+    if (copied.error == FsError::Cancelled)
+        return {ChosenCopy::Lost, changedText()};
+    // What cannot be read of the album's file, or was written while it was read, loses the
+    // picture; the copy's own failure (a full disk, its folder gone) is told as such.
+    struct stat st = {};
+    const int in = openRegular(chosen.path, st);
+    if (in < 0)
+        return {ChosenCopy::Lost, openFailure(errno)};
+    qint64 size = -1;
+    const QByteArray hash = chosen.hash.isEmpty() ? QByteArray() : hashOf(in, &size);
+    ::close(in);
+    if (chosen.hash.isEmpty() ? !accept(-1) : (hash != chosen.hash || size != chosen.size))
+        return {ChosenCopy::Lost, changedText()};
+    return {ChosenCopy::Failed, HtmlFileFailure(target, copied)};
 }
 
 // --- The work album's copies beside the window ---
@@ -353,54 +315,49 @@ void HtmlWorkCopies::finish()
     join();
 }
 
-void HtmlWorkCopies::start(const HtmlMakerPaths& paths, std::vector<WorkAlbumCopy> copies)
+void HtmlWorkCopies::start(const HtmlMakerPaths& paths, const QStringList& names)
 {
     stop();
-    if (copies.empty())
+    const PendingOriginals pending = LoadPendingOriginals(paths);
+    if (pending.isEmpty())
         return;
     m_shared = std::make_shared<Shared>();
-    m_thread = std::thread([shared = m_shared, paths, copies = std::move(copies)] {
-        QStringList copiedNames;
+    m_thread = std::thread([shared = m_shared, paths, names, pending] {
+        QStringList held;
         QString failure;
-        for (const WorkAlbumCopy& c : copies) {
+        for (const QString& name : names) {
+            const auto it = pending.constFind(name);
+            if (it == pending.cend())
+                continue;
+            const QString target = childPath(paths.WorkAlbumFolder, name);
+            // A copy 作成 made, or one a killed run had renamed into place whole.
+            if (isRegularFile(target)) {
+                held << name;
+                continue;
+            }
             if (shared->stop)
                 break;
-            const QString target = childPath(paths.WorkAlbumFolder, c.workName);
-            if (!IsHtmlEntryName(c.workName) || isRegularFile(target))
-                continue;
-            struct stat st = {};
-            const int in = openRegular(c.pageCopy.path, st);
-            // The page's copy gone or changed since 作成 is the user's doing: the original is
-            // still recorded, and the next 作成 takes it from there.
-            if (in < 0)
-                continue;
-            if (sameFile(c.pageCopy, stampOf(st, c.pageCopy.path, c.pageCopy.fileSystem))) {
-                struct stat written = {};
-                if (const QString why = copyOpenFile(in, st, c.pageCopy.path, target, true, {}, &written);
-                    !why.isEmpty()) {
-                    if (failure.isEmpty())
-                        failure = HtmlFileFailure(target, why);
-                } else {
-                    copiedNames << c.workName;
-                    ++shared->copied;
-                }
+            const ChosenCopy copy = CopyChosenOriginal(*it, target);
+            if (copy.outcome == ChosenCopy::Copied) {
+                held << name;
+                ++shared->copied;
+            } else if (copy.outcome == ChosenCopy::Failed && failure.isEmpty()) {
+                failure = copy.why;
             }
-            ::close(in);
+            // A picture lost meanwhile stays recorded: 作成 names it in its question.
         }
-        // The copies' names are on the disk before the record stops naming their originals.
-        if (!copiedNames.isEmpty()) {
-            if (!syncFolder(paths.WorkAlbumFolder)) {
+        // The copies are on the disk, with their names, before the record stops naming them.
+        if (!held.isEmpty()) {
+            if (!syncFileSystemOf(paths.WorkAlbumFolder)) {
                 if (failure.isEmpty())
                     failure = HtmlFileFailure(paths.WorkAlbumFolder, lastWriteFailure());
             } else {
-                // The record keeps the pictures the work album still lacks.
-                PendingOriginals pending = LoadPendingOriginals(paths);
-                QStringList names;
+                QStringList kept;
                 for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-                    if (!copiedNames.contains(it.key()) && !isRegularFile(childPath(paths.WorkAlbumFolder, it.key())))
-                        names << it.key();
+                    if (!held.contains(it.key()))
+                        kept << it.key();
                 }
-                if (QString why; !SavePendingOriginals(paths, pending, names, &why) && failure.isEmpty())
+                if (QString why; !SavePendingOriginals(paths, pending, kept, &why) && failure.isEmpty())
                     failure = why;
             }
         }

@@ -1,81 +1,72 @@
 #pragma once
-// The pictures whose files the HTML page maker's work album has not copied yet. Loading the
-// chosen pictures copies only their thumbnails and records each picture's file by what
-// survives the user's and the system's doings: its file system's name, inode, size,
-// modification and change times. 作成 copies the page's own copy from that file after
-// checking that it is still the one recorded, and the work album's copy is then made from
-// the page's copy on a thread beside the window (HtmlWorkCopies). A picture the work album
-// holds is taken from there, whatever the record says: the record's rewrite comes only after
-// the copies are on the disk, so a kill between the two leaves a name the work album holds.
+// The pictures as the user chose them, until the HTML page maker's work album holds its own
+// copies. Adding pictures records each chosen file by its path, size and a hash of its bytes
+// (read once, in the add's wait), and a thread beside the window then copies them into the
+// work album (a reflink where the file system has one), each copy kept only when its bytes
+// are the chosen ones, all of them flushed at once before the record stops naming them. At
+// 作成 the work album's copy serves; a picture it lacks yet is copied from its album's file
+// then, when that file's bytes are still the chosen ones, whatever else happened to it (a
+// chmod, a tag, a rename undone, its album moved back). What neither can give is asked about.
 
 #include "app/web/htmlmaker/htmlrecords.h"
+#include "platform/fs/entryidentity.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 namespace zv {
 
-class MadeNotes;
-
-// A file as it stood when it was recorded.
-struct FileStamp
+// A picture's file as it was chosen.
+struct ChosenOriginal
 {
     QString path;
-    QString fileSystem; // fileSystemName(); empty where the mount table could not be read
-    quint64 device = 0; // compared only where no file system name is known
-    quint64 inode = 0;
     qint64 size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
+    QByteArray hash; // SHA-256 of its bytes; empty in a record of an older version
+    // A record of an older version proved the file by its identity instead (change time too).
+    fs::EntryIdentity identity = {};
+    bool operator==(const ChosenOriginal&) const = default;
 };
 
-// The regular file at path as it stands now (opened without blocking); nothing, with the
-// system's reason in why (when given), when it cannot be opened or is no regular file.
-std::optional<FileStamp> StampFile(const QString& path, QString* why = nullptr);
-// Empty when the file at the recorded path is still the one recorded, else why not in the
-// user's words (gone, changed since, unreadable).
-QString StampMismatch(const FileStamp& recorded);
+// The regular file at path read once (opened without blocking): its size and hash. Nothing,
+// with the reason in the user's words in why (when given), when it cannot be read.
+std::optional<ChosenOriginal> ChooseOriginal(const QString& path, QString* why = nullptr);
 
-// The recorded originals by work name.
-using PendingOriginals = QHash<QString, FileStamp>;
+// The chosen originals by work name.
+using PendingOriginals = QHash<QString, ChosenOriginal>;
 // The record beside the work files (WorkSFolder); a reset of the work area deletes it with them.
 QString PendingOriginalsPath(const HtmlMakerPaths& paths);
+// The record, with what an older version's record (read, never written) names besides.
 // Missing, damaged or larger than any the maker writes: empty.
 PendingOriginals LoadPendingOriginals(const HtmlMakerPaths& paths);
-// Keeps the names in names only (the entries listed); an empty record is removed. False with
-// the reason in why.
-bool SavePendingOriginals(const HtmlMakerPaths& paths, PendingOriginals pending, const QStringList& names,
+// Keeps the names in names only (the entries listed); an empty record is removed, and so is
+// an older version's once it names none of them. False with the reason in why.
+bool SavePendingOriginals(const HtmlMakerPaths& paths, const PendingOriginals& pending, const QStringList& names,
                           QString* why = nullptr);
 
-// The original the entry's picture is taken from at 作成: the recorded file when the work album
-// lacks the picture and the record names it; nothing when the work album's own file serves.
-std::optional<FileStamp> PendingOriginalOf(const PendingOriginals& pending, const HtmlMakerPaths& paths,
-                                           const QString& workName);
-
-// Copies the recorded original into target (replacing a file there) through a temporary, not
-// flushed: the original is checked against the record before and after its bytes are read, so
-// that the copy is of the picture the user chose. made is told of target. The copy as written
-// goes into *copied. Empty, or why not.
-QString CopyRecordedFile(const FileStamp& recorded, const QString& target, MadeNotes& made, FileStamp* copied);
-
-// The work album's copy of a picture, made from the page's copy.
-struct WorkAlbumCopy
+// How a copy of a chosen picture went.
+struct ChosenCopy
 {
-    QString workName;
-    FileStamp pageCopy; // the page's copy as 作成 wrote it; a copy changed since is passed over
+    enum Outcome { Copied, Lost, Failed };
+    Outcome outcome = Copied;
+    // Lost: why the chosen bytes cannot be had (the file gone, or changed in content); Failed:
+    // the copy could not be written (the path and the system's reason). User's words.
+    QString why;
 };
+// Copies the chosen picture into target (replacing a file there), not flushed, through a
+// temporary that takes the name only when its bytes are the chosen ones.
+ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& target);
 
-// The work album's copies made after 作成, one after another on a thread of their own while the
-// window answers: each flushed, then the folder, then the record rewritten without the copied
-// names. Whatever touches the work album first stops it (the copy in flight completes or goes).
-// A copy passed over or never made leaves its picture recorded: the next 作成 takes the original.
+// The work album's copies of the chosen pictures, one after another on a thread of their own
+// while the window answers: the copies flushed at once, then the record rewritten without the
+// names the work album holds. Whatever touches the work album first stops it (the copy in
+// flight completes or goes). A picture not copied stays recorded for 作成 or the next start.
 class HtmlWorkCopies
 {
 public:
@@ -84,8 +75,9 @@ public:
     HtmlWorkCopies(const HtmlWorkCopies&) = delete;
     HtmlWorkCopies& operator=(const HtmlWorkCopies&) = delete;
 
-    // Stops the copies still running, then starts these.
-    void start(const HtmlMakerPaths& paths, std::vector<WorkAlbumCopy> copies);
+    // Stops the copies still running, then copies the recorded pictures of these entries the
+    // work album lacks.
+    void start(const HtmlMakerPaths& paths, const QStringList& names);
     // Stops after the copy in flight; on the window thread its paint and timer events run meanwhile.
     void stop();
     // Waits until every copy was made (or failed), as stop() waits.
@@ -93,8 +85,8 @@ public:
     bool running() const;
     // How many copies were made since the last start.
     int copiedCount() const;
-    // The first copy that failed since the last start (its path and the system's reason), once
-    // the copies ended; empty when none did. Taken: the next call gives it no more.
+    // The first copy that could not be written since the last start (its path and the
+    // system's reason), once the copies ended; empty when none. Taken: given once.
     QString takeFailure();
 
 private:

@@ -6,6 +6,7 @@
 #include "app/foundation/madefiles/maderecord.h"
 
 #include "platform/fs/safewrite.h"
+#include "platform/text/crlf.h"
 #include "tests/control/spareuser.h"
 #include "tests/support/fifoguard.h"
 #include "tests/support/madenotes.h"
@@ -232,6 +233,56 @@ TEST(MadeSafety, EmptyFoldersAtTheMakersPlace)
     if (!ran)
         GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
     EXPECT_TRUE(passed);
+}
+
+// A maker's output the user made read-only whole (chmod -R a-w), as its owner: everything it
+// made is refused and offered to the trash in one question; OK cannot move a file out of a
+// folder nobody may write, and the box says so in the user's words, naming the folder to make
+// writable again. Nothing is moved or changed.
+TEST(MadeSafety, AReadOnlyOutputOfferedToTheTrashNamesTheFolderToMakeWritable)
+{
+    for (const Maker& maker : kMakers) {
+        SCOPED_TRACE(maker.name);
+        const QString root = test::tempDir() + QStringLiteral("/place-") + QString::number(&maker - kMakers);
+        const MadeScope scope = maker.scope(root);
+        for (const char* file : maker.made)
+            ASSERT_TRUE(test::writeFile(entryIn(root, file), file));
+        orvi::test::giveTreeAhead(testRoot());
+        ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
+        const auto before = test::treeDigest(root);
+        auto chmodTree = [&](bool writable) {
+            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList paths{root};
+            while (it.hasNext())
+                paths << it.next();
+            for (const QString& path : paths) {
+                const mode_t mode = modeOf(path);
+                ::chmod(QFile::encodeName(path).constData(), writable ? mode | S_IWUSR : mode & ~0222);
+            }
+        };
+        bool passed = false;
+        const bool ran = orvi::test::runUnprivileged(
+            testRoot(),
+            [&] {
+                chmodTree(false);
+                const MadeCheck check = CheckMadeFiles(scope);
+                ASSERT_EQ(check.state, MadeCheck::Foreign);
+                test::prompt().clear();
+                test::prompt().queueAnswer(MsgResult::OK);
+                QString failure;
+                EXPECT_FALSE(AskToTrashRefused(check, QStringLiteral("作成"), &failure));
+                EXPECT_TRUE(failure.contains(QStringLiteral("書き込む権限がありません"))) << failure.toStdString();
+                EXPECT_TRUE(failure.contains(QStringLiteral("が読み取り専用になっています。\r\n  ") + root + kCrLf +
+                                             QStringLiteral("このフォルダに書き込めるように戻してから")))
+                    << failure.toStdString();
+                chmodTree(true);
+            },
+            passed);
+        if (!ran)
+            GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+        EXPECT_TRUE(passed);
+        EXPECT_EQ(test::treeDigest(root), before);
+    }
 }
 
 // A file is the maker's only as it was recorded: edited keeping its length, or put in the

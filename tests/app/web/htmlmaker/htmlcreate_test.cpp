@@ -275,8 +275,10 @@ TEST(HtmlPageCreation, ThreeHundredPicturesKeepTheWindowAnswering)
     maker.reject();
 }
 
-// A picture that cannot be read fails the making, whichever thread meets it.
-TEST(HtmlPageCreation, AnUnreadablePictureAmongManyFailsTheMaking)
+// A picture that cannot be read among many is found before anything of the page made before
+// is touched, named with why in the one question: stopped, the previous page stays byte for
+// byte; made without it, the page has the rest and the entry stays.
+TEST(HtmlPageCreation, AnUnreadablePictureAmongManyLeavesThePreviousPageByteForByte)
 {
     MadePage f;
     const int n = 12;
@@ -293,17 +295,30 @@ TEST(HtmlPageCreation, AnUnreadablePictureAmongManyFailsTheMaking)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
     ASSERT_EQ(maker.entries().EntryN, n);
+    setPage(maker, f.out, QStringLiteral("album"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    f.session.workCopies->finish();
+    const auto page = test::treeDigest(f.out);
     test::writeFile(maker.paths().WorkAlbumFolder + QLatin1Char('/') + maker.entries().EntryPics[7].FileName,
                     "not a picture");
-    setPage(maker, f.out, QStringLiteral("album"));
     test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Cancel);
     EXPECT_FALSE(maker.CreateHtmlPage());
-    EXPECT_TRUE(maker.pageEdited());
     const QString said = test::prompt().shownTexts().join(QString());
-    EXPECT_TRUE(said.contains(QStringLiteral("HTMLページ作成でエラー")));
     // Which picture, and why in the user's words.
-    EXPECT_TRUE(said.contains(QStringLiteral("P7.JPG"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("写真 : P7.JPG"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("対応していない形式のファイルです"))) << said.toStdString();
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::treeDigest(f.out), page);
+
+    // OK, and OK to the page made before being made again.
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    EXPECT_EQ(QDir(f.out + QStringLiteral("/album/imgthumb")).entryList(QDir::Files).size(), n - 1);
+    EXPECT_EQ(maker.entries().EntryN, n);
+    EXPECT_TRUE(maker.pageEdited());
     maker.reject();
 }
 
@@ -543,13 +558,15 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     }
 
     // The maker's own folder never takes a page.
+    f.session.workCopies->finish();
+    const auto work = test::treeDigest(maker.paths().WorkAlbumFolder);
     setPage(maker, f.data + QStringLiteral("/HtmlMaker3"), QStringLiteral("originalbum"));
     test::prompt().clear();
     EXPECT_FALSE(maker.CreateHtmlPage());
     EXPECT_TRUE(
         QFileInfo::exists(orvi::GetThumbnailBasePath(maker.paths().WorkAlbumFolder, QStringLiteral("AJPG.JPG")) +
                           QStringLiteral("j.jpg")));
-    EXPECT_TRUE(LoadPendingOriginals(maker.paths()).contains(QStringLiteral("AJPG.JPG")));
+    EXPECT_EQ(test::treeDigest(maker.paths().WorkAlbumFolder), work);
 
     // A root folder whose parent is missing, and a name with a folder in it.
     const struct
@@ -574,23 +591,24 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     maker.reject();
 }
 
-// A picture gone from the work folder stops a remake before the old page or its copy for
-// re-editing is touched: the old page stays byte for byte, and no question is asked.
+// A picture gone from the work folder (its copy made, so no longer recorded) is asked about
+// before the old page or its copy for re-editing is touched: stopped, the old page stays byte
+// for byte; no box advises deleting the entry.
 TEST_F(HtmlPageRemake, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
 {
     const auto page = test::treeDigest(f.out);
     ASSERT_GE(page.size(), 17);
     ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
     test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::Cancel);
     EXPECT_FALSE(maker.CreateHtmlPage());
     EXPECT_EQ(test::treeDigest(f.out), page);
-    EXPECT_EQ(test::prompt().shownTexts(),
-              QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
-                          f.album +
-                          QStringLiteral("\r\n\r\nこの写真がHTMLページメーカーの作業フォルダーにありません。\r\n"
-                                         "写真一覧から削除して、もう一度追加してください。")});
-    // Made without the window's question, too.
+    const QString asked = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(asked.contains(QStringLiteral("写真 : B.JPG\r\nアルバム : ") + f.album +
+                               QStringLiteral("\r\nこの写真がHTMLページメーカーの作業フォルダーにありません。")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("削除"))) << asked.toStdString();
+    // Made without the window's question, the page is refused naming it.
     EntryDispSizes sizes{};
     QString failure;
     EXPECT_FALSE(
@@ -753,7 +771,8 @@ TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedStopTheCreationAndTheCloseAsks)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
-    // The work area's information folder went while the window was open.
+    // The work area's information folder went while the window was open (its copies made).
+    f.session.workCopies->finish();
     const QString sFolder = maker.paths().WorkSFolder;
     ASSERT_TRUE(QDir(sFolder).removeRecursively());
     test::prompt().clear();
@@ -864,10 +883,12 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
 {
     MadePage f;
     {
-        // The two chosen pictures become the work area, saved when the window closes.
+        // The two chosen pictures become the work area, saved when the window closes, with
+        // the work album's copies made beside it.
         frmHtmlPageMaker maker(f.host, f.session);
         maker.Timer2_Timer();
         maker.reject();
+        f.session.workCopies->finish();
     }
     const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(f.data);
     const auto workArea = test::treeDigest(paths.WorkAlbumFolder);
@@ -886,11 +907,10 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
     maker.reject();
 }
 
-// Loading the chosen pictures copies only their thumbnails: each picture's file is copied once
-// in the user's wait, into the page, and the work album's copy is made from the page's copy
-// after 作成 while the window answers. From then on a page is made from the work album, also
-// with the album's files gone.
-TEST(HtmlPageOriginals, ThePageTakesTheChosenFilesAndTheWorkAlbumCopiesThePage)
+// The work album's copies of the chosen pictures are made beside the window once they are
+// added, and the record of the album's files ends with them: the page is made from the work
+// album, also with the album's files gone.
+TEST(HtmlPageOriginals, TheWorkAlbumCopiesTheChosenFilesAndThePageTakesThem)
 {
     MadePage f;
     frmHtmlPageMaker maker(f.host, f.session);
@@ -899,121 +919,25 @@ TEST(HtmlPageOriginals, ThePageTakesTheChosenFilesAndTheWorkAlbumCopiesThePage)
     const QStringList names{QStringLiteral("AJPG.JPG"), QStringLiteral("BJPG.JPG")};
     const QList<QByteArray> chosen{test::readFile(f.album + QStringLiteral("/A.JPG")),
                                    test::readFile(f.album + QStringLiteral("/B.JPG"))};
-    for (const QString& name : names) {
-        EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QLatin1Char('/') + name)) << name.toStdString();
+    f.session.workCopies->finish();
+    EXPECT_EQ(f.session.workCopies->copiedCount(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QLatin1Char('/') + names[k]), chosen[k]);
         EXPECT_TRUE(
-            QFileInfo::exists(orvi::GetThumbnailBasePath(paths.WorkAlbumFolder, name) + QStringLiteral("j.jpg")));
+            QFileInfo::exists(orvi::GetThumbnailBasePath(paths.WorkAlbumFolder, names[k]) + QStringLiteral("j.jpg")));
     }
-    EXPECT_EQ(LoadPendingOriginals(paths).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(PendingOriginalsPath(paths)));
 
+    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/A.JPG")));
+    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/B.JPG")));
     setPage(maker, f.out, QStringLiteral("album"));
     test::prompt().clear();
     ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(test::readFile(f.out + QStringLiteral("/album/originalbum/") + names[k]), chosen[k]);
         EXPECT_EQ(imageSize(f.out + QStringLiteral("/album/image/") + maker.entries().EntryCreateNames[size_t(k)]),
                   QSize(632, 474));
     }
-    f.session.workCopies->finish();
-    EXPECT_EQ(f.session.workCopies->copiedCount(), 2);
-    for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QLatin1Char('/') + names[k]), chosen[k]);
-    EXPECT_FALSE(QFileInfo::exists(PendingOriginalsPath(paths)));
-    EXPECT_TRUE(test::prompt().shown().isEmpty());
-
-    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/A.JPG")));
-    ASSERT_TRUE(QFile::remove(f.album + QStringLiteral("/B.JPG")));
-    setPage(maker, f.out, QStringLiteral("second"));
-    ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
-    for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(test::readFile(f.out + QStringLiteral("/second/originalbum/") + names[k]), chosen[k]);
     maker.reject();
-}
-
-// An album's file changed, replaced or gone between the load and 作成 is not the picture the
-// user chose: the page is refused before anything of it is written, naming the picture and
-// why, and the album keeps its files as they are. Chosen again, the picture makes its page.
-TEST(HtmlPageOriginals, AnAlbumFileChangedSinceTheLoadIsRefusedByName)
-{
-    const auto putTimeBack = [](const QString& path, const QDateTime& time) {
-        QFile file(path);
-        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
-    };
-    const struct
-    {
-        const char* what;
-        std::function<void(const QString&)> change;
-        QString reason;
-    } changes[] = {
-        {"rewritten", [](const QString& p) { test::writeFile(p, test::tinyJpeg(1600, 1200, 0xff0000)); },
-         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
-        {"edited in place with its length and time put back",
-         [&](const QString& p) {
-             const QDateTime time = QFileInfo(p).lastModified();
-             QFile file(p);
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2));
-             ASSERT_EQ(file.write("x"), 1);
-             file.close();
-             ASSERT_TRUE(putTimeBack(p, time));
-         },
-         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
-        {"replaced by another file of the same bytes",
-         [](const QString& p) {
-             const QByteArray bytes = test::readFile(p);
-             ASSERT_TRUE(QFile::remove(p));
-             ASSERT_TRUE(test::writeFile(p, bytes));
-         },
-         QStringLiteral("写真一覧に追加した後で、この写真のファイルが変更されたか、置き換えられました。")},
-        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); },
-         QStringLiteral("写真のファイルがありません。")},
-    };
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.what);
-        MadePage f;
-        bool fresh = true;
-        f.host.HtmlPageNew = &fresh;
-        frmHtmlPageMaker maker(f.host, f.session);
-        maker.Timer2_Timer();
-        ASSERT_EQ(maker.entries().EntryN, 2);
-        c.change(f.album + QStringLiteral("/B.JPG"));
-        const auto album = test::treeDigest(f.album);
-        const auto out = test::treeDigest(f.out);
-        setPage(maker, f.out, QStringLiteral("changed"));
-        test::prompt().clear();
-        test::prompt().queueAnswer(MsgResult::OK);
-        EXPECT_FALSE(maker.CreateHtmlPage());
-        EXPECT_EQ(
-            test::prompt().shownTexts(),
-            QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
-                        f.album + QStringLiteral("\r\n\r\n") + c.reason +
-                        QStringLiteral("\r\n写真一覧から削除して、もう一度追加してください。")});
-        EXPECT_EQ(test::treeDigest(f.out), out);
-        EXPECT_EQ(test::treeDigest(f.album), album);
-        maker.reject();
-    }
-}
-
-// The copy itself checks the file it reads against the record: a file changed after the
-// record copies nothing, and the one recorded is copied with its time and bytes.
-TEST(HtmlPageOriginals, ARecordedFileIsCopiedOnlyAsItWasRecorded)
-{
-    const QString source = test::tempDir() + QStringLiteral("/P.JPG");
-    const QString target = test::tempDir() + QStringLiteral("/copy.JPG");
-    ASSERT_TRUE(test::writeFile(source, test::tinyJpeg(64, 48)));
-    const auto recorded = StampFile(source);
-    ASSERT_TRUE(recorded.has_value());
-    MadeNotes made;
-    FileStamp copied;
-    EXPECT_EQ(CopyRecordedFile(*recorded, target, made, &copied), QString());
-    EXPECT_EQ(test::readFile(target), test::readFile(source));
-    EXPECT_EQ(QFileInfo(target).lastModified(), QFileInfo(source).lastModified());
-    EXPECT_EQ(copied.path, target);
-    EXPECT_EQ(copied.size, recorded->size);
-    EXPECT_EQ(StampMismatch(copied), QString());
-
-    ASSERT_TRUE(QFile::remove(target));
-    ASSERT_TRUE(test::writeFile(source, test::tinyJpeg(64, 48, 0x00ff00)));
-    EXPECT_FALSE(CopyRecordedFile(*recorded, target, made, &copied).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(QDir(test::tempDir()).entryList({QStringLiteral(".zvtmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }

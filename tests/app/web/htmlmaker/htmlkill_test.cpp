@@ -55,6 +55,8 @@ bool namesAsNotMade(const QString& told, const QString& path, const QString& roo
 void killMakePartWay(frmHtmlPageMaker& maker, const Page& f)
 {
     maker.Timer2_Timer();
+    // The work album's copies end before the fork: a child has none of its parent's threads.
+    f.session.workCopies->finish();
     setPage(maker, f.out, QStringLiteral("album"));
     g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
     std::fflush(stdout);

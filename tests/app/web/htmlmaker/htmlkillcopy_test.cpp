@@ -1,4 +1,4 @@
-// The work album's copies made after 作成 killed part way (kill -9). In a process of its own: a
+// The work album's copies of the chosen pictures killed part way (kill -9). In a process of its own: a
 // child forked after the process ran image work would find no workers in Qt's pool.
 #include "app/web/htmlmaker/htmloriginals.h"
 #include "platform/fs/safewrite.h"
@@ -31,11 +31,11 @@ void killOnceFilled()
 
 } // namespace
 
-// The page is complete and the album untouched when the copies begin; a kill between the work
-// album's first copy and the rest leaves every picture where it was: the album's files and the
-// page as they were, the work album holding only whole copies, and the pictures it lacks still
-// recorded. The next 作成 takes those from the album and the others from the work album, and
-// the work album's copies then complete it.
+// The work album's copies begin once the pictures are listed; a kill between the first copy and
+// the rest leaves every picture where it was: the album's files as they were, the work album
+// holding only whole copies of the chosen bytes, and the pictures it lacks still recorded. The
+// next 作成 takes those from the album, the others from the work album, and the record then
+// ends.
 TEST(HtmlWorkCopies, AKillBetweenTheWorkAlbumsCopiesLosesNothing)
 {
     if (!test::runsAlone()) {
@@ -48,16 +48,30 @@ TEST(HtmlWorkCopies, AKillBetweenTheWorkAlbumsCopiesLosesNothing)
     const QStringList names{QStringLiteral("AJPG.JPG"), QStringLiteral("BJPG.JPG")};
     const auto album = test::treeDigest(f.album);
     {
+        // The pictures chosen and the list saved; the work album's copies not made yet, as
+        // when the program ended before they were.
         frmHtmlPageMaker maker(f.host, f.session);
         maker.Timer2_Timer();
-        test::setPage(maker, f.out, QStringLiteral("album"));
+        f.session.workCopies->finish();
+        maker.reject();
+        PendingOriginals chosenFiles;
+        for (int k = 0; k < 2; ++k) {
+            const auto original = ChooseOriginal(f.album + (k ? QStringLiteral("/B.JPG") : QStringLiteral("/A.JPG")));
+            ASSERT_TRUE(original.has_value());
+            chosenFiles.insert(names[k], *original);
+            ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QLatin1Char('/') + names[k]));
+        }
+        ASSERT_TRUE(SavePendingOriginals(maker.paths(), chosenFiles, names));
+    }
+    f.host.SelPicN = 0;
+    {
+        frmHtmlPageMaker maker(f.host, f.session);
         g_killWhenFilled = maker.paths().WorkAlbumFolder;
         std::fflush(stdout);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (!maker.CreateHtmlPage())
-                ::_exit(2);
             setFileStepHookForTests(killOnceFilled);
+            maker.Timer2_Timer();
             f.session.workCopies->finish();
             ::_exit(0);
         }
@@ -70,7 +84,6 @@ TEST(HtmlWorkCopies, AKillBetweenTheWorkAlbumsCopiesLosesNothing)
     EXPECT_EQ(test::treeDigest(f.album), album);
     int copied = 0;
     for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(test::readFile(f.out + QStringLiteral("/album/originalbum/") + names[k]), chosen[k]);
         const QString work = paths.WorkAlbumFolder + QLatin1Char('/') + names[k];
         if (QFileInfo::exists(work)) {
             EXPECT_EQ(test::readFile(work), chosen[k]);
@@ -84,16 +97,19 @@ TEST(HtmlWorkCopies, AKillBetweenTheWorkAlbumsCopiesLosesNothing)
         EXPECT_TRUE(left == QStringLiteral(".hidden") || names.contains(left) || isDrawnTemporaryName(left))
             << left.toStdString();
 
-    // The maker opened again on its saved work area.
-    f.host.SelPicN = 0;
+    // The maker opened again on its saved work area; the album's picture the kill left out
+    // changed its mode meanwhile, which changes none of its bytes.
+    for (const QString& name : {QStringLiteral("/A.JPG"), QStringLiteral("/B.JPG")})
+        ASSERT_TRUE(QFile::setPermissions(f.album + name, QFile::permissions(f.album + name)));
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
+    f.session.workCopies->stop();
     ASSERT_EQ(maker.entries().EntryN, 2);
     test::setPage(maker, f.out, QStringLiteral("again"));
     test::prompt().clear();
     ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
     f.session.workCopies->finish();
-    EXPECT_EQ(f.session.workCopies->copiedCount(), 1);
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(test::readFile(f.out + QStringLiteral("/again/originalbum/") + names[k]), chosen[k]);
         EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QLatin1Char('/') + names[k]), chosen[k]);

@@ -71,8 +71,9 @@ TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
     EXPECT_EQ(openAndClose(p, "mnuToolsNewPhotopage"),
               QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : "));
     const QString work = p.window->folders().DataFolder + QStringLiteral("/HtmlMaker3/originalbum/");
-    // The pictures' files are recorded, to be copied when the page is made.
-    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlOriginals.zvrec")));
+    // The pictures' files are recorded as chosen until the work album holds its copies.
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlOriginals.json")) ||
+                QDir(work).entryList({QStringLiteral("*.JPG")}, QDir::Files).size() == 2);
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlInfo.afi")));
 
     // Continuing with nothing selected shows the same page; a new page asks first.
@@ -85,7 +86,7 @@ TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
               QStringLiteral("HTMLページメーカー　写真枚数 : 0　HTMLページ : "));
     ASSERT_FALSE(test::prompt().shown().isEmpty());
     EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("新規HTMLページ作成"));
-    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlOriginals.zvrec")));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlOriginals.json")));
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
 }
 

@@ -8,8 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace zv;
 
@@ -43,7 +51,92 @@ struct MadeAlbumPage : test::MadePage
     }
 };
 
+// The processes below pid (its children, theirs...), from /proc.
+QList<qint64> descendantsOf(qint64 pid)
+{
+    QHash<qint64, qint64> parents;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(id, fields[1].toLongLong());
+    }
+    QList<qint64> found{pid};
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+            if (it.value() == found[k] && !found.contains(it.key()))
+                found << it.key();
+        }
+    }
+    return found.mid(1);
+}
+
+// Running: there and no zombie waiting for a parent to collect it.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 } // namespace
+
+// Killed (kill -9), the program takes its page's browser with it, and the browser its
+// engine's processes: nothing of the browser stays running.
+TEST(HtmlPageBrowser, AKilledProgramTakesItsBrowserAndItsEngineWithIt)
+{
+    MadeAlbumPage p;
+    ASSERT_TRUE(p.make()) << told().toStdString();
+    if (BrowserProcess::helperPath().isEmpty())
+        GTEST_SKIP() << "the browser's helper is not built";
+    const QString page = p.out + QStringLiteral("/album.htm");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    std::fflush(stdout);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(report[0]);
+        BrowserRequest request;
+        request.BrowserURL = page;
+        request.BrowserWidth = 640;
+        request.BrowserHeight = 480;
+        QPointer<BrowserProcess> browser = BrowserProcess::open(request, nullptr);
+        const bool shown =
+            test::runEventsUntil([&] { return !browser || browser->pageAddress() == page; }, 120000) && browser;
+        const qint64 pid = shown ? browser->processId() : 0;
+        if (::write(report[1], &pid, sizeof pid) != sizeof pid)
+            ::_exit(2);
+        for (;;)
+            ::pause();
+    }
+    ::close(report[1]);
+    qint64 helper = 0;
+    ASSERT_EQ(::read(report[0], &helper, sizeof helper), ssize_t(sizeof helper));
+    ::close(report[0]);
+    const QList<qint64> engine = descendantsOf(helper);
+    ::kill(program, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_GT(helper, 0) << "the browser never showed the page";
+    EXPECT_FALSE(engine.isEmpty()) << "the engine runs processes of its own";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto anyRunning = [&] {
+        return running(helper) || std::any_of(engine.begin(), engine.end(), [](qint64 pid) { return running(pid); });
+    };
+    while (anyRunning() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(running(helper)) << "zv-browser stayed";
+    for (const qint64 pid : engine)
+        EXPECT_FALSE(running(pid)) << "engine process " << pid << " stayed";
+    p.maker.reject();
+}
 
 // The engine's start (its libraries, its own work and its waits for its helper processes) is
 // the browser's process's: the maker's window answers within a quarter second of its own time
