@@ -45,6 +45,9 @@ public:
     // and which never sleeps on its jobs (its own work, a flush or a queued call of its own are
     // what a gap then holds): a figure the window-gap bench reports, never a test's verdict.
     static constexpr qint64 kAimGapMs = 250;
+    // A work that never let the window's timer fire, yet took its thread less than this besides
+    // its waits for a processor, tells nothing of the window's answer.
+    static constexpr qint64 kShortWorkMs = 1000;
 
     // progress (when given) is read at every tick: the value a progress display shows.
     explicit WindowGapProbe(std::function<int()> progress = {}) : m_progress(std::move(progress))
@@ -69,7 +72,6 @@ public:
     // where the longest gap went.
     void stop()
     {
-        m_workMs = m_clock.elapsed();
         tick();
         m_timer.stop();
         std::printf("[window gap] longest %lld ms over %d ticks (%lld ms more waited for processors; that gap: "
@@ -83,10 +85,11 @@ public:
     }
 
     // Whether the window thread handled its events while the work ran: its timer fired at least
-    // once, unless the work was over before the timer was due twice. A window thread held for
-    // the whole work never answers. How long it went unanswered is a time, which depends on
-    // the machine: the window-gap bench (bench/windowgap) reports it against the aim.
-    bool answered() const { return m_answers > 0 || m_workMs < 2 * m_timer.interval(); }
+    // once, unless the whole work took the window thread less than kShortWorkMs besides its
+    // waits for a processor (a short step of its own, too short to tell). A window thread held
+    // for the whole of a longer work never answers. How long it went unanswered depends on the
+    // machine: the window-gap bench (bench/windowgap) reports it against the aim.
+    bool answered() const { return m_answers > 0 || m_longest < kShortWorkMs; }
 
     // The longest gap less the window thread's run-queue wait during it.
     qint64 longestGapMs() const { return m_longest; }
@@ -187,7 +190,6 @@ private:
     qint64 m_longestStill = 0;
     int m_ticks = 0;
     int m_answers = 0; // ticks of the timer, during the work
-    qint64 m_workMs = 0;
     QSet<int> m_seen;
 };
 
