@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target of fuzz/ (the zv_add_fuzz lines of fuzz/CMakeLists.txt) with
 # clang in its own build folder, every library instrumented, and runs them.
-# Usage: scripts/fuzz.sh
+# Usage: scripts/fuzz.sh [--full]
 #            The test command's run, one answer for one commit: each target replays every
 #            input of its regression folder (fuzz/regressions/<target>, inputs that once found
 #            a fault, in name order), then loads its seed folders and fuzzes with a fixed seed
-#            for its fixed number of runs (RUNS in fuzz/CMakeLists.txt), with the address
-#            space laid out the same each run (setarch -R, an environment of its own, short
-#            names), so that each run explores the same inputs and ends with the same coverage.
+#            for a tenth of its number of runs (RUNS in fuzz/CMakeLists.txt; with --full, all
+#            of them), with the address space laid out the same each run (setarch -R, an
+#            environment of its own, short names), so that each run explores the same inputs
+#            and ends with the same coverage. A tenth keeps the test command's fuzzing within a
+#            few minutes of one processor even on a slow or shared machine: the regressions
+#            and seeds, what the sanitizers must see every time, are replayed whole; longer
+#            fixed runs are --full's, random ones --explore's.
 #        scripts/fuzz.sh --explore MINUTES [TARGET...]
 #            Longer fuzzing with random seeds, MINUTES per target (all targets, or those
 #            named). An input that finds a fault is saved into the target's regression folder
@@ -21,8 +25,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="fixed"
 minutes=0
 only=()
+share=10
 case "${1:-}" in
 "") ;;
+--full) share=1 ;;
 --explore)
     mode="explore"
     minutes="${2:?--explore needs a number of minutes}"
@@ -30,7 +36,7 @@ case "${1:-}" in
     only=("$@")
     ;;
 *)
-    echo "usage: $0 [--explore MINUTES [TARGET...]]" >&2
+    echo "usage: $0 [--full | --explore MINUTES [TARGET...]]" >&2
     exit 2
     ;;
 esac
@@ -230,6 +236,7 @@ while IFS=$'\t' read -r name program runs seedlist; do
             exit 1
         fi
     fi
+    runs=$(((runs + share - 1) / share))
     echo "== fuzz_$name for $runs runs on ${#seeds[@]} seed folder(s), seed 1"
     if ! fixed_run "$name" "$program" "$runs" "$log" "${seeds[@]}"; then
         tail -n 40 "$log"

@@ -13,9 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 "$here/scripts/check-app-rooms.sh"
 "$here/scripts/check-format.sh"
 
-# About three minutes of fuzzing in all: every target's regression and seed inputs, then a
-# fixed number of runs with a fixed seed, so one commit gives one answer. It prints a line a
-# target as it goes. Longer fuzzing with random seeds is scripts/fuzz.sh --explore.
+# Fuzzing: every target's regression and seed inputs under the sanitizers, then a short fixed
+# number of runs with a fixed seed, so one commit gives one answer. It prints a line a target
+# as it goes. Longer fixed runs are scripts/fuzz.sh --full, random ones --explore.
 if ! "$here/scripts/fuzz.sh"; then
     echo "fuzzing failed"
     exit 1

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <dlfcn.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -180,18 +181,18 @@ struct JobBoard
     bool closed = false;
 };
 
-// Qt's shared pool, where the workers of a run take their jobs. Qt (6.4) converts and scales a
-// large image in parts queued on that pool and waits for them, unless the caller is one of its
-// threads: then it does the work in place. So a job's image work never queues there, and the
-// window's painting, which hands its parts there too, never sleeps behind the jobs' parts (a
-// conversion of a 144-megapixel picture is two thousand parts; eight jobs scaling camera
-// pictures kept a small conversion of the window thread asleep up to 174 ms beside a busy
-// machine). The pool keeps room beside the workers for that image work: a processor's worth
-// of threads more than it runs.
+// The pool Qt does its image work on, where the workers of a run take their jobs. Qt converts
+// and scales a large image in parts queued on that pool and waits for them, unless the caller
+// is one of its threads: then it does the work in place. So a job's image work never queues
+// there, and the window's painting, which hands its parts there too, never sleeps behind the
+// jobs' parts (a conversion of a 144-megapixel picture is two thousand parts; eight jobs
+// scaling camera pictures kept a small conversion of the window thread asleep up to 174 ms
+// beside a busy machine). The pool keeps room beside the workers for that image work: a
+// processor's worth of threads more than it runs.
 QThreadPool& workersPool()
 {
     static QThreadPool* const pool = [] {
-        QThreadPool* p = QThreadPool::globalInstance();
+        QThreadPool* p = &qtImageWorkPool();
         // Its threads stay once made: each thread loads the fonts it draws with under Qt's one
         // font lock, which the window's own painting of text waits for.
         p->setExpiryTimeout(-1);
@@ -258,6 +259,23 @@ int usableCores()
     return cores;
 }
 
+QThreadPool& qtImageWorkPool()
+{
+    // Qt 6.4 hands image work to its shared pool; later versions to a pool of the GUI module's
+    // own, reached through a function outside Qt's public interface: looked up in the running
+    // Qt, so that the program built against one version finds the pool of the one it runs on.
+    static QThreadPool* const pool = [] {
+        using PoolFunction = QThreadPool* (*)();
+        if (auto* guiPool = reinterpret_cast<PoolFunction>(
+                ::dlsym(RTLD_DEFAULT, "_ZN22QGuiApplicationPrivate15qtGuiThreadPoolEv"))) {
+            if (QThreadPool* p = guiPool())
+                return p;
+        }
+        return QThreadPool::globalInstance();
+    }();
+    return *pool;
+}
+
 QThreadPool& jobThreadPool()
 {
     // Apart from Qt's shared pool, for a single task started on its own (a view's picture),
@@ -322,10 +340,11 @@ QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, con
     threads = std::min(threads, count);
 
     // A job that runs jobs runs them itself: its pool's threads may all be waiting on it.
-    // So does a thread of Qt's shared pool, which Qt's own image work may be waiting on. (A
-    // forked child leaves both pools alone: their locks may have been held at the fork.)
-    if (::getpid() == g_startedIn && (jobThreadPool().contains(QThread::currentThread()) ||
-                                      QThreadPool::globalInstance()->contains(QThread::currentThread())))
+    // So does a thread of Qt's pools, which Qt's own image work may be waiting on. (A forked
+    // child leaves the pools alone: their locks may have been held at the fork.)
+    if (::getpid() == g_startedIn &&
+        (jobThreadPool().contains(QThread::currentThread()) || workersPool().contains(QThread::currentThread()) ||
+         QThreadPool::globalInstance()->contains(QThread::currentThread())))
         return runInOrder(count, work, options);
 
     const auto board = std::make_shared<JobBoard>(count, work, options.stopAtFailure);

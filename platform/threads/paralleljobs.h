@@ -1,9 +1,9 @@
 #pragma once
 // Runs independent jobs on all cores and returns only when every started one is done. Each
 // job writes its own result slot, so the results come back in job order and equal those of
-// a run one by one. The jobs run on threads of Qt's shared pool, kept with room beside them,
-// so that a job's own image work is done in place and Qt's image work for the windows'
-// painting never queues behind it (paralleljobs.cpp). The calling thread waits; it is told each
+// a run one by one. The jobs run on threads of the pool Qt does its image work on, kept with
+// room beside them, so that a job's own image work is done in place and Qt's image work for
+// the windows' painting never queues behind it (paralleljobs.cpp). The calling thread waits; it is told each
 // completion (for a progress bar) and, when asked, runs a callback meanwhile (a window's
 // painting). Used by the album control for its pictures and by the makers for their outputs.
 
@@ -39,9 +39,14 @@ struct ParallelJobsOptions
 // program is given two of them kept eight threads and Qt's queue busy.
 int usableCores();
 
+// The pool Qt splits its image work (converting, smooth scaling) over, in parts it waits for,
+// except on the pool's own threads, where it does that work in place: Qt's shared pool in Qt
+// 6.4, a pool of Qt's GUI module in later versions, whichever the running Qt uses.
+QThreadPool& qtImageWorkPool();
+
 // A pool apart from Qt's shared one, for a task started on its own beside the window (a view's
-// picture): Qt spreads that task's image work over its shared pool. Runs of jobs take threads
-// of Qt's shared pool instead (runParallelJobs).
+// picture): Qt spreads that task's image work over its pool. Runs of jobs take threads of Qt's
+// image work pool instead (runParallelJobs).
 QThreadPool& jobThreadPool();
 
 // Two things of Qt's are shared by the jobs and the window's painting, and neither lets the

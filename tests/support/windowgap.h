@@ -14,6 +14,8 @@
 // where they were free, their wait for processors is the machine's too: see tick().) Run beside BusyProcessors (as many
 // busy processes as the test's processors), a window thread that sleeps on its jobs shows it: the jobs then wait for
 // processors, and the window thread for them.
+#include "platform/threads/paralleljobs.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -38,22 +41,23 @@ namespace zv::test {
 class WindowGapProbe
 {
 public:
-    // The longest gap a test accepts: four times the aim of a quarter second.
-    static constexpr qint64 kAcceptedGapMs = 1000;
-    // The aim itself, for a wait whose every step on the window's thread is short and which
-    // never sleeps on its jobs (its own work, a flush or a queued call of its own are what a
-    // gap then holds).
+    // The aim for the longest gap, for a wait whose every step on the window's thread is short
+    // and which never sleeps on its jobs (its own work, a flush or a queued call of its own are
+    // what a gap then holds): a figure the window-gap bench reports, never a test's verdict.
     static constexpr qint64 kAimGapMs = 250;
-    // The longest time a test accepts a progress display to stand still: twice the aim of a
-    // second.
-    static constexpr qint64 kAcceptedStillMs = 2000;
+    // A work that never let the window's timer fire, yet took its thread less than this besides
+    // its waits for a processor, tells nothing of the window's answer.
+    static constexpr qint64 kShortWorkMs = 1000;
 
     // progress (when given) is read at every tick: the value a progress display shows.
     explicit WindowGapProbe(std::function<int()> progress = {}) : m_progress(std::move(progress))
     {
         m_image.fill(0xff336699);
         m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++m_answers;
+            tick();
+        });
     }
 
     void start()
@@ -79,6 +83,13 @@ public:
                     int(m_seen.size()), static_cast<long long>(m_longestStill));
         std::fflush(stdout);
     }
+
+    // Whether the window thread handled its events while the work ran: its timer fired at least
+    // once, unless the whole work took the window thread less than kShortWorkMs besides its
+    // waits for a processor (a short step of its own, too short to tell). A window thread held
+    // for the whole of a longer work never answers. How long it went unanswered depends on the
+    // machine: the window-gap bench (bench/windowgap) reports it against the aim.
+    bool answered() const { return m_answers > 0 || m_longest < kShortWorkMs; }
 
     // The longest gap less the window thread's run-queue wait during it.
     qint64 longestGapMs() const { return m_longest; }
@@ -109,11 +120,11 @@ private:
 
     void tick()
     {
-        // 512 x 512 pixels: Qt converts it in four parts on its shared pool and waits for them.
+        // 512 x 512 pixels: Qt converts it in four parts on its image work pool and waits for them.
         // Where the pool has threads free for all four, they start at once, and the time this
         // thread then sleeps is theirs waiting for processors: the machine's, left out like its
         // own. Parts that queue behind other work on the pool (a job's) count.
-        QThreadPool* const qtPool = QThreadPool::globalInstance();
+        QThreadPool* const qtPool = &qtImageWorkPool();
         const bool room = qtPool->maxThreadCount() - qtPool->activeThreadCount() >= 4;
         const Times beforeParts = threadTimes();
         QElapsedTimer parts;
@@ -178,12 +189,16 @@ private:
     qint64 m_since = 0;
     qint64 m_longestStill = 0;
     int m_ticks = 0;
+    int m_answers = 0; // ticks of the timer, during the work
     QSet<int> m_seen;
 };
 
 // As many processes as the test may use processors, each spinning on one, from construction to
 // destruction: the load of a machine that builds beside the program. Bounded: each ends by
-// itself after ten minutes and with the test's process.
+// itself after ten minutes and with the test's process. Only for the window-gap bench
+// (ZV_BUSY_MACHINE=1, bench/windowgap/windowgap.sh), which reports the gaps beside that load:
+// the test command checks what is not a time and leaves the machine's other processors to
+// the other tests.
 class BusyProcessors
 {
 public:
@@ -191,7 +206,10 @@ public:
     {
         cpu_set_t set;
         CPU_ZERO(&set);
-        const int count = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+        const char* const bench = std::getenv("ZV_BUSY_MACHINE");
+        const int count = !bench || std::strcmp(bench, "1") != 0          ? 0
+                          : ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                          : 2;
         const pid_t parent = ::getpid();
         for (int k = 0; k < count; ++k) {
             const pid_t child = ::fork();

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -222,6 +224,48 @@ TEST(ParallelJobs, AJobsImageWorkIsDoneInPlaceNotQueuedOnQtsPool)
     qtPool->waitForDone();
     EXPECT_EQ(results, QList<bool>{true});
     EXPECT_FALSE(timedOut.load()) << "the job's conversion waited for Qt's pool";
+}
+
+// Whichever pool the running Qt splits its image work over (its shared pool, or one of its
+// own in later versions), a job's large conversion runs on the job's own thread: the processor
+// time the process spends on it is that thread's. The same conversion from a thread outside
+// Qt's pools is done in parts on other threads, as the window's is: a job's parts done so
+// would queue beside the window's.
+TEST(ParallelJobs, AJobsImageWorkRunsOnItsOwnThreadWhicheverPoolQtUses)
+{
+    QImage picture(4096, 4096, QImage::Format_ARGB32);
+    picture.fill(0xff336699);
+    // The share of the process's processor time spent converting that was the calling thread's.
+    const auto ownShare = [&picture] {
+        const auto nanoseconds = [](clockid_t clock) {
+            timespec t{};
+            ::clock_gettime(clock, &t);
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        };
+        const qint64 thread0 = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        const qint64 process0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
+        EXPECT_EQ(converted.pixel(4095, 4095), qRgb(0x33, 0x66, 0x99));
+        const qint64 thread = nanoseconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+        const qint64 process = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+        return process > 0 ? double(thread) / double(process) : 0.0;
+    };
+    double inJob = 0;
+    ParallelJobsOptions one;
+    one.threads = 1;
+    EXPECT_EQ(runParallelJobs(
+                  1,
+                  [&](int) {
+                      inJob = ownShare();
+                      return true;
+                  },
+                  one),
+              QList<bool>{true});
+    double outside = 1;
+    std::thread([&] { outside = ownShare(); }).join();
+    qtImageWorkPool().waitForDone();
+    EXPECT_GT(inJob, 0.8) << "the job's conversion was done in parts on other threads";
+    EXPECT_LT(outside, 0.5) << "Qt no longer splits a large conversion: this test shows nothing";
 }
 
 // While the window has the fonts first, a job's font work waits until the window is done,
