@@ -6,6 +6,7 @@
 #include "app/dialogs/browserprocess.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/firstdraw.h"
 #include "app/foundation/makergrid.h"
@@ -75,6 +76,10 @@ void frmHtmlPageMaker::buildWindow()
     Text3->hide();
     Text3->installEventFilter(new CellEditorFilter(
         Text3, [this] { return Text3_Enter(false); }, [this] { Text3_Enter(true); }, [this] { Text3_DoubleClick(); }));
+    // Titles, comments and text areas go into the work area's information file: a character
+    // it cannot hold is taken out as it is typed, so that the edit is never lost at its end.
+    RefuseUnstorableAsTyped(
+        Text3, [this] { return editedTextField(); }, TypedKind::FreeText, kMakerCaption);
 
     fraLayoutSet = new QWidget(this);
     fraLayoutSet->setObjectName(QStringLiteral("fraLayoutSet"));

@@ -183,6 +183,9 @@ private:
     void Text3_DoubleClick();
     void hideEditor(bool byPress);
     void applyEditValue(const QString& value);
+    // The field of the information file the cell editor's text goes into; empty for a
+    // name or a date.
+    QString editedTextField() const;
     void deleteEntries(const PhotoTableAction& action);
     void numberNames();
     void insertTextArea(int row);

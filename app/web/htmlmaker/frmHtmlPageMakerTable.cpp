@@ -202,18 +202,23 @@ void frmHtmlPageMaker::deleteEntries(const PhotoTableAction& a)
 void frmHtmlPageMaker::numberNames()
 {
     const QString title = QStringLiteral("ファイル名一斉変更");
-    const QString answer =
-        inputBox(QStringLiteral("ファイル名を\"名前 + 順番の数値\"(例:abc001.jpg)の形式で一斉に変更します。") + kCrLf +
-                     QStringLiteral("数値は順番に１番からの数値になります。") + kCrLf + kCrLf +
-                     QStringLiteral("名前部分を入力してください。"),
-                 title, orvi::GetFileBaseName(entries().EntryCreateNames[0]));
-    if (answer.isEmpty())
-        return;
-    if (!CheckNumberingName(answer, m_host.DataFolder)) {
+    // Every refusal asks again with the name as it was typed.
+    InputBoxRequest request{
+        title,
+        QStringLiteral("ファイル名を\"名前 + 順番の数値\"(例:abc001.jpg)の形式で一斉に変更します。") + kCrLf +
+            QStringLiteral("数値は順番に１番からの数値になります。") + kCrLf + kCrLf +
+            QStringLiteral("名前部分を入力してください。"),
+        orvi::GetFileBaseName(entries().EntryCreateNames[0])};
+    QString answer;
+    for (;; request.defaultText = answer) {
+        answer = AskStorableText(request, QStringLiteral("ファイル名"), TypedKind::FileName, title);
+        if (answer.isEmpty())
+            return;
+        if (CheckNumberingName(answer, m_host.DataFolder))
+            break;
         msgBox(QStringLiteral("ファイル名として不適当な名前です。") + kCrLf +
                    QStringLiteral("別の名前にしてください。"),
                MsgButtons::OK, title);
-        return;
     }
     NumberCreateNames(*m_session.entries, answer);
     FillPhotoTable();
@@ -431,6 +436,17 @@ void frmHtmlPageMaker::hideEditor(bool byPress)
     Text3->hide();
 }
 
+QString frmHtmlPageMaker::editedTextField() const
+{
+    if (EditCol == 5)
+        return QStringLiteral("タイトル");
+    if (EditCol != 6)
+        return QString();
+    return EditEntryNo >= 0 && EditEntryNo < entries().EntryN && entries().isTextArea(EditEntryNo)
+               ? QStringLiteral("テキストエリア")
+               : QStringLiteral("コメント");
+}
+
 void frmHtmlPageMaker::applyEditValue(const QString& value)
 {
     HtmlEntryList& list = *m_session.entries;
@@ -440,10 +456,7 @@ void frmHtmlPageMaker::applyEditValue(const QString& value)
     orvi::PictureInfo& pic = list.EntryPics[size_t(e)];
     bool changed = false;
     // Titles, comments and text areas go into the work area's information file.
-    if (EditCol == 5 || EditCol == 6) {
-        const QString field = EditCol == 5         ? QStringLiteral("タイトル")
-                              : list.isTextArea(e) ? QStringLiteral("テキストエリア")
-                                                   : QStringLiteral("コメント");
+    if (const QString field = editedTextField(); !field.isEmpty()) {
         const auto stored = StorableTypedText(field, value, TypedKind::FreeText, kMakerCaption);
         if (!stored)
             return;

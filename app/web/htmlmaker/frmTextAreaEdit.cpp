@@ -1,6 +1,7 @@
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/htmlpages.h"
@@ -105,6 +106,11 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
     WebBrowser1 = new QTextBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->hide();
+    // The text goes into the work area's information file: a character it cannot hold is
+    // taken out as it is typed or pasted, the rest kept; checked before the change is taken.
+    RefuseUnstorableAsTyped(
+        Text1, [this] { return SourceView || m_applying ? QString() : QStringLiteral("テキストエリア"); },
+        TypedKind::FreeText, QStringLiteral("テキストエリア編集"));
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmTextAreaEdit::Text1_Change);
     placeWidgets(bar->sizeHint().height());
     markAlignment();
@@ -182,8 +188,8 @@ void frmTextAreaEdit::Text1_Change()
         return;
     QString text = Text1->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // The text goes into the work area's information file: a character it cannot hold is
-    // refused as it is typed, and the box goes back to the text before.
+    // What is left is too long for the file once its line ends are stored as two characters:
+    // the box goes back to the last text it could hold.
     const auto stored = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
                                           QStringLiteral("テキストエリア編集"));
     if (!stored) {

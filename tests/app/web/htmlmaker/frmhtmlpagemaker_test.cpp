@@ -5,21 +5,25 @@
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/cp932.h"
+#include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace zv;
@@ -414,35 +418,162 @@ INSTANTIATE_TEST_SUITE_P(Fields, HtmlMakerTypedText,
                                                               TypedField{"txtT2_3", "ルートページへのリンク"}),
                                             ::testing::Values("😀", "é")));
 
-// The table's title and comment cells, and a folder picked for the page: refused the same way.
-TEST(HtmlPageMakerWindow, TableCellsAndAPickedFolderRefuseTextsTheFilesCannotHold)
+// The maker opened on pictures all chosen, its table shown.
+struct OpenedMaker
 {
-    Fixture f(2);
-    HtmlMakerHost host = f.host(2);
-    frmHtmlPageMaker maker(host, f.session);
-    maker.show();
-    maker.Timer2_Timer();
+    Fixture f;
+    HtmlMakerHost host;
+    frmHtmlPageMaker maker;
+
+    explicit OpenedMaker(int pictures) : f(pictures), host(f.host(pictures)), maker(host, f.session)
+    {
+        maker.show();
+        maker.Timer2_Timer();
+    }
+};
+
+// Each in-place input of the maker whose text goes into its information file (the table's
+// title and comment cells, a text area's cell and its editor), typed and pasted into with a
+// character CP932 cannot hold: only that character is taken out, named in the message, and
+// the rest of what was typed is there, the cursor where it was, and is what the entry keeps.
+struct InPlaceInput
+{
+    const char* name;
+    const char* field;
+    // Opens the input on the table's first picture or its text area (entry 1), lets type
+    // drive its box, and commits the edit as a user does.
+    std::function<void(frmHtmlPageMaker&, const std::function<void(QPlainTextEdit*)>& type)> edit;
+    std::function<QString(const frmHtmlPageMaker&)> kept;
+};
+
+void PrintTo(const InPlaceInput& input, std::ostream* os)
+{
+    *os << input.name;
+}
+
+void editCell(frmHtmlPageMaker& maker, int row, int col, const std::function<void(QPlainTextEdit*)>& type)
+{
+    auto* box = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    clickCell(table(maker), row, col);
+    ASSERT_TRUE(box->isVisible());
+    type(box);
+    EXPECT_TRUE(box->isVisible()) << "the box keeps its edit after the message";
+    if (row == 1) {
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box, &click);
+    }
+    EXPECT_TRUE(box->isHidden());
+}
+
+const InPlaceInput kInPlaceInputs[] = {
+    {"titleCell", "タイトル", [](frmHtmlPageMaker& m, const auto& type) { editCell(m, 1, 5, type); },
+     [](const frmHtmlPageMaker& m) { return m.entries().EntryPics[0].Title; }},
+    {"commentCell", "コメント", [](frmHtmlPageMaker& m, const auto& type) { editCell(m, 1, 6, type); },
+     [](const frmHtmlPageMaker& m) { return m.entries().EntryPics[0].Comment; }},
+    {"textAreaCell", "テキストエリア", [](frmHtmlPageMaker& m, const auto& type) { editCell(m, 2, 6, type); },
+     [](const frmHtmlPageMaker& m) { return m.entries().EntryTextAreas[1].Text; }},
+    {"textAreaEditor", "テキストエリア",
+     [](frmHtmlPageMaker& m, const auto& type) {
+         bool opened = false;
+         m.runModal = [&](QDialog& editor) {
+             opened = true;
+             editor.show();
+             type(editor.findChild<QPlainTextEdit*>(QStringLiteral("Text1")));
+             editor.accept();
+             return 0;
+         };
+         const QPointF area = cellMiddle(table(m), 2, 1);
+         table(m)->pressAt(area.x(), area.y(), 2, 0);
+         table(m)->releaseAt(area.x(), area.y(), 2, 0);
+         EXPECT_TRUE(opened);
+     },
+     [](const frmHtmlPageMaker& m) { return m.entries().EntryTextAreas[1].Text; }},
+};
+
+class HtmlMakerInPlaceInput : public ::testing::TestWithParam<std::tuple<InPlaceInput, const char*>>
+{
+};
+
+TEST_P(HtmlMakerInPlaceInput, KeepsEverythingTypedButTheRefusedCharacter)
+{
+    const auto [input, bad] = GetParam();
+    const QString character = QString::fromUtf8(bad);
+    OpenedMaker opened(2);
+    frmHtmlPageMaker& maker = opened.maker;
+    test::prompt().queueAnswer(MsgResult::OK);
+    clickCell(table(maker), 2, 2);
+    ASSERT_TRUE(maker.entries().isTextArea(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table(maker)->rows() == 4; }, 60000)) << "the table shows the text area";
+
+    test::prompt().clear();
+    input.edit(maker, [&](QPlainTextEdit* box) {
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        test::typeInto(box, QStringLiteral("Caf") + character);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("Caf"));
+        QApplication::clipboard()->setText(QStringLiteral(" au lac") + character + QStringLiteral("!"));
+        box->paste();
+        test::typeInto(box, QStringLiteral("."));
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("Caf au lac!."));
+    });
+    EXPECT_EQ(input.kept(maker), QStringLiteral("Caf au lac!."));
+    const QStringList told = test::prompt().shownTexts();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    for (const QString& text : told) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("「") + QString::fromUtf8(input.field) +
+                                    QStringLiteral("」には保存できない文字「") + character + QStringLiteral("」")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("その文字のほかに入力した文字は、そのまま残しています。")))
+            << text.toStdString();
+    }
+    maker.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HtmlMakerInPlaceInput,
+                         ::testing::Combine(::testing::ValuesIn(kInPlaceInputs), ::testing::Values("😀", "é")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::string(std::get<1>(info.param)) == "é" ? "Accent" : "Emoji");
+                         });
+
+// The name the table's names are numbered with: every refusal asks again holding the name as
+// it was typed, a character the file cannot hold selected; the name taken in the end numbers
+// them.
+TEST(HtmlPageMakerWindow, NumberingAsksAgainWithTheNameAsTyped)
+{
+    OpenedMaker opened(2);
+    frmHtmlPageMaker& maker = opened.maker;
+    test::prompt().clear();
+    for (const char* answer : {"cafés", "a/b", "cafes"})
+        test::prompt().queueInput(QString::fromUtf8(answer));
+    clickCell(table(maker), 0, 3);
+    const auto& shown = test::prompt().shown();
+    ASSERT_EQ(shown.size(), 5) << test::prompt().shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("「ファイル名」には保存できない文字「é」")))
+        << shown[1].text.toStdString();
+    EXPECT_TRUE(shown[2].isInput);
+    EXPECT_EQ(shown[2].defaultText, QStringLiteral("cafés"));
+    EXPECT_EQ(shown[2].selectionStart, 3);
+    EXPECT_EQ(shown[2].selectionLength, 1);
+    EXPECT_TRUE(shown[3].text.startsWith(QStringLiteral("ファイル名として不適当な名前です。")));
+    EXPECT_EQ(shown[4].defaultText, QStringLiteral("a/b"));
+    EXPECT_EQ(maker.entries().EntryCreateNames[0], QStringLiteral("cafes001.jpg"));
+    EXPECT_EQ(maker.entries().EntryCreateNames[1], QStringLiteral("cafes002.jpg"));
+    maker.reject();
+}
+
+// A wave dash typed by a Linux input method is the Windows one in the file; a folder picked
+// for the page that the files cannot hold is refused.
+TEST(HtmlPageMakerWindow, TableCellsAndAPickedFolderStoreWhatTheFilesCanHold)
+{
+    OpenedMaker opened(2);
+    frmHtmlPageMaker& maker = opened.maker;
     FlexGrid* grid = table(maker);
     auto* edit = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
-    const struct
-    {
-        int col;
-        QString field;
-    } cells[] = {{5, QStringLiteral("タイトル")}, {6, QStringLiteral("コメント")}};
-    for (const auto& c : cells) {
-        const orvi::PictureInfo before = maker.entries().EntryPics[0];
-        clickCell(grid, 1, c.col);
-        ASSERT_FALSE(edit->isHidden());
-        edit->setPlainText(QStringLiteral("Café"));
-        test::prompt().clear();
-        QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_EQ(test::prompt().shown().size(), 1);
-        EXPECT_TRUE(
-            test::prompt().shown().first().text.startsWith(QStringLiteral("「") + c.field + QStringLiteral("」")));
-        EXPECT_EQ(maker.entries().EntryPics[0].Title, before.Title);
-        EXPECT_EQ(maker.entries().EntryPics[0].Comment, before.Comment);
-    }
-    // A wave dash typed by a Linux input method is the Windows one in the file.
     clickCell(grid, 1, 5);
     edit->setPlainText(QStringLiteral("春\u301C夏"));
     QTest::keyClick(edit, Qt::Key_Return);
