@@ -765,6 +765,8 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         everyTitleWithItsPicture(
             {src, run + QStringLiteral("/dst"), moved, otherSide(run) + QStringLiteral("/merge/src")}, trash);
     }
+}
+
 // A split album move finished by the user retires its journal: the album then moves back and
 // to the same place again as any album does, whole, every picture with its title.
 TEST_F(DriveAway, AFinishedSplitRetiresItsJournalAndTheAlbumMovesAgainAsAnyOther)
