@@ -375,10 +375,12 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
                               QStringLiteral("L3.jpg:川:川の説明"), QStringLiteral("M1.jpg:月:月の説明")};
         const QStringList untitledL1L3{QStringLiteral("L2.jpg:星:星の説明"), QStringLiteral("M1.jpg:月:月の説明")};
         EXPECT_EQ(titlesIn(dst), saved ? own : untitledL1L3);
-        // The card back, the titles of its album follow: each picture has its own.
+        // The folder put back: the titles saved went already; a journal that saved none took its
+        // source for removed for good (its folder went on a drive that is there), so it writes
+        // nothing later. A card that comes back is the drive-away tests' (loop devices).
         ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/card")));
         EXPECT_TRUE(settleOperationOnFolder(data, dst));
-        EXPECT_EQ(titlesIn(dst), own);
+        EXPECT_EQ(titlesIn(dst), saved ? own : untitledL1L3);
     }
 }
 

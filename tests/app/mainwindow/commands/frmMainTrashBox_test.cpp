@@ -200,13 +200,15 @@ TEST_F(MainWindowTrashBox, TitleEditTrimsAndDeletes)
     for (const auto& c : cases) {
         test::prompt().clear();
         test::prompt().queueInput(c.typed);
+        test::prompt().queueInput(QString()); // a refused title comes back as typed: Cancel then
         title->trigger();
         EXPECT_EQ(window().ORVI1().Title(1), c.stored) << c.typed.toStdString();
         ASSERT_FALSE(test::prompt().shown().isEmpty());
         EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("タイトル編集"));
     }
     EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("写真番号 2 番の\r\n")));
-    EXPECT_EQ(test::prompt().shown().size(), 2); // the refusal
+    ASSERT_EQ(test::prompt().shown().size(), 3); // the refusal, and the box again holding what was typed
+    EXPECT_EQ(test::prompt().shown()[2].defaultText, QStringLiteral("雪😀"));
 }
 
 TEST_F(MainWindowTrashBox, AddedPictureDropsAPendingCut)
