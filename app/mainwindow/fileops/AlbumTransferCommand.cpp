@@ -303,13 +303,11 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         return finishSplitMove(journal, records, own, drvDirect, late);
     }
     const QString text = albumTransferProgressText(kind);
-    m_host.ProgressDisp(text, 0, max, 1);
-    OperationDriveCheck drives(m_folders.DataFolder);
-    const FsResult failure = moveJournalFiles(journal, drives, text, max);
-    if (drives.stopped())
-        return waitForDrive(drives, text, max);
-    if (!failure.ok()) {
-        undoAlbumMove(journal, failure, {oldFolder, stockFolder, target, targetMade}, text, max);
+    const std::optional<FsResult> failure = moveJournalFiles(journal, text, max);
+    if (!failure)
+        return false;
+    if (!failure->ok()) {
+        undoAlbumMove(journal, *failure, {oldFolder, stockFolder, target, targetMade}, text, max);
         return false;
     }
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
@@ -335,19 +333,17 @@ bool AlbumTransferCommand::finishSplitMove(const OperationJournal& journal, cons
         return false;
     }
     const QString text = albumTransferProgressText(kind);
-    m_host.ProgressDisp(text, 0, max, 1);
-    OperationDriveCheck drives(m_folders.DataFolder);
-    const FsResult failure = moveJournalFiles(journal, drives, text, max);
-    if (drives.stopped())
-        return waitForDrive(drives, text, max);
-    if (!failure.ok()) {
+    const std::optional<FsResult> failure = moveJournalFiles(journal, text, max);
+    if (!failure)
+        return false;
+    if (!failure->ok()) {
         removeDepartedRecords(target, target, [&] {
             QStringList names;
             for (const JournalPicture& p : journal.pictures)
                 names.append(p.name);
             return names;
         }());
-        undoAlbumMove(journal, failure, {oldFolder, QString(), target, false}, text, max);
+        undoAlbumMove(journal, *failure, {oldFolder, QString(), target, false}, text, max);
         return false;
     }
     // Every record of the old half and its album's own record are in the information at the
@@ -400,19 +396,25 @@ bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QStri
     return true;
 }
 
-// Nothing goes back (that would reach the folder a drive left standing): the journal completes
-// the move once the drive is back.
-bool AlbumTransferCommand::waitForDrive(OperationDriveCheck& drives, const QString& text, int max)
+// Every step is a move that never replaces: copy, check and delete across file systems.
+std::optional<FsResult> AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal, const QString& text,
+                                                               int max)
 {
+    m_host.ProgressDisp(text, 0, max, 1);
+    OperationDriveCheck drives(m_folders.DataFolder);
+    const FsResult failure = moveJournalSteps(journal, drives, text, max);
+    if (!drives.stopped())
+        return failure;
+    // Nothing goes back (that would reach the folder a drive left standing): the journal
+    // completes the move once the drive is back.
     m_host.ProgressDisp(text, 0, max, 0);
     m_host.setBusy(false);
     drives.waitForDrive(QStringLiteral("アルバムの移動"), albumTransferTitle(AlbumTransfer::Move));
     m_host.RefreshViews(false);
-    return false;
+    return std::nullopt;
 }
 
-// Every step is a move that never replaces: copy, check and delete across file systems.
-FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal, OperationDriveCheck& drives,
+FsResult AlbumTransferCommand::moveJournalSteps(const OperationJournal& journal, OperationDriveCheck& drives,
                                                 const QString& text, int max)
 {
     FsResult failure;

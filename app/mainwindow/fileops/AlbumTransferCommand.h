@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace orvi {
 class IORVI;
 struct PictureInfo;
@@ -61,11 +63,12 @@ private:
         QString target;
         bool targetMade = false;
     };
+    // The failed step's result, or nothing where a drive left during the move: the journal then
+    // waits for it, and the user has been told which.
+    std::optional<FsResult> moveJournalFiles(const OperationJournal& journal, const QString& text, int max);
     // Stops before a step where the drives say no (drives.stopped()).
-    FsResult moveJournalFiles(const OperationJournal& journal, OperationDriveCheck& drives, const QString& text,
+    FsResult moveJournalSteps(const OperationJournal& journal, OperationDriveCheck& drives, const QString& text,
                               int max);
-    // A drive left during the move: the journal waits for it, and the user is told which.
-    bool waitForDrive(OperationDriveCheck& drives, const QString& text, int max);
     bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max,
                          const LateWriteCheck& late);
     // The move of the rest of an album a move set aside half-way split (its journal written):
