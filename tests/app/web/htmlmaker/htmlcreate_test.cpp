@@ -746,6 +746,9 @@ TEST(HtmlPageCreation, AFolderInThePlaceOfThePageIsToldInTheUsersWords)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
+    // 作成 stops the work album's copies before the page reads them; written directly, the page
+    // waits until they are made.
+    f.session.workCopies->finish();
     const QString blocked = f.out + QStringLiteral("/album.htm");
     EntryDispSizes sizes{};
     QString failure;
