@@ -241,7 +241,19 @@ ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& targe
             return {ChosenCopy::Lost, gone ? goneText() : changedText()};
         }
     }
-    const FsResult copied = cloneFileUnsyncedIf(chosen.path, target, accept);
+    FsResult copied = cloneFileUnsyncedIf(chosen.path, target, accept);
+    // A file written while it was copied (its size moved under the copy) and holding the chosen
+    // bytes again is copied once more: only a copy that fails on bytes that stand still is told.
+    if (!copied.ok() && copied.error != FsError::Cancelled && !chosen.hash.isEmpty()) {
+        struct stat now = {};
+        if (const int in = openRegular(chosen.path, now); in >= 0) {
+            qint64 size = -1;
+            const bool same = hashOf(in, &size) == chosen.hash && size == chosen.size;
+            ::close(in);
+            if (same)
+                copied = cloneFileUnsyncedIf(chosen.path, target, accept);
+        }
+    }
     if (copied.ok())
         return result;
     if (copied.error == FsError::Cancelled)
