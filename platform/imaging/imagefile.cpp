@@ -226,7 +226,7 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // pixels: every PNG (and an icon's PNG picture), every GIF whose first image has pixels, every
 // BMP of a form read here (see bmp::readByRowsWhole), a 16-bit TIFF of planes apart or with
 // unassociated alpha, which Qt's reader keeps at 16 bits where our tiles lay it on white, a
-// TIFF with associated alpha, and a TIFF cut short.
+// TIFF with associated alpha, a TIFF of deflate data, and a TIFF cut short.
 struct ReducedRead
 {
     QSize size;
@@ -265,8 +265,12 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         // Qt's reader refuses a file cut short whole, where ours shows the strips or tiles held.
         // Qt's reader holds floating-point samples whole at 16 bytes a pixel, misreads them in
         // planes apart and refuses them in grey, where ours reads them as the other TIFFs.
+        // Qt's reader inflates deflate data with libdeflate, which takes a damaged strip or tile
+        // that runs past its end for whole without writing its last bytes, so that they show
+        // what its buffer held before; ours inflates with zlib, which writes them or fails.
+        const bool deflate = directory->compression == 8 || directory->compression == 32946;
         qtMisreads = (directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha)) ||
-                     directory->associatedAlpha || directory->cut || directory->floatingPoint;
+                     directory->associatedAlpha || directory->cut || directory->floatingPoint || deflate;
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)

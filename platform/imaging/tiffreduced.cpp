@@ -184,6 +184,14 @@ TiffHandle openTiff(Client& client)
     TiffHandle tif(TIFFClientOpenExt("picture", "rm", &client, readProc, writeProc, seekProc, closeProc, sizeProc,
                                      mapProc, unmapProc, options));
     TIFFOpenOptionsFree(options);
+    uint16_t compression = COMPRESSION_NONE;
+    if (tif && TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression) &&
+        (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE))
+        // Deflate data is inflated by zlib, which gives every byte of a strip or tile or fails:
+        // libdeflate, libtiff's other choice, reports success for a damaged part that runs past
+        // its end without writing the part's last bytes, which then show what the buffer held
+        // (the part before it on one road, another on the next).
+        TIFFSetField(tif.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
     return tif;
 }
 

@@ -334,6 +334,71 @@ TEST(ReducedTiffFile, EveryCutShowsOnlyWhatItsBytesDecide)
     }
 }
 
+// A tiled file with a byte of a tile's data damaged (bit rot on a card or disk) shows the same
+// on every road: the whole picture, each tile's rectangle at 100 %, a thumbnail and the picture
+// from its bytes agree on whether it is a picture, on its note and on its pixels, and every
+// tile but the damaged one is the sound picture's. A damaged deflate stream may run past its
+// tile's end, which libtiff took for a whole tile without writing its last bytes.
+TEST(ReducedTiffFile, EveryDamagedTileByteShowsTheSameOnEveryRoad)
+{
+    constexpr int kW = 40, kH = 30, kTile = 16;
+    const struct
+    {
+        const char* name;
+        int compression;
+    } kinds[] = {{"deflate", COMPRESSION_ADOBE_DEFLATE}, {"lzw", COMPRESSION_LZW}};
+    const QRect tiles[] = {QRect(0, 0, 16, 16),  QRect(16, 0, 16, 16),  QRect(32, 0, 8, 16),
+                           QRect(0, 16, 16, 14), QRect(16, 16, 16, 14), QRect(32, 16, 8, 14)};
+    for (const auto& kind : kinds) {
+        const QString written = test::tempDir() + QStringLiteral("/tiles.tif");
+        ASSERT_TRUE(test::writeTiffFile(
+            written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, 0, kTile));
+        const QByteArray whole = test::tiffDirectoryFirst(written);
+        const ImageLoad original = loadImageData(whole);
+        ASSERT_TRUE(original.ok() && original.incomplete.isEmpty()) << kind.name;
+        std::vector<std::pair<uint64_t, uint64_t>> stored; // each tile's offset and byte count
+        {
+            ASSERT_TRUE(test::writeFile(written, whole));
+            TIFF* tif = TIFFOpen(written.toLocal8Bit().constData(), "r");
+            ASSERT_NE(tif, nullptr);
+            ASSERT_EQ(TIFFNumberOfTiles(tif), std::size(tiles));
+            for (uint32_t t = 0; t < TIFFNumberOfTiles(tif); ++t)
+                stored.emplace_back(TIFFGetStrileOffset(tif, t), TIFFGetStrileByteCount(tif, t));
+            TIFFClose(tif);
+        }
+        const QString path = test::tempDir() + QStringLiteral("/damaged.tif");
+        int shownDamaged = 0; // damaged files shown with their damaged tile unlike the sound one
+        for (size_t tile = 0; tile < stored.size(); ++tile) {
+            for (uint64_t at = stored[tile].first; at < stored[tile].first + stored[tile].second; ++at) {
+                QByteArray bytes = whole;
+                bytes[qsizetype(at)] = char(bytes[qsizetype(at)] ^ 0xFF);
+                ASSERT_TRUE(test::writeFile(path, bytes));
+                const ImageLoad all = loadImage(path);
+                const ImageLoad reduced = loadImageForSize(path, QSize(kW / 2, kH / 2));
+                const ImageLoad fromBytes = loadImageData(bytes, QSize(kW / 2, kH / 2));
+                for (const ImageLoad* load : {&reduced, &fromBytes}) {
+                    ASSERT_EQ(load->ok(), all.ok()) << kind.name << " damaged at " << at;
+                    EXPECT_EQ(load->incomplete, all.incomplete) << kind.name << " damaged at " << at;
+                }
+                if (!all.ok())
+                    continue;
+                for (const QRect& rect : tiles) {
+                    const ImageLoad part = loadImageRegion(path, rect);
+                    ASSERT_TRUE(part.ok()) << kind.name << " damaged at " << at;
+                    EXPECT_EQ(part.incomplete, all.incomplete) << kind.name << " damaged at " << at;
+                    ASSERT_EQ(part.image, all.image.copy(rect)) << kind.name << " damaged at " << at;
+                    if (rect != tiles[tile])
+                        ASSERT_EQ(part.image, original.image.copy(rect)) << kind.name << " damaged at " << at;
+                }
+                EXPECT_LE(largestDifference(reduced.image, boxMean(all.image, 2)), 1)
+                    << kind.name << " damaged at " << at;
+                shownDamaged += all.image.copy(tiles[tile]) != original.image.copy(tiles[tile]);
+            }
+        }
+        EXPECT_GT(shownDamaged, 0) << kind.name;
+    }
+}
+
 // A file cut short whose directory was written after its pixels (as libtiff writes it) is
 // refused on every road as a file that ends before its directory, and told so to the user; a
 // file whose directory is whole is not.
