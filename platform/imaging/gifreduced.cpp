@@ -271,10 +271,12 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
                                                                             : kMissingPixel;
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     };
-    // Rows in order stop after the last wanted one (and the image's below the screen).
+    // Rows in order are placed up to the last wanted one, but decoded up to the last on the
+    // screen, so that a part of the picture is told incomplete exactly where the whole is.
     const int rowsNeeded =
         interlaced ? height : std::clamp(std::min(want.bottom() + 1, size.height()) - top, 0, height);
-    const qint64 needed = qint64(width) * rowsNeeded;
+    const int rowsShown = interlaced ? height : std::clamp(size.height() - top, 0, height);
+    const qint64 needed = qint64(width) * rowsShown;
     int x = 0, stored = 0;
     DeviceBlocks blocks(bytes);
     const qint64 produced = needed == 0 ? 0 : decodeLzw(minBits, blocks, needed, [&](const uint8_t* string, int n) {

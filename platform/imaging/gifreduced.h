@@ -18,8 +18,10 @@ namespace zv::gif {
 // Decodes the first picture of the GIF on `device` (from its start) into the sink `makeSink`
 // gives, as a picture decoded whole shows it: its screen, the parts that the first image
 // leaves in the background colour (white where the picture has a transparent colour), the
-// image's rows placed on it. Rows in order stop after the sink's last wanted row; data that
-// ends before a needed pixel fails with NotAPicture.
+// image's rows placed on it. Its data is decoded to the last row on the screen whichever rows
+// are wanted, so that ImageLoad::incomplete tells alike on every road whether the data ends
+// before a pixel of the picture (those pixels kMissingPixel); data that gives no pixel fails
+// with NotAPicture.
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the first picture of the GIF on `device` (from its start), as readPixels shows it,

@@ -129,6 +129,54 @@ TEST(ReducedBmpGifFile, CutFilesShowWhatDecoded)
     }
 }
 
+// A GIF cut at every byte of its image data (a transfer that stopped) tells on every road alike
+// whether a pixel is missing: the whole picture, a thumbnail, the picture from its bytes and
+// each 100 % rectangle (the top rows, wholly before most cuts, the bottom rows, one pixel) have
+// the same note, and it is given exactly where a pixel is filled. The rectangles are the whole
+// picture's pixels.
+TEST(ReducedBmpGifFile, EveryCutIsToldIncompleteOnEveryRoad)
+{
+    constexpr int kW = 40, kH = 30;
+    const QImage picture = pictureOf(kW, kH, true);
+    const QRect rects[] = {QRect(0, 0, kW, 3), QRect(5, kH - 4, 30, 4), QRect(kW - 1, kH / 2, 1, 1)};
+    for (const bool interlaced : {false, true}) {
+        const QByteArray file = test::gifFile(picture, interlaced);
+        const ImageLoad original = loadImageData(file);
+        ASSERT_TRUE(original.ok() && original.incomplete.isEmpty());
+        const QString path = test::tempDir() + QStringLiteral("/cut.gif");
+        int topWholeButIncomplete = 0; // cuts whose top rows are all there, the picture incomplete
+        for (qsizetype size = test::gifImageAt(file) + 11; size <= file.size(); ++size) {
+            const QByteArray bytes = file.first(size);
+            ASSERT_TRUE(test::writeFile(path, bytes));
+            const ImageLoad all = loadImage(path);
+            const ImageLoad reduced = loadImageForSize(path, QSize(kW / 2, kH / 2));
+            const ImageLoad fromBytes = loadImageData(bytes, QSize(kW / 2, kH / 2));
+            for (const ImageLoad* load : {&reduced, &fromBytes}) {
+                ASSERT_EQ(load->ok(), all.ok()) << interlaced << " cut at " << size;
+                EXPECT_EQ(load->incomplete, all.incomplete) << interlaced << " cut at " << size;
+            }
+            for (const QRect& rect : rects) {
+                const ImageLoad part = loadImageRegion(path, rect);
+                ASSERT_EQ(part.ok(), all.ok()) << interlaced << " cut at " << size;
+                if (!all.ok())
+                    continue;
+                EXPECT_EQ(part.incomplete, all.incomplete) << interlaced << " cut at " << size;
+                ASSERT_EQ(part.image, all.image.copy(rect)) << interlaced << " cut at " << size;
+            }
+            if (!all.ok())
+                continue;
+            int filled = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    filled += all.image.pixel(x, y) != original.image.pixel(x, y);
+            EXPECT_EQ(!all.incomplete.isEmpty(), filled > 0) << interlaced << " cut at " << size;
+            topWholeButIncomplete +=
+                !all.incomplete.isEmpty() && all.image.copy(rects[0]) == original.image.copy(rects[0]);
+        }
+        EXPECT_GT(topWholeButIncomplete, 0) << interlaced;
+    }
+}
+
 TEST(ReducedBmpGifFile, DataOffsetInsideTheHeadersIsTakenFromTheirEndAsWhole)
 {
     // A data offset that points back into the header or the colour table: the whole decode
