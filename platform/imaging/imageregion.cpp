@@ -30,6 +30,7 @@ ImageLoad loadImageRegion(const QString& path, QRect region)
     ImageLoad cut;
     cut.fullSize = whole.fullSize.isValid() ? whole.fullSize : whole.image.size();
     cut.image = whole.image.copy(clipped);
+    cut.incomplete = whole.incomplete; // the picture's note, whichever part of it is shown
     return cut;
 }
 

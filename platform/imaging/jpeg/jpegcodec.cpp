@@ -174,6 +174,7 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src
     if (header != Step::Done)
         return header;
     const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
+    bool everyComponentScanned = false;
     if (multipleScans) {
         // Walked from the markers before any decoding: each scan costs a pass over its blocks,
         // and a file whose scans cost too much is refused on every road at once. A file cut
@@ -184,6 +185,7 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src
             return Step::TooManyScans;
         if (walk.endsEarly)
             limitScanSource(src, walk.cleanEnd);
+        everyComponentScanned = walk.everyComponentScanned;
     }
     if (setjmp(err.jump))
         return Step::Failed;
@@ -225,8 +227,10 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src
     // Data that ends early leaves the rest of its scan empty (grey, as libjpeg fills it): the
     // picture shows what decoded. A file of one scan whose last unit was read whole lacks only
     // its end marker, and so does a progressive one whose scans gave every coefficient of every
-    // component to its last bit.
-    *incomplete = err.truncated && (err.hitMarker || (multipleScans && !everyCoefficientWhole(cinfo)));
+    // component to its last bit, and one of several scans not progressive (a scan for each
+    // component) whose every component had its scan, each read to its last unit.
+    const bool scansWhole = cinfo.progressive_mode ? everyCoefficientWhole(cinfo) : everyComponentScanned;
+    *incomplete = err.truncated && (err.hitMarker || (multipleScans && !scansWhole));
     return Step::Done;
 }
 

@@ -582,6 +582,7 @@ ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
         qint64 blocks;
     };
     std::vector<Component> components;
+    std::vector<bool> scanned; // of each component, whether a scan names it
     qint64 mcus = 0;
     std::vector<uint8_t> body;
     size_t at = 2;
@@ -650,11 +651,13 @@ ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
             const size_t count = body.empty() ? 0 : body[0];
             qint64 blocks = 0;
             qint64 perMcu = 0;
+            scanned.resize(components.size());
             for (size_t i = 0; i < count && 1 + 2 * i < body.size(); ++i) {
-                for (const Component& c : components) {
-                    if (c.id == body[1 + 2 * i]) {
-                        blocks = c.blocks;
-                        perMcu += c.h * c.v;
+                for (size_t k = 0; k < components.size(); ++k) {
+                    if (components[k].id == body[1 + 2 * i]) {
+                        blocks = components[k].blocks;
+                        perMcu += components[k].h * components[k].v;
+                        scanned[k] = true;
                     }
                 }
             }
@@ -664,6 +667,8 @@ ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
             at = nextMarker(bytes, at);
         }
     }
+    walk.everyComponentScanned = !components.empty() && scanned.size() == components.size() &&
+                                 std::find(scanned.begin(), scanned.end(), false) == scanned.end();
     return walk;
 }
 

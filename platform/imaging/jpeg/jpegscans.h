@@ -202,6 +202,9 @@ struct ScanWalk
     // reads a cut segment's missing bytes as end-of-image markers and fails on it; the scan
     // reader stops before it.
     size_t cleanEnd = 0;
+    // Every component of the frame is named by a scan whose header the data holds: in a file
+    // that is not progressive, where each scan gives its components whole, each has its scan.
+    bool everyComponentScanned = false;
 };
 ScanWalk walkScans(ScanBytes& bytes, qint64 limit = kMaxBlockPasses);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -260,7 +261,10 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace,
     return out.finish();
 }
 
-QByteArray progressiveCopy(const QByteArray& jpeg)
+namespace {
+
+// The JPEG's coefficients written again in the scans `script` sets.
+QByteArray rescanned(const QByteArray& jpeg, const std::function<void(jpeg_compress_struct&)>& script)
 {
     jpeg_decompress_struct in{};
     jpeg_error_mgr inErr{};
@@ -273,13 +277,37 @@ QByteArray progressiveCopy(const QByteArray& jpeg)
     {
         MemoryCompressor out;
         jpeg_copy_critical_parameters(&in, &out.cinfo);
-        jpeg_simple_progression(&out.cinfo);
+        script(out.cinfo);
         jpeg_write_coefficients(&out.cinfo, coefficients);
         result = out.finish();
     }
     jpeg_finish_decompress(&in);
     jpeg_destroy_decompress(&in);
     return result;
+}
+
+} // namespace
+
+QByteArray progressiveCopy(const QByteArray& jpeg)
+{
+    return rescanned(jpeg, [](jpeg_compress_struct& cinfo) { jpeg_simple_progression(&cinfo); });
+}
+
+QByteArray scanPerComponentCopy(const QByteArray& jpeg)
+{
+    std::vector<jpeg_scan_info> scans;
+    return rescanned(jpeg, [&scans](jpeg_compress_struct& cinfo) {
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Ss = 0;
+            scan.Se = DCTSIZE2 - 1;
+            scans.push_back(scan);
+        }
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = int(scans.size());
+    });
 }
 
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height)

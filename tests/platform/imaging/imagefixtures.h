@@ -56,6 +56,9 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace,
 // The JPEG's coefficients written again in the scans of jpeg_simple_progression, as a
 // lossless conversion to progressive does.
 QByteArray progressiveCopy(const QByteArray& jpeg);
+// The same, not progressive but a scan for each component, each giving its coefficients whole
+// (non-interleaved scans).
+QByteArray scanPerComponentCopy(const QByteArray& jpeg);
 
 // A JPEG whose frame header claims width x height.
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);

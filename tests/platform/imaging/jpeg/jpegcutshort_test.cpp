@@ -163,14 +163,16 @@ TEST(CutShortJpegEdges, BeforeTheFirstScanRefusedWithoutTheEndMarkerWhole)
 }
 
 // The note is the picture's, on every road: a file that lacks only its end marker is whole,
-// progressive or not; one that lacks a scan, or part of one, is not, also where a road passes
-// over that scan's data (the thumbnail of a progressive file reads no luminance detail).
+// progressive, of one scan or of a scan for each component; one that lacks a scan, or part of
+// one, is not, also where a road passes over that scan's data (the thumbnail of a progressive
+// file reads no luminance detail).
 struct EndCase
 {
     const char* name;
     bool progressive;
     qsizetype (*keep)(const QByteArray& whole);
     bool incomplete;
+    bool scanPerComponent = false; // not progressive, its components in scans of their own
 };
 
 // Where the last scan's data starts.
@@ -188,7 +190,11 @@ TEST_P(JpegEnd, EveryRoadGivesThePicturesNote)
 {
     const EndCase& c = GetParam();
     const QSize size(640, 480);
-    const auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
+    auto [whole, cut] = cutPhoto(size, c.progressive, c.keep);
+    if (c.scanPerComponent) {
+        whole = test::scanPerComponentCopy(whole);
+        cut = whole.left(c.keep(whole));
+    }
     const QString path = test::tempDir() + QStringLiteral("/end.jpg");
     ASSERT_TRUE(test::writeFile(path, cut));
     const QString note = c.incomplete ? kEndsEarly : QString();
@@ -225,7 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QByteArray& w) { return w.lastIndexOf("\xFF\xDA"); }, true},
         EndCase{"progressive_cut_inside_its_last_scan", true,
                 [](const QByteArray& w) { return (lastScanData(w) + w.size()) / 2; }, true},
-        EndCase{"baseline_cut_below_the_top_rectangle", false, [](const QByteArray& w) { return w.size() / 2; }, true}),
+        EndCase{"baseline_cut_below_the_top_rectangle", false, [](const QByteArray& w) { return w.size() / 2; }, true},
+        EndCase{"scan_per_component_without_its_end_marker", false, [](const QByteArray& w) { return w.size() - 2; },
+                false, true},
+        EndCase{"scan_per_component_without_its_last_scan", false,
+                [](const QByteArray& w) { return w.lastIndexOf("\xFF\xDA"); }, true, true},
+        EndCase{"scan_per_component_cut_inside_its_last_scan", false,
+                [](const QByteArray& w) { return (lastScanData(w) + w.size()) / 2; }, true, true},
+        EndCase{"scan_per_component_cut_inside_its_first_scan", false,
+                [](const QByteArray& w) { return (w.indexOf("\xFF\xDA") + firstScanEnd(w)) / 2; }, true, true}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A motion photo: the picture, then a video after its end marker. Only the picture is read.
