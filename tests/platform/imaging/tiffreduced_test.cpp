@@ -273,6 +273,13 @@ QRgb blockColour(int x, int y)
     return kColours[(h ^ (h >> 15)) % 4];
 }
 
+// Compressions whose data refers back to what it decoded before.
+constexpr struct
+{
+    const char* name;
+    int compression;
+} kReferringBack[] = {{"deflate", COMPRESSION_ADOBE_DEFLATE}, {"lzw", COMPRESSION_LZW}};
+
 // A file cut at every byte (a transfer that stopped) shows no pixel its bytes do not decide:
 // of a strip cut short only the rows that every code up to the cut makes (a back-reference or
 // code past the cut may not be guessed), every other pixel the plain fill; it says it is
@@ -280,12 +287,7 @@ QRgb blockColour(int x, int y)
 TEST(ReducedTiffFile, EveryCutShowsOnlyWhatItsBytesDecide)
 {
     constexpr int kW = 40, kH = 30, kStripRows = 6;
-    const struct
-    {
-        const char* name;
-        int compression;
-    } kinds[] = {{"deflate", COMPRESSION_ADOBE_DEFLATE}, {"lzw", COMPRESSION_LZW}};
-    for (const auto& kind : kinds) {
+    for (const auto& kind : kReferringBack) {
         const QString written = test::tempDir() + QStringLiteral("/repeating.tif");
         ASSERT_TRUE(test::writeTiffFile(
             written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, kStripRows));
@@ -342,14 +344,9 @@ TEST(ReducedTiffFile, EveryCutShowsOnlyWhatItsBytesDecide)
 TEST(ReducedTiffFile, EveryDamagedTileByteShowsTheSameOnEveryRoad)
 {
     constexpr int kW = 40, kH = 30, kTile = 16;
-    const struct
-    {
-        const char* name;
-        int compression;
-    } kinds[] = {{"deflate", COMPRESSION_ADOBE_DEFLATE}, {"lzw", COMPRESSION_LZW}};
     const QRect tiles[] = {QRect(0, 0, 16, 16),  QRect(16, 0, 16, 16),  QRect(32, 0, 8, 16),
                            QRect(0, 16, 16, 14), QRect(16, 16, 16, 14), QRect(32, 16, 8, 14)};
-    for (const auto& kind : kinds) {
+    for (const auto& kind : kReferringBack) {
         const QString written = test::tempDir() + QStringLiteral("/tiles.tif");
         ASSERT_TRUE(test::writeTiffFile(
             written, kW, kH, kind.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, 0, kTile));
