@@ -130,9 +130,8 @@ QString targetsPlace(const OperationJournal& j)
 std::pair<Reach, Reach> reachesOf(const OperationJournal& j)
 {
     Reach source = reachOf(j, j.sourceFolder);
-    // A tree's source goes last, once every file left it: only the rest was left to do.
-    if (source == Reach::Gone && j.movesFolderTree() &&
-        std::all_of(j.files.cbegin(), j.files.cend(), [](const JournalFile& f) { return pathExists(f.to); }))
+    // A tree's source goes last, once every file of it arrived: only the rest was left to do.
+    if (source == Reach::Gone && j.movesFolderTree() && std::all_of(j.files.cbegin(), j.files.cend(), stepArrived))
         source = Reach::Here;
     return {source, reachOf(j, targetsPlace(j))};
 }
@@ -293,14 +292,25 @@ QStringList foldersHoldingPictures(const OperationJournal& j)
     return named;
 }
 
-// Only an album on a drive that is away now may come back: one removed for good (its folders
-// above it too, on a drive that is there), or a link, is never written into later.
-bool mayComeBack(const OperationJournal& j)
+// Only an album on a drive that is away now may come back (the source or the target, or an album
+// of a tree below either, on the drive of that folder): one removed for good (its folders above
+// it too, on a drive that is there), or a link, is never written into later.
+bool albumMayComeBack(const OperationJournal& j, const QString& folder)
 {
-    for (const QString& folder : {j.sourceFolder, j.targetFolder})
-        if (onAwayDrive(j, folder) || reachOf(j, folder) == Reach::Waiting)
-            return true;
+    for (const QString& root : {j.sourceFolder, j.targetFolder})
+        if (!root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
+            return onAwayDrive(j, root) || reachOf(j, root) == Reach::Waiting;
     return false;
+}
+
+// Those of the albums that may come back.
+QStringList comingBack(const OperationJournal& j, const QStringList& folders)
+{
+    QStringList back;
+    for (const QString& folder : folders)
+        if (albumMayComeBack(j, folder))
+            back.append(folder);
+    return back;
 }
 
 // The journal saved an album's own record (an album move's, a merged album's).
@@ -336,9 +346,11 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreachedFolders) : QString();
     // Albums on a drive that is away get their titles once it is back; those gone from a drive
     // that is there never come back, and what was saved for them stays in the journal.
-    const bool comesBack = j && mayComeBack(*j);
-    const bool unreached = !unreachedFolders.isEmpty() && comesBack;
-    const QStringList keptInJournal = comesBack ? QStringList() : unreachedFolders;
+    const QStringList later = j ? comingBack(*j, unreachedFolders) : QStringList();
+    const bool unreached = !later.isEmpty();
+    QStringList keptInJournal = unreachedFolders;
+    for (const QString& folder : later)
+        keptInJournal.removeAll(folder);
     const auto standsOrAway = [&](const QString& folder) { return isFolder(folder) || onAwayDrive(*j, folder); };
     const bool split = j && j->kind == OperationJournal::Kind::AlbumMove && standsOrAway(j->sourceFolder) &&
                        standsOrAway(j->targetFolder);
@@ -420,9 +432,10 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
             msgBox(QStringLiteral("前回中断された%1の記録 (%2) から、").arg(operationName(*j, dataFolder), aside) +
                        kCrLf + carried,
                    MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Information);
-        // Nothing left to carry (or nowhere it could still go): the journal steers no more.
-        if (unreached.isEmpty() || !mayComeBack(*j))
-            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater);
+        // Nothing left to carry (or nowhere it could still go): the journal steers no more. What it
+        // saved for an album gone for good stays in it: it is kept, out of the index.
+        if (comingBack(*j, unreached).isEmpty())
+            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater, unreached.isEmpty());
     }
 }
 

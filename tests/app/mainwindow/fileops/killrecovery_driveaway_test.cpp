@@ -895,5 +895,45 @@ TEST_F(DriveAway, AnAlbumMoveWhoseFolderWentFromADriveThatIsThereIsSetAsideKeepi
     }
 }
 
+// A folder merge from the album trips/src into the same-named album of another folder, killed
+// after some of its pictures went; the user then renames trips, on the system disk. The real
+// start sets the journal aside at once, changing no file and speaking of no drive: the pictures
+// that went get their titles and comments in the album they joined from the records the journal
+// saved, the rest keep theirs in the renamed folder's album, and the box names the folder gone.
+TEST_F(DriveAway, AMergeWhoseSourceFolderWasRenamedOnADriveThatIsThereKeepsEveryTitle)
+{
+    sourceAlbum = QStringLiteral("/trips/src");
+    const auto inTrips = [](const QString& run) {
+        return QDir().mkpath(run + QStringLiteral("/trips")) &&
+               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/trips/src"));
+    };
+    const QString counted = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge-counted"));
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge"));
+    ASSERT_TRUE(inTrips(counted) && inTrips(run));
+    const QString data = dataOf(run), src = run + QStringLiteral("/trips/src");
+    const QString target = run + QStringLiteral("/merge/src"), renamed = run + QStringLiteral("/trips-2023/src");
+    killHalfWay(Op::FolderMerge, counted, run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(QDir(target).entryList({QStringLiteral("L0*.jpg")}).isEmpty()) << "killed after pictures went";
+    ASSERT_TRUE(QFileInfo::exists(src + QStringLiteral("/sFolder/PicInfo3.afi")))
+        << "killed before its information went";
+    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/trips"), run + QStringLiteral("/trips-2023")));
+    const QMap<QString, QByteArray> before = picturesIn({renamed, target});
+
+    const QString box = startProgramInChild(run).join(QLatin1Char('\n'));
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(waitingJournals(data).isEmpty()) << "no drive to wait for";
+    ASSERT_EQ(setAsideJournals(data).size(), 1);
+    EXPECT_EQ(box.count(QStringLiteral("前回中断された")), 1) << "one box: " << box.toStdString();
+    EXPECT_TRUE(box.contains(src + QStringLiteral(" : このフォルダがありません"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(target + QStringLiteral(" : "))) << "which album holds which pictures";
+    EXPECT_FALSE(box.contains(QStringLiteral("ドライブを接続"))) << box.toStdString();
+    EXPECT_EQ(picturesIn({renamed, target}), before) << "no picture file moved";
+    everyTitleWithItsPicture({renamed, target, run + QStringLiteral("/dst"), run + QStringLiteral("/moved/src")});
+    EXPECT_TRUE(settlePendingOperation(data));
+    EXPECT_TRUE(startProgramInChild(run).isEmpty()) << "nothing is said twice";
+}
+
 } // namespace
 } // namespace zv::test

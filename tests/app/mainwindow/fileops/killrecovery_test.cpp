@@ -135,12 +135,8 @@ TEST_F(KillRecovery, AMoveCompletedAtTheStartTakesTheListsAlong)
 // the merge with its information and lists in the running window.
 TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
     LoopDisk disk;
-    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("waiting"), [&](const QString& each) {
-        return putOnDrive(disk, each + QStringLiteral("/merge"));
-    });
+    const QString run = mergeKilledHalfWayOnADrive(disk, QStringLiteral("waiting"));
     if (!m_unprepared.isEmpty())
         GTEST_SKIP() << "No loop device may be mounted here (" << m_unprepared.toStdString() << ").";
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
@@ -168,12 +164,8 @@ TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
 // folders); once the drive is back, opening it settles the merge first.
 TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSettled)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
     LoopDisk disk;
-    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("opening"), [&](const QString& each) {
-        return putOnDrive(disk, each + QStringLiteral("/merge"));
-    });
+    const QString run = mergeKilledHalfWayOnADrive(disk, QStringLiteral("opening"));
     if (!m_unprepared.isEmpty())
         GTEST_SKIP() << "No loop device may be mounted here (" << m_unprepared.toStdString() << ").";
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");

@@ -566,6 +566,19 @@ protected:
         return run;
     }
 
+    // A merge killed half-way as above, the folder it merges into (merge) a drive of its own
+    // mounted there; where no such drive may be, m_unprepared says why.
+    QString mergeKilledHalfWayOnADrive(LoopDisk& disk, const QString& name)
+    {
+        if (::geteuid() != 0) {
+            m_unprepared = QStringLiteral("loop devices need the administrator");
+            return {};
+        }
+        return killedHalfWayWithAList(Op::FolderMerge, name, [&](const QString& each) {
+            return putOnDrive(disk, each + QStringLiteral("/merge"));
+        });
+    }
+
     // The whole run of one operation: once to count its steps, then stopped at points
     // spread over them (the first and last steps always among them).
     void exercise(Op op, Stop stop)
