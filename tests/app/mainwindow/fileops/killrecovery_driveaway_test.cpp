@@ -135,6 +135,13 @@ protected:
         ASSERT_FALSE(QDir(run + QStringLiteral("/moved/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
     }
 
+    // The album src of a run moved into a folder of the run (folder: "/card"), as sourceAlbum says.
+    static bool sourceMovedInto(const QString& run, const QString& folder)
+    {
+        return QDir().mkpath(run + folder) &&
+               QDir().rename(run + QStringLiteral("/src"), run + folder + QStringLiteral("/src"));
+    }
+
     static QStringList setAsideJournals(const QString& data)
     {
         return QDir(data).entryList(
@@ -349,10 +356,6 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
     // The album lies on a card of its own, mounted at a fixed folder (a card's root is no album a
     // folder move takes).
     sourceAlbum = QStringLiteral("/card/src");
-    const auto onCard = [](const QString& run) {
-        return QDir().mkpath(run + QStringLiteral("/card")) &&
-               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/card/src"));
-    };
     // 0: the identities renumbered; 1: the drive away, its mount folder left; 2: and removed.
     for (const int how : {1, 2, 0}) {
         const bool away = how > 0;
@@ -360,7 +363,7 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         const QString name = QStringLiteral("merge-%1").arg(how);
         const QString counted = freshRun(Op::FolderMerge, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::FolderMerge, name);
-        ASSERT_TRUE(onCard(counted) && onCard(run));
+        ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/card")) && sourceMovedInto(run, QStringLiteral("/card")));
         const QString data = dataOf(run), src = run + QStringLiteral("/card/src");
         const QString target = run + QStringLiteral("/merge/src");
         // Two of the source's names stand at the target at the same size, one among the pictures
@@ -812,16 +815,13 @@ TEST_F(DriveAway, AnotherAlbumIsNeverMergedIntoTheHalfOfASplitAlbum)
 TEST_F(DriveAway, AnAlbumMoveWhoseFolderWentFromADriveThatIsThereIsSetAsideKeepingEveryTitle)
 {
     sourceAlbum = QStringLiteral("/trips/src");
-    const auto inTrips = [](const QString& run) {
-        return QDir().mkpath(run + QStringLiteral("/trips")) &&
-               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/trips/src"));
-    };
     for (const bool sourceGone : {true, false}) {
         SCOPED_TRACE(sourceGone ? "the old album's folder renamed" : "the new album's folder renamed");
         const QString name = sourceGone ? QStringLiteral("gone-source") : QStringLiteral("gone-target");
         const QString counted = freshRun(Op::AlbumMove, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::AlbumMove, name);
-        ASSERT_TRUE(inTrips(counted) && inTrips(run));
+        ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/trips")) &&
+                    sourceMovedInto(run, QStringLiteral("/trips")));
         const QString data = dataOf(run), src = run + QStringLiteral("/trips/src"),
                       moved = run + QStringLiteral("/moved/src");
         giveAlbumItsOwnRecord(src, 1);
@@ -903,13 +903,9 @@ TEST_F(DriveAway, AnAlbumMoveWhoseFolderWentFromADriveThatIsThereIsSetAsideKeepi
 TEST_F(DriveAway, AMergeWhoseSourceFolderWasRenamedOnADriveThatIsThereKeepsEveryTitle)
 {
     sourceAlbum = QStringLiteral("/trips/src");
-    const auto inTrips = [](const QString& run) {
-        return QDir().mkpath(run + QStringLiteral("/trips")) &&
-               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/trips/src"));
-    };
     const QString counted = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge-counted"));
     const QString run = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge"));
-    ASSERT_TRUE(inTrips(counted) && inTrips(run));
+    ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/trips")) && sourceMovedInto(run, QStringLiteral("/trips")));
     const QString data = dataOf(run), src = run + QStringLiteral("/trips/src");
     const QString target = run + QStringLiteral("/merge/src"), renamed = run + QStringLiteral("/trips-2023/src");
     killHalfWay(Op::FolderMerge, counted, run);
