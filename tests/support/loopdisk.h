@@ -60,6 +60,14 @@ public:
         m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
         return !m_mounted;
     }
+    // The same, as a card pulled out while files on it are open: a lazy unmount.
+    bool detach()
+    {
+        m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
+        return !m_mounted;
+    }
+    // Its file system gets a label (as a camera or the user gives a card).
+    QString label(const QString& name) { return run(QStringLiteral("e2label"), {m_device, name}); }
     // Put back where it was, from the same device.
     bool mountAgain()
     {

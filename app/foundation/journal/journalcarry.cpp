@@ -264,7 +264,7 @@ std::optional<QString> unplacedTitle(const QList<orvi::PictureInfo>& saved, cons
 
 } // namespace
 
-QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached)
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached)
 {
     if (j.kind == OperationJournal::Kind::FolderCopy)
         return {};
@@ -273,8 +273,8 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
         if (place.folder.isEmpty() || place.info.isEmpty())
             continue;
         if (!isRealFolder(place.folder)) {
-            if (unreached && !place.saved.isEmpty())
-                *unreached = true;
+            if (unreached && !place.saved.isEmpty() && !unreached->contains(place.folder))
+                unreached->append(place.folder);
             continue;
         }
         // A journal that reaches outside its albums (crafted, or of an older version) gives no

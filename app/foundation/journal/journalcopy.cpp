@@ -98,8 +98,14 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
     const QString temp = j.madeFolder.path;
     // A drive not there now: the folder waits with its journal. Where the copy went to the top
     // of the drive, the folder that stands there is the empty one the drive is mounted on.
-    if (!temp.isEmpty() && (!isFolder(parentOf(temp)) || driveAway(j.targetParent, parentOf(temp))))
+    if (!temp.isEmpty() && folderAway(j.targetParent, parentOf(temp)))
         return false;
+    // The folder that held the copy's folder is gone from a drive that is there (the user removed
+    // or renamed it): the copy's folder went with it, out of the journal's reach.
+    if (!temp.isEmpty() && !isFolder(parentOf(temp))) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, foldersGoneReason({parentOf(temp)}));
+        return false;
+    }
     if (const QString why = madeFolderRefusal(j, ctx.dataFolder); !why.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, why);
         return false;

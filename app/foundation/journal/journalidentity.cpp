@@ -189,6 +189,15 @@ bool driveAway(const FileIdentity& recorded, const QString& folder)
     return now.device != recorded.device && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
+bool folderAway(const FileIdentity& recorded, const QString& folder)
+{
+    if (driveAway(recorded, folder))
+        return true;
+    if (isFolder(folder))
+        return false;
+    return recorded.named() ? mountPointsOf(recorded.fileSystem).isEmpty() : !isFolder(parentOf(folder));
+}
+
 QString deviceChangedSince(const OperationJournal& j)
 {
     const std::pair<const FileIdentity*, QString> folders[] = {

@@ -45,6 +45,14 @@ bool stepArrived(const JournalFile& f);
 // number, is there; a folder removed from a drive that is there is not away but gone.
 bool driveAway(const FileIdentity& recorded, const QString& folder);
 
+// A folder of the operation is not there now because its drive is away, not because it was
+// removed or renamed: driveAway, or, the folder missing, its recorded file system mounted
+// nowhere (what cannot be read counts as not mounted). A folder missing from the very file
+// system recorded for it, mounted where it was, is gone: no drive will bring it back. Where the
+// journal named no file system (an older version's record, by device number), the folder above
+// it missing too stands for a drive that is not mounted.
+bool folderAway(const FileIdentity& recorded, const QString& folder);
+
 // A journal of an older version recorded its folders by device number: the first of them that
 // stands now, holding its files, under another device number (its drive mounted again), where
 // that identity no longer proves anything; empty when none.

@@ -116,10 +116,11 @@ void asideJobsDone(const QString& dataFolder, const QString& file, int jobs, boo
 // album move or folder move made for the album, which the journal proves), never in a user's
 // other folder, the home or data folder, a root or through a link. The words of the box: which
 // album holds which pictures (with their titles), what could not be written and why, and the
-// pictures whose saved titles it did not write as their files changed since. unreached:
-// set when an album it names is not there now (its drive away), whose pictures get their
-// titles once it is back (carryTitlesLater).
-QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, bool* unreached = nullptr);
+// pictures whose saved titles it did not write as their files changed since. unreached: the
+// albums it names that are not there now, whose saved records it could not write: their
+// pictures get them once the drive is back (carryTitlesLater), or, a folder gone from a drive
+// that is there, they stay in the journal.
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached = nullptr);
 
 // A picture move whose source is the internal trash: pictures restored to their album.
 bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);
@@ -152,6 +153,9 @@ enum class AsideCause { CouldNotFinish, StoppedWaiting };
 // (titles for an album whose drive is away, an album move standing split) is indexed.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason,
                      AsideCause cause = AsideCause::CouldNotFinish);
+// Why a journal changes no file where folders of its operation are missing from a drive that is
+// there (removed, renamed or moved by the user): which folders, in the user's words.
+QString foldersGoneReason(const QStringList& folders);
 // The journal stays for a later try (a cause that passes stopped it), and the user hears why.
 void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason);
 

@@ -87,31 +87,53 @@ bool onAwayDrive(const OperationJournal& j, const QString& folder)
         return true;
     if (folder == j.targetFolder && (driveAway(j.targetRoot, folder) || driveAway(j.targetParent, parentOf(folder))))
         return true;
-    if (j.kind == OperationJournal::Kind::FolderCopy && folder == j.madeFolder.path) {
-        const QString parent = parentOf(folder);
-        return !isFolder(parent) || driveAway(j.targetParent, parent);
-    }
+    if (j.kind == OperationJournal::Kind::FolderCopy && folder == j.madeFolder.path)
+        return folderAway(j.targetParent, parentOf(folder));
     return false;
 }
 
-// What the journal recorded of the file system under its source or target (named: it tells
-// whether that file system holds the folder's place now).
+// What the journal recorded of the file system under its source, its target or the folder that
+// holds the target (named: it tells whether that file system holds the folder's place now).
 const FileIdentity* recordedDrive(const OperationJournal& j, const QString& folder)
 {
     if (folder == j.sourceFolder)
         return &j.sourceRoot;
     if (folder == j.targetFolder)
         return j.targetRoot.present() ? &j.targetRoot : &j.targetParent;
+    if (folder == parentOf(j.targetFolder))
+        return &j.targetParent;
     return nullptr;
 }
 
-// A folder not there now waits while its parent is missing too (a drive not mounted); one
-// whose parent is there was removed for good.
-Reach reachOf(const QString& folder)
+// A folder not there now waits while its drive is away; one missing from the drive recorded
+// for it, which is there, was removed or renamed: no drive brings it back.
+Reach reachOf(const OperationJournal& j, const QString& folder)
 {
     if (isFolder(folder))
         return Reach::Here;
-    return isFolder(parentOf(folder)) ? Reach::Gone : Reach::Waiting;
+    static const FileIdentity unrecorded;
+    const FileIdentity* drive = recordedDrive(j, folder);
+    return folderAway(drive ? *drive : unrecorded, folder) ? Reach::Waiting : Reach::Gone;
+}
+
+// An album move or copy and a folder move make their target: what must stand for it is the
+// folder that holds it.
+QString targetsPlace(const OperationJournal& j)
+{
+    const bool made = j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy ||
+                      j.kind == OperationJournal::Kind::FolderMove;
+    return made && !isFolder(j.targetFolder) ? parentOf(j.targetFolder) : j.targetFolder;
+}
+
+// Where the source and the target (or, where the operation makes it, the folder that holds it)
+// are now.
+std::pair<Reach, Reach> reachesOf(const OperationJournal& j)
+{
+    Reach source = reachOf(j, j.sourceFolder);
+    // A tree's source goes last, once every file of it arrived: only the rest was left to do.
+    if (source == Reach::Gone && j.movesFolderTree() && std::all_of(j.files.cbegin(), j.files.cend(), stepArrived))
+        source = Reach::Here;
+    return {source, reachOf(j, targetsPlace(j))};
 }
 
 Reach foldersReach(const OperationJournal& j)
@@ -123,21 +145,7 @@ Reach foldersReach(const OperationJournal& j)
     // as for the target: the folder left standing where it was mounted, or none.
     if (onAwayDrive(j, j.sourceFolder) || onAwayDrive(j, j.targetFolder))
         return Reach::Waiting;
-    if (j.movesFolderTree()) {
-        // The target of a merge stood before it; a move's is made again beside a source that
-        // is still there. The source goes at the end.
-        const Reach source = reachOf(j.sourceFolder);
-        Reach target = reachOf(j.targetFolder);
-        if (target == Reach::Gone && j.kind == OperationJournal::Kind::FolderMove && source == Reach::Here)
-            target = Reach::Here;
-        if (target != Reach::Here)
-            return target;
-        return source == Reach::Waiting ? Reach::Waiting : Reach::Here;
-    }
-    const bool targetMayBeMissing =
-        j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy;
-    const Reach source = reachOf(j.sourceFolder);
-    const Reach target = targetMayBeMissing ? Reach::Here : reachOf(j.targetFolder);
+    const auto [source, target] = reachesOf(j);
     if (source == Reach::Gone || target == Reach::Gone)
         return Reach::Gone;
     return source == Reach::Here && target == Reach::Here ? Reach::Here : Reach::Waiting;
@@ -214,10 +222,12 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
         return QStringLiteral("操作の記録に、操作するファイルを確かめる情報がない (以前の版の記録) ため、"
                               "何も変更していません。");
     QStringList gone;
-    for (const QString& folder : {j.sourceFolder, j.targetFolder})
-        if (reachOf(folder) == Reach::Gone)
-            gone.append(folder + QStringLiteral(" : ") + systemReasonText(ENOENT));
-    return gone.join(QStringLiteral("\r\n  "));
+    const auto [source, target] = reachesOf(j);
+    if (source == Reach::Gone)
+        gone.append(j.sourceFolder);
+    if (target == Reach::Gone)
+        gone.append(targetsPlace(j));
+    return gone.isEmpty() ? QString() : foldersGoneReason(gone);
 }
 
 // Why a journal whose files are no longer the ones it recorded is refused.
@@ -276,29 +286,55 @@ QStringList foldersHoldingPictures(const OperationJournal& j)
     for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
         const bool copysOwn = j.kind == OperationJournal::Kind::FolderCopy && folder == j.targetFolder;
         if (!folder.isEmpty() && !named.contains(folder) &&
-            (isFolder(folder) || (!copysOwn && (reachOf(folder) == Reach::Waiting || onAwayDrive(j, folder)))))
+            (isFolder(folder) || (!copysOwn && (reachOf(j, folder) == Reach::Waiting || onAwayDrive(j, folder)))))
             named.append(folder);
     }
     return named;
 }
 
-// Only an album on a drive that is away now may come back: one removed for good (its folders
-// above it too, on a drive that is there), or a link, is never written into later.
-bool mayComeBack(const OperationJournal& j)
+// Only an album on a drive that is away now may come back (the source or the target, or an album
+// of a tree below either, on the drive of that folder): one removed for good (its folders above
+// it too, on a drive that is there), or a link, is never written into later.
+bool albumMayComeBack(const OperationJournal& j, const QString& folder)
 {
-    for (const QString& folder : {j.sourceFolder, j.targetFolder}) {
-        if (onAwayDrive(j, folder))
-            return true;
-        const FileIdentity* drive = recordedDrive(j, folder);
-        if (reachOf(folder) == Reach::Waiting && !(drive && drive->named() && !driveAway(*drive, folder)))
-            return true;
-    }
+    for (const QString& root : {j.sourceFolder, j.targetFolder})
+        if (!root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
+            return onAwayDrive(j, root) || reachOf(j, root) == Reach::Waiting;
     return false;
+}
+
+// Those of the albums that may come back.
+QStringList comingBack(const OperationJournal& j, const QStringList& folders)
+{
+    QStringList back;
+    for (const QString& folder : folders)
+        if (albumMayComeBack(j, folder))
+            back.append(folder);
+    return back;
+}
+
+// The journal saved an album's own record (an album move's, a merged album's).
+bool savesAlbumsOwnRecord(const OperationJournal& j)
+{
+    return std::any_of(j.albums.cbegin(), j.albums.cend(),
+                       [](const JournalAlbum& a) { return savedAlbum(a.records).album.has_value(); });
 }
 
 } // namespace
 
 namespace journal {
+
+QString foldersGoneReason(const QStringList& folders)
+{
+    QStringList lines;
+    for (const QString& folder : folders)
+        lines.append(
+            folder + QStringLiteral(" : ") +
+            QStringLiteral("このフォルダがありません。ドライブは接続されているので、フォルダは削除されたか、") +
+            QStringLiteral("名前が変わったか、移されています。"));
+    return lines.join(kCrLf + QStringLiteral("  ")) + kCrLf + QStringLiteral("  ") +
+           QStringLiteral("操作の記録ではファイルを確かめられないため、ファイルは何も変更していません。");
+}
 
 // The journal goes to OperationJournal.json.damaged-<date> (-2, -3 ... beside an earlier one)
 // with what failed, and the user hears once what was pending, why it could not be finished
@@ -306,9 +342,15 @@ namespace journal {
 // its pictures stand, so none is lost with it. Operations work again.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason, AsideCause cause)
 {
-    bool unreached = false;
-    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreached) : QString();
-    unreached = unreached && mayComeBack(*j);
+    QStringList unreachedFolders;
+    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreachedFolders) : QString();
+    // Albums on a drive that is away get their titles once it is back; those gone from a drive
+    // that is there never come back, and what was saved for them stays in the journal.
+    const QStringList later = j ? comingBack(*j, unreachedFolders) : QStringList();
+    const bool unreached = !later.isEmpty();
+    QStringList keptInJournal = unreachedFolders;
+    for (const QString& folder : later)
+        keptInJournal.removeAll(folder);
     const auto standsOrAway = [&](const QString& folder) { return isFolder(folder) || onAwayDrive(*j, folder); };
     const bool split = j && j->kind == OperationJournal::Kind::AlbumMove && standsOrAway(j->sourceFolder) &&
                        standsOrAway(j->targetFolder);
@@ -340,6 +382,12 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     if (unreached && moved.ok())
         text += kCrLf + kCrLf + QStringLiteral("ドライブが接続されていないフォルダの写真のタイトルとコメントは、") +
                 QStringLiteral("ドライブを接続した後の起動時か、そのアルバムを開くときに書き込みます。");
+    if (!keptInJournal.isEmpty())
+        text += kCrLf + kCrLf + QStringLiteral("次のフォルダはないため、そのフォルダの写真のタイトルとコメント") +
+                (savesAlbumsOwnRecord(*j) ? QStringLiteral("、アルバムのタイトル、コメント、日付と表紙の写真")
+                                          : QString()) +
+                QStringLiteral("は書き込まず、操作の記録に残しました。") + kCrLf + QStringLiteral("  ") +
+                keptInJournal.join(kCrLf + QStringLiteral("  "));
     if (split)
         text += kCrLf + kCrLf +
                 QStringLiteral("アルバムは二つのフォルダに分かれています。元のフォルダのアルバムを開いて、") +
@@ -378,15 +426,16 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
         }
         if (!folder.isEmpty() && !journalChangesFolder(*j, folder, FolderReach::Album))
             continue;
-        bool unreached = false;
+        QStringList unreached;
         const QString carried = carrySavedRecords(*j, dataFolder, &unreached);
         if (!carried.isEmpty())
             msgBox(QStringLiteral("前回中断された%1の記録 (%2) から、").arg(operationName(*j, dataFolder), aside) +
                        kCrLf + carried,
                    MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Information);
-        // Nothing left to carry (or nowhere it could still go): the journal steers no more.
-        if (!unreached || !mayComeBack(*j))
-            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater);
+        // Nothing left to carry (or nowhere it could still go): the journal steers no more. What it
+        // saved for an album gone for good stays in it: it is kept, out of the index.
+        if (comingBack(*j, unreached).isEmpty())
+            asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater, unreached.isEmpty());
     }
 }
 
@@ -446,7 +495,7 @@ QString awayDrivesText(const OperationJournal& j)
     const std::pair<const FileIdentity*, QString> folders[] = {{&j.sourceRoot, j.sourceFolder},
                                                                {&j.targetRoot, j.targetFolder}};
     for (const auto& [recorded, folder] : folders)
-        if (reachOf(folder) == Reach::Waiting || driveAway(*recorded, folder))
+        if (reachOf(j, folder) == Reach::Waiting || driveAway(*recorded, folder))
             away.append(driveWords(j, recorded->present() ? *recorded : j.targetParent, folder));
     if (away.isEmpty() && driveAway(j.targetParent, parentOf(j.targetFolder)))
         away.append(driveWords(j, j.targetParent, parentOf(j.targetFolder)));

@@ -2,12 +2,15 @@
 // another file system: a move killed at any point is completed at the next start into the
 // folder made for it, with its symbolic links moved as links and its empty folders kept,
 // and nothing of a temporary copy left; a merge whose drive comes back while the program
-// runs is settled whole, its albums' information and lists included.
+// runs is settled whole, its albums' information and lists included. The cards are ext4 file
+// systems of their own on loop devices (the administrator only; skipped elsewhere), taken away
+// by a lazy unmount that leaves the folder they were mounted on.
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
+#include "tests/support/loopdisk.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 
@@ -117,6 +120,18 @@ QStringList titlesIn(const QString& folder)
     return titles;
 }
 
+// A card mounted on folder: a labelled ext4 file system of its own on a loop device. Empty when
+// it is there, else why it may not be.
+QString mountCard(test::LoopDisk& card, const QString& folder)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("loop devices need the administrator");
+    QDir().mkpath(folder);
+    if (const QString why = card.mountOn(folder); !why.isEmpty())
+        return why;
+    return card.label(QStringLiteral("CARD"));
+}
+
 // The album Trip on a card: three pictures titled 海, 山 and 川, each of bytes of its own.
 void writeCardAlbum(const QString& src)
 {
@@ -127,10 +142,11 @@ void writeCardAlbum(const QString& src)
                      {QStringLiteral("L3.jpg"), QStringLiteral("川")}});
 }
 
-// A merge of the card's album Trip (root/card/Trip) onto the album Albums/Trip (a picture M1
-// titled 空), stopped after L1 and L2 went; the card then goes away (to root/away) and the journal
-// waits for it. saved: the journal saved the album's records (else it is of an older version).
-void mergeWaitingForTheCard(const QString& root, bool saved)
+// A merge of the card's album Trip (root/card/Trip, the card mounted on root/card) onto the
+// album Albums/Trip (a picture M1 titled 空), stopped after L1 and L2 went; the card then goes
+// away (its mount folder left) and the journal waits for it. saved: the journal saved the
+// album's records (else it is of an older version).
+void mergeWaitingForTheCard(test::LoopDisk& card, const QString& root, bool saved)
 {
     const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
                   dst = root + QStringLiteral("/Albums/Trip");
@@ -152,7 +168,7 @@ void mergeWaitingForTheCard(const QString& root, bool saved)
     for (const char* name : {"L1.jpg", "L2.jpg"})
         ASSERT_TRUE(
             QFile::rename(src + QLatin1Char('/') + QLatin1String(name), dst + QLatin1Char('/') + QLatin1String(name)));
-    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+    ASSERT_TRUE(card.detach());
     EXPECT_TRUE(settlePendingOperation(data));
     ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
 }
@@ -240,6 +256,9 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
                   dst = root + QStringLiteral("/usb/Trip"), work = root + QStringLiteral("/work");
     QDir().mkpath(data);
+    test::LoopDisk usb;
+    if (const QString why = mountCard(usb, root + QStringLiteral("/usb")); !why.isEmpty())
+        GTEST_SKIP() << "No card may be mounted here (" << why.toStdString() << ").";
     ASSERT_TRUE(writeFile(src + QStringLiteral("/L1.jpg"), "ours"));
     ASSERT_TRUE(writeFile(src + QStringLiteral("/PicInfo3.afi"), "our information"));
     ASSERT_TRUE(writeFile(dst + QStringLiteral("/D1.jpg"), "theirs"));
@@ -253,7 +272,7 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
                 dst + QStringLiteral("/.zv-replaced-0-PicInfo3.afi"), qint64(sizeof "their information" - 1)}};
     j.albums = {{src, dst, true, 45000.0, QStringLiteral("0001PicInfo3.afi"), QByteArray("their information"), true}};
     ASSERT_TRUE(writeJournal(data, j));
-    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/usb"), root + QStringLiteral("/away")));
+    ASSERT_TRUE(usb.detach());
 
     RecordingFollower follower(work);
     EXPECT_TRUE(settlePendingOperation(data)) << "other operations go on while it waits";
@@ -261,7 +280,7 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     EXPECT_FALSE(settleOperationOnFolder(data, src));
     EXPECT_EQ(readFile(src + QStringLiteral("/L1.jpg")), "ours");
 
-    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/usb")));
+    ASSERT_TRUE(usb.mountAgain());
     EXPECT_TRUE(settlePendingOperation(data));
     EXPECT_FALSE(journalPending(data));
     EXPECT_TRUE(waitingJournals(data).isEmpty());
@@ -287,12 +306,15 @@ TEST(FolderMergeRecovery, StoppingTheWaitGivesThePicturesThatWentTheTitlesTheJou
         SCOPED_TRACE(saved ? "records saved" : "older journal");
         const QString root = tempDir() + (saved ? QStringLiteral("/saved") : QStringLiteral("/older"));
         const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
-        mergeWaitingForTheCard(root, saved);
+        test::LoopDisk card;
+        if (const QString why = mountCard(card, root + QStringLiteral("/card")); !why.isEmpty())
+            GTEST_SKIP() << "No card may be mounted here (" << why.toStdString() << ").";
+        mergeWaitingForTheCard(card, root, saved);
         if (HasFatalFailure())
             return;
         const auto pictures = [&] {
             QMap<QString, QByteArray> all;
-            for (const QString& folder : {root + QStringLiteral("/Albums"), root + QStringLiteral("/away")}) {
+            for (const QString& folder : {root + QStringLiteral("/Albums"), root + QStringLiteral("/card")}) {
                 const QMap<QString, QByteArray> digests = test::treeDigest(folder);
                 for (auto it = digests.cbegin(); it != digests.cend(); ++it)
                     if (it.key().endsWith(QLatin1String(".jpg")))
@@ -332,6 +354,9 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
         const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/card/Trip"),
                       dst = root + QStringLiteral("/Albums/Trip");
         QDir().mkpath(data);
+        test::LoopDisk card;
+        if (const QString why = mountCard(card, root + QStringLiteral("/card")); !why.isEmpty())
+            GTEST_SKIP() << "No card may be mounted here (" << why.toStdString() << ").";
         writeCardAlbum(src);
         // The namesakes of the same size, of bytes of their own.
         for (const char* name : {"L1.jpg", "L2.jpg"})
@@ -363,7 +388,7 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
         ASSERT_TRUE(QFile::rename(dst + QStringLiteral("/L1.jpg"), j.files[0].aside));
         ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg")));
         ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L3.jpg"), dst + QStringLiteral("/L3.jpg")));
-        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/card"), root + QStringLiteral("/away")));
+        ASSERT_TRUE(card.detach());
 
         EXPECT_TRUE(settlePendingOperation(data));
         ASSERT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
@@ -375,12 +400,11 @@ TEST(FolderMergeRecovery, APictureThatReplacedItsNamesakeNeverGetsTheReplacedOne
                               QStringLiteral("L3.jpg:川:川の説明"), QStringLiteral("M1.jpg:月:月の説明")};
         const QStringList untitledL1L3{QStringLiteral("L2.jpg:星:星の説明"), QStringLiteral("M1.jpg:月:月の説明")};
         EXPECT_EQ(titlesIn(dst), saved ? own : untitledL1L3);
-        // The folder put back: the titles saved went already; a journal that saved none took its
-        // source for removed for good (its folder went on a drive that is there), so it writes
-        // nothing later. A card that comes back is the drive-away tests' (loop devices).
-        ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/card")));
+        // The card back: the titles saved went already; a journal that saved none gives the pictures
+        // that went the titles of the card's own information once the album opens.
+        ASSERT_TRUE(card.mountAgain());
         EXPECT_TRUE(settleOperationOnFolder(data, dst));
-        EXPECT_EQ(titlesIn(dst), saved ? own : untitledL1L3);
+        EXPECT_EQ(titlesIn(dst), own);
     }
 }
 
@@ -391,7 +415,10 @@ TEST(FolderMergeRecovery, APictureEditedSinceItWentIsNamedWithWhereItsSavedTitle
 {
     const QString root = tempDir();
     const QString data = root + QStringLiteral("/data"), dst = root + QStringLiteral("/Albums/Trip");
-    mergeWaitingForTheCard(root, true);
+    test::LoopDisk card;
+    if (const QString why = mountCard(card, root + QStringLiteral("/card")); !why.isEmpty())
+        GTEST_SKIP() << "No card may be mounted here (" << why.toStdString() << ").";
+    mergeWaitingForTheCard(card, root, true);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(writeFile(dst + QStringLiteral("/L2.jpg"), "edited elsewhere"));
@@ -402,9 +429,10 @@ TEST(FolderMergeRecovery, APictureEditedSinceItWentIsNamedWithWhereItsSavedTitle
     EXPECT_TRUE(told.contains(dst + QStringLiteral(" : L1.jpg (海)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("  ") + dst + QStringLiteral("/L2.jpg (山)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("操作の記録に残してあります"))) << told.toStdString();
-    // The journal kept beside the pending one's place, under a name of its own.
-    const QStringList aside = QDir(data).entryList({QFileInfo(journalPath(data)).fileName() + QStringLiteral(".*")},
-                                                   QDir::Files | QDir::Hidden);
+    // The journal kept beside the pending one's place, under a name of its own (and named in the
+    // index of those with titles left for the card).
+    const QStringList aside = QDir(data).entryList(
+        {QFileInfo(journalPath(data)).fileName() + QStringLiteral(".stopped-*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(told.contains(aside.first())) << "the box names where the titles are kept: " << told.toStdString();
     EXPECT_EQ(titlesIn(dst), (QStringList{QStringLiteral("L1.jpg:海:海の説明"), QStringLiteral("M1.jpg:空:空の説明")}));

@@ -2,8 +2,8 @@
 // journal keeps its number through any number of settles, every refusal it makes lets the user
 // stop waiting, a journal set aside because the user stopped is named for it, one with titles
 // left to carry gives them once its album is there and is then retired, an album's folders
-// removed on a drive that is there are no drive to wait for, and a box says when another drive
-// stands where the awaited one was mounted.
+// removed or renamed on a drive that is there are no drive to wait for, and a box says when
+// another drive stands where the awaited one was mounted.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/journal/operationjournal.h"
@@ -174,33 +174,77 @@ TEST(SetAsideJournals, GiveTheirTitlesOnceTheAlbumIsThereAndAreThenRetired)
     }
 }
 
-// The user removed the folders that held the target album, on a drive that is there, and stops
-// the wait: the titles of that album wait for no drive and no box speaks of connecting one.
-TEST(SetAsideJournals, AnAlbumWhoseFoldersWereRemovedOnADriveThatIsThereDoesNotWaitForItsTitles)
+// The user removed or renamed the folders that held the target album, on a drive that is there,
+// after one of the two pictures went: no drive brings them back, so the start sets the journal
+// aside at once and changes no file. The box names the folder that is gone and says that the
+// titles of its pictures stay in the journal, which it names and which keeps them; it speaks of
+// no drive. The picture left behind keeps its title, and nothing waits or is held. A folder of
+// the name made again later is not the album: nothing is written there.
+TEST(SetAsideJournals, AnAlbumWhoseFoldersWentFromADriveThatIsThereIsSetAsideAtOnce)
 {
-    const QString data = tempDir() + QStringLiteral("/data");
-    const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/trips/2024/dst");
-    ASSERT_TRUE(QDir().mkpath(data));
-    writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
-    writeAlbum(target, {});
-    ASSERT_TRUE(writeJournal(data, moveOfL1(source, target, QStringLiteral("一"))));
-    ASSERT_TRUE(QDir(tempDir() + QStringLiteral("/trips")).removeRecursively());
-    recoverAtStart(contextFor(data));
-    ASSERT_EQ(waitingJournals(data).size(), 1);
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "removed");
+        const QString root = tempDir() + (renamed ? QStringLiteral("/renamed") : QStringLiteral("/removed"));
+        const QString data = root + QStringLiteral("/data"), source = root + QStringLiteral("/src");
+        const QString target = root + QStringLiteral("/trips/2024/dst");
+        ASSERT_TRUE(QDir().mkpath(data));
+        writeAlbumWithPictures(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
+                                        record(QStringLiteral("L2.jpg"), QStringLiteral("二"))});
+        writeAlbum(target, {});
+        OperationJournal j = moveOfL1(source, target, QStringLiteral("一"));
+        j.pictures.append({QStringLiteral("L2.jpg"), QStringLiteral("L2.jpg"), -1});
+        j.records.append(record(QStringLiteral("L2.jpg"), QStringLiteral("二")));
+        j.files.append({source + QStringLiteral("/L2.jpg"), target + QStringLiteral("/L2.jpg"), 1, false});
+        ASSERT_TRUE(writeJournal(data, j));
+        ASSERT_TRUE(QFile::rename(source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg")));
+        const QString trips = root + QStringLiteral("/trips");
+        if (renamed)
+            ASSERT_TRUE(QDir().rename(trips, root + QStringLiteral("/trips-old")));
+        else
+            ASSERT_TRUE(QDir(trips).removeRecursively());
 
-    prompt().clear();
-    ASSERT_TRUE(stopWaiting(data, waitingJournals(data).first()));
-    const QString shown = prompt().shownTexts().join('\n');
-    EXPECT_FALSE(shown.contains(QStringLiteral("ドライブを接続した後"))) << shown.toStdString();
-    EXPECT_EQ(namesIn(source), QStringList{QStringLiteral("L1.jpg:一")}) << "the picture keeps its title";
+        prompt().clear();
+        const RecoveryReport r = recoverAtStart(contextFor(data));
+        EXPECT_TRUE(r.found && r.finished);
+        EXPECT_FALSE(r.completed);
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "no drive to wait for";
+        const QStringList kept = setAside(data, QStringLiteral("damaged"));
+        ASSERT_EQ(kept.size(), 1);
+        ASSERT_EQ(prompt().shown().size(), 1);
+        const QString shown = prompt().shown().first().text;
+        EXPECT_TRUE(shown.contains(target + QStringLiteral(" : このフォルダがありません"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("名前が変わった"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("次のフォルダはないため")) &&
+                    shown.contains(QStringLiteral("操作の記録に残しました")))
+            << "what was kept where: " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(kept.first())) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("ドライブを接続"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("接続を待って"))) << shown.toStdString();
+        const std::optional<OperationJournal> aside = readJournalFile(data + QLatin1Char('/') + kept.first());
+        ASSERT_TRUE(aside) << "the journal keeps what it saved";
+        ASSERT_EQ(aside->records.size(), 2);
+        EXPECT_EQ(aside->records[0].Title, QStringLiteral("一"));
+        EXPECT_EQ(aside->records[0].Comment, QStringLiteral("一の説明"));
+        EXPECT_EQ(pendingOperationHold(data).cause, PendingHold::Cause::None);
 
-    // A folder of the name made again later is not the album: nothing is written there.
-    writeAlbum(target, {});
-    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), kPicture));
-    prompt().clear();
-    EXPECT_TRUE(settleOperationOnFolder(data, target));
-    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join('\n').toStdString();
-    EXPECT_EQ(namesIn(target), QStringList());
+        EXPECT_TRUE(settleOperationOnFolder(data, source)) << "nothing holds the album";
+        EXPECT_EQ(test::readFile(source + QStringLiteral("/L2.jpg")), kPicture) << "no file moved";
+        EXPECT_FALSE(QFileInfo::exists(source + QStringLiteral("/L1.jpg")));
+        EXPECT_TRUE(namesIn(source).contains(QStringLiteral("L2.jpg:二")));
+        if (renamed) {
+            EXPECT_EQ(test::readFile(root + QStringLiteral("/trips-old/2024/dst/L1.jpg")), kPicture);
+            EXPECT_EQ(namesIn(root + QStringLiteral("/trips-old/2024/dst")), QStringList()) << "out of its reach";
+        }
+
+        // A folder of the name made again later is not the album: nothing is written there.
+        writeAlbum(target, {});
+        ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), kPicture));
+        prompt().clear();
+        EXPECT_TRUE(settleOperationOnFolder(data, target));
+        EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join('\n').toStdString();
+        EXPECT_EQ(namesIn(target), QStringList());
+    }
 }
 
 // A card formatted in a camera keeps its label but is another file system: where the awaited

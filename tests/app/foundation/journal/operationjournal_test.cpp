@@ -67,6 +67,20 @@ FileIdentity byDeviceAndInode(const FolderIdentity& id)
     return older;
 }
 
+// A folder copy of tempDir()/trip into top, its folder made at `made` and recorded by device
+// and inode (none where it cannot be looked at).
+OperationJournal folderCopyInto(const QString& top, const QString& made)
+{
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderCopy;
+    j.phase = 1;
+    j.sourceFolder = tempDir() + QStringLiteral("/trip");
+    j.targetFolder = top + QStringLiteral("/trip");
+    if (const std::optional<FolderIdentity> id = folderIdentity(made))
+        j.madeFolder = {made, byDeviceAndInode(*id)};
+    return j;
+}
+
 RecoveryContext contextFor(const QString& data)
 {
     return {data, TrashFolders::inDataFolder(data), {QStringList{QStringLiteral("jpg")}, 0}, QString()};
@@ -285,14 +299,8 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     const QString made = top + QStringLiteral("/.zvtmp-0a1b2c3d");
     ASSERT_TRUE(QDir().mkpath(data));
     ASSERT_TRUE(QDir().mkpath(made));
-    const std::optional<FolderIdentity> id = folderIdentity(made);
-    ASSERT_TRUE(id);
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::FolderCopy;
-    j.phase = 1;
-    j.sourceFolder = tempDir() + QStringLiteral("/trip");
-    j.targetFolder = top + QStringLiteral("/trip");
-    j.madeFolder = {made, byDeviceAndInode(*id)};
+    const OperationJournal j = folderCopyInto(top, made);
+    ASSERT_TRUE(j.madeFolder.made());
     ASSERT_TRUE(writeJournal(data, j));
     std::optional<OperationJournal> written = readJournal(data);
     ASSERT_TRUE(written);
@@ -320,6 +328,36 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     EXPECT_TRUE(r.finished);
     EXPECT_FALSE(journalPending(data));
     EXPECT_FALSE(QFileInfo::exists(made)) << "the copy's folder went";
+}
+
+// A folder copy killed half-way, then the user renames the folder the copy went into, on a drive
+// that is there: the copy's folder went with it, out of the journal's reach. The start sets the
+// journal aside at once, naming the folder that is gone; it waits for no drive and leaves what
+// the renamed folder holds as it is.
+TEST(OperationJournal, AFolderCopyWhoseFolderWentFromADriveThatIsThereIsSetAsideAtOnce)
+{
+    const QString data = tempDir() + QStringLiteral("/gone-data");
+    const QString top = tempDir() + QStringLiteral("/copies"), renamed = tempDir() + QStringLiteral("/copies-2023");
+    const QString made = top + QStringLiteral("/.zvtmp-0a1b2c3d");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(tempDir() + QStringLiteral("/trip")));
+    ASSERT_TRUE(test::writeFile(made + QStringLiteral("/L1.jpg"), "copied"));
+    const OperationJournal j = folderCopyInto(top, made);
+    ASSERT_TRUE(j.madeFolder.made());
+    ASSERT_TRUE(writeJournal(data, j));
+    ASSERT_TRUE(QDir().rename(top, renamed));
+
+    test::prompt().clear();
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(waitingJournals(data).isEmpty()) << "no drive to wait for";
+    EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json.damaged-*")}).size(), 1);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(top + QStringLiteral(" : このフォルダがありません"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("ドライブを接続"))) << told.toStdString();
+    EXPECT_EQ(test::readFile(renamed + QStringLiteral("/.zvtmp-0a1b2c3d/L1.jpg")), "copied");
 }
 
 TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits)

@@ -7,6 +7,7 @@
 // The drives are ext4 images on loop devices (the administrator only; skipped elsewhere).
 
 #include "app/foundation/journal/operationjournal.h"
+#include "control/base/binaryinfofile.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
 
 #include <QApplication>
@@ -20,21 +21,6 @@ class DriveAway : public KillRecovery
 protected:
     static QString dataOf(const QString& run) { return run + QStringLiteral("/xdg/VELMORAN/Zendravolist"); }
 
-    // The album folder of a run becomes a drive of its own mounted there, holding what it held.
-    QString putOnDrive(LoopDisk& disk, const QString& folder)
-    {
-        const QString held = folder + QStringLiteral(".held");
-        if (!QDir().rename(folder, held))
-            return QStringLiteral("rename");
-        if (const QString why = disk.mountOn(folder); !why.isEmpty())
-            return why;
-        for (const QString& name :
-             QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (!copyTree(held + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
-                return QStringLiteral("copy");
-        return deleteTree(held).ok() ? QString() : QStringLiteral("delete");
-    }
-
     // A run of the operation killed on its way (an album move while its pictures go, before its
     // information follows), its steps counted on a run of its own.
     void killHalfWay(Op op, const QString& counted, const QString& run)
@@ -44,18 +30,22 @@ protected:
         ASSERT_TRUE(runChild(op, run, whole.steps / (op == Op::AlbumMove ? 4 : 2), Stop::Kill, true).killed);
         ASSERT_TRUE(journalPending(dataOf(run)));
         if (op == Op::AlbumMove)
-            ASSERT_TRUE(QFileInfo::exists(run + QStringLiteral("/src/sFolder")))
+            ASSERT_TRUE(QFileInfo::exists(run + sourceAlbum + QStringLiteral("/sFolder")))
                 << "killed before the information went";
     }
 
     // Every picture once, in an album whose information gives it its own title and comment (or
     // in the internal trash, whose table the trash tests check). An album that a journal set
     // aside left may still list pictures that went (no record is dropped); opening it settles that.
-    void everyTitleWithItsPicture(const QStringList& albums, const QString& trash = {})
+    // untitled: a folder whose pictures' titles its journal keeps (they count, without titles).
+    void everyTitleWithItsPicture(const QStringList& albums, const QString& trash = {}, const QString& untitled = {})
     {
         QMap<int, int> seen;
         for (const QString& name : trash.isEmpty() ? QStringList() : QDir(trash).entryList({QStringLiteral("*.jpg")}))
             ++seen[original.value(hashOf(trash + QLatin1Char('/') + name), -1)];
+        for (const QString& name :
+             untitled.isEmpty() ? QStringList() : QDir(untitled).entryList({QStringLiteral("*.jpg")}))
+            ++seen[original.value(hashOf(untitled + QLatin1Char('/') + name), -1)];
         for (const QString& folder : albums) {
             orvi::AlbumInfo info;
             auto table = std::make_unique<orvi::PictureTable>();
@@ -143,6 +133,13 @@ protected:
         ASSERT_TRUE(shown.contains(QStringLiteral("二つのフォルダに分かれています"))) << shown.toStdString();
         ASSERT_FALSE(QDir(run + QStringLiteral("/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
         ASSERT_FALSE(QDir(run + QStringLiteral("/moved/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
+    }
+
+    // The album src of a run moved into a folder of the run (folder: "/card"), as sourceAlbum says.
+    static bool sourceMovedInto(const QString& run, const QString& folder)
+    {
+        return QDir().mkpath(run + folder) &&
+               QDir().rename(run + QStringLiteral("/src"), run + folder + QStringLiteral("/src"));
     }
 
     static QStringList setAsideJournals(const QString& data)
@@ -359,10 +356,6 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
     // The album lies on a card of its own, mounted at a fixed folder (a card's root is no album a
     // folder move takes).
     sourceAlbum = QStringLiteral("/card/src");
-    const auto onCard = [](const QString& run) {
-        return QDir().mkpath(run + QStringLiteral("/card")) &&
-               QDir().rename(run + QStringLiteral("/src"), run + QStringLiteral("/card/src"));
-    };
     // 0: the identities renumbered; 1: the drive away, its mount folder left; 2: and removed.
     for (const int how : {1, 2, 0}) {
         const bool away = how > 0;
@@ -370,7 +363,7 @@ TEST_F(DriveAway, AMergeFromADriveKeepsEveryTitleWhenItsJournalCannotProveItsFil
         const QString name = QStringLiteral("merge-%1").arg(how);
         const QString counted = freshRun(Op::FolderMerge, name + QStringLiteral("-counted"));
         const QString run = freshRun(Op::FolderMerge, name);
-        ASSERT_TRUE(onCard(counted) && onCard(run));
+        ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/card")) && sourceMovedInto(run, QStringLiteral("/card")));
         const QString data = dataOf(run), src = run + QStringLiteral("/card/src");
         const QString target = run + QStringLiteral("/merge/src");
         // Two of the source's names stand at the target at the same size, one among the pictures
@@ -808,6 +801,134 @@ TEST_F(DriveAway, AnotherAlbumIsNeverMergedIntoTheHalfOfASplitAlbum)
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("このフォルダには既に画像ファイルが存在します。")))
         << boxes.first().toStdString();
     EXPECT_EQ(picturesIn({src, moved}), before);
+}
+
+// An album move killed half-way, then the user renames a folder the move's journal names, on a
+// drive that is there (the system disk): the folder that held the old album, or the one the
+// album went into. No drive will bring the folder back, so the real start sets the journal aside
+// at once: it waits for nothing, changes no picture file, and its one box names the folder that
+// is gone, speaking of no drive. What the journal saved goes where it can be proved: with the old
+// album's folder gone, the half that went gets every title and comment and the album's own record
+// (title, comment, date, index picture); with the new one gone, the half left keeps its own, and
+// the box says that the titles and the album's record for the half that went stay in the journal,
+// which keeps them.
+TEST_F(DriveAway, AnAlbumMoveWhoseFolderWentFromADriveThatIsThereIsSetAsideKeepingEveryTitle)
+{
+    sourceAlbum = QStringLiteral("/trips/src");
+    for (const bool sourceGone : {true, false}) {
+        SCOPED_TRACE(sourceGone ? "the old album's folder renamed" : "the new album's folder renamed");
+        const QString name = sourceGone ? QStringLiteral("gone-source") : QStringLiteral("gone-target");
+        const QString counted = freshRun(Op::AlbumMove, name + QStringLiteral("-counted"));
+        const QString run = freshRun(Op::AlbumMove, name);
+        ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/trips")) &&
+                    sourceMovedInto(run, QStringLiteral("/trips")));
+        const QString data = dataOf(run), src = run + QStringLiteral("/trips/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        giveAlbumItsOwnRecord(src, 1);
+        killHalfWay(Op::AlbumMove, counted, run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+        ASSERT_TRUE(QFileInfo::exists(moved + QLatin1Char('/') + pictureName(2))) << "the index picture went first";
+        // The user renames the folder that holds one half.
+        const QString gone = sourceGone ? run + QStringLiteral("/trips") : run + QStringLiteral("/moved");
+        const QString renamed = gone + QStringLiteral("-2023");
+        ASSERT_TRUE(QDir().rename(gone, renamed));
+        const QString left = sourceGone ? renamed + QStringLiteral("/src") : src;
+        const QString went = sourceGone ? moved : renamed + QStringLiteral("/src");
+        const QMap<QString, QByteArray> before = picturesIn({left, went});
+
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "no drive to wait for";
+        const QStringList kept = setAsideJournals(data);
+        ASSERT_EQ(kept.size(), 1);
+        const QString box = shown.join(QLatin1Char('\n'));
+        EXPECT_EQ(box.count(QStringLiteral("前回中断された")), 1) << "one box: " << box.toStdString();
+        const QString goneFolder = sourceGone ? src : run + QStringLiteral("/moved");
+        EXPECT_TRUE(box.contains(goneFolder + QStringLiteral(" : このフォルダがありません"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("何も変更していません"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(kept.first())) << "the box names the journal kept: " << box.toStdString();
+        for (const char* drive : {"ドライブを接続", "接続を待って", "ドライブを待つ"})
+            EXPECT_FALSE(box.contains(QString::fromUtf8(drive))) << box.toStdString();
+        EXPECT_EQ(picturesIn({left, went}), before) << "no picture file moved";
+
+        if (sourceGone) {
+            // The half that went is the move's own folder: it gets every title and the album's record.
+            EXPECT_TRUE(box.contains(moved + QStringLiteral(" : "))) << "which album holds which pictures";
+            everyTitleWithItsPicture({left, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+            albumsOwnRecordIn(moved, pictureName(2));
+            albumsOwnRecordIn(left, QString());
+        } else {
+            // The half left keeps its own information; the titles of the half that went and the
+            // album's record stay in the journal, which the box names with the folder.
+            EXPECT_TRUE(box.contains(QStringLiteral("次のフォルダはないため")) &&
+                        box.contains(QStringLiteral("アルバムのタイトル、コメント、日付と表紙の写真")) &&
+                        box.contains(moved) && box.contains(QStringLiteral("操作の記録に残しました")))
+                << box.toStdString();
+            everyTitleWithItsPicture({src, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, {}, went);
+            albumsOwnRecordIn(src, QString());
+            const std::optional<OperationJournal> j = readJournalFile(data + QLatin1Char('/') + kept.first());
+            ASSERT_TRUE(j && !j->albums.isEmpty());
+            const SavedAlbum own = savedAlbum(j->albums.first().records);
+            ASSERT_TRUE(own.album);
+            EXPECT_EQ(own.album->AlbTitle, kAlbumTitle);
+            EXPECT_EQ(own.album->AlbComment, kAlbumComment);
+            EXPECT_EQ(own.album->AlbDate, kAlbumDate);
+            EXPECT_EQ(own.indexName, pictureName(2));
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            ASSERT_TRUE(orvi::decodePicInfo3(j->albums.first().records, info, *table));
+            for (const QString& file : QDir(went).entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+                const int id = original.value(hashOf(went + QLatin1Char('/') + file), -1);
+                bool found = false;
+                for (int i = 0; i < info.PicN; ++i)
+                    found =
+                        found || ((*table)[size_t(i)].FileName == file && (*table)[size_t(i)].Title == titleOf(id) &&
+                                  (*table)[size_t(i)].Comment == commentOf(id));
+                EXPECT_TRUE(found) << file.toStdString() << "'s title and comment are kept in the journal";
+            }
+        }
+        // Nothing is held: the album left opens, and another start says nothing.
+        EXPECT_TRUE(settlePendingOperation(data));
+        EXPECT_TRUE(startProgramInChild(run).isEmpty());
+    }
+}
+
+// A folder merge from the album trips/src into the same-named album of another folder, killed
+// after some of its pictures went; the user then renames trips, on the system disk. The real
+// start sets the journal aside at once, changing no file and speaking of no drive: the pictures
+// that went get their titles and comments in the album they joined from the records the journal
+// saved, the rest keep theirs in the renamed folder's album, and the box names the folder gone.
+TEST_F(DriveAway, AMergeWhoseSourceFolderWasRenamedOnADriveThatIsThereKeepsEveryTitle)
+{
+    sourceAlbum = QStringLiteral("/trips/src");
+    const QString counted = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge-counted"));
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("renamed-merge"));
+    ASSERT_TRUE(sourceMovedInto(counted, QStringLiteral("/trips")) && sourceMovedInto(run, QStringLiteral("/trips")));
+    const QString data = dataOf(run), src = run + QStringLiteral("/trips/src");
+    const QString target = run + QStringLiteral("/merge/src"), renamed = run + QStringLiteral("/trips-2023/src");
+    killHalfWay(Op::FolderMerge, counted, run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(QDir(target).entryList({QStringLiteral("L0*.jpg")}).isEmpty()) << "killed after pictures went";
+    ASSERT_TRUE(QFileInfo::exists(src + QStringLiteral("/sFolder/PicInfo3.afi")))
+        << "killed before its information went";
+    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/trips"), run + QStringLiteral("/trips-2023")));
+    const QMap<QString, QByteArray> before = picturesIn({renamed, target});
+
+    const QString box = startProgramInChild(run).join(QLatin1Char('\n'));
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(waitingJournals(data).isEmpty()) << "no drive to wait for";
+    ASSERT_EQ(setAsideJournals(data).size(), 1);
+    EXPECT_EQ(box.count(QStringLiteral("前回中断された")), 1) << "one box: " << box.toStdString();
+    EXPECT_TRUE(box.contains(src + QStringLiteral(" : このフォルダがありません"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(target + QStringLiteral(" : "))) << "which album holds which pictures";
+    EXPECT_FALSE(box.contains(QStringLiteral("ドライブを接続"))) << box.toStdString();
+    EXPECT_EQ(picturesIn({renamed, target}), before) << "no picture file moved";
+    everyTitleWithItsPicture({renamed, target, run + QStringLiteral("/dst"), run + QStringLiteral("/moved/src")});
+    EXPECT_TRUE(settlePendingOperation(data));
+    EXPECT_TRUE(startProgramInChild(run).isEmpty()) << "nothing is said twice";
 }
 
 } // namespace

@@ -135,10 +135,13 @@ TEST_F(KillRecovery, AMoveCompletedAtTheStartTakesTheListsAlong)
 // the merge with its information and lists in the running window.
 TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
 {
-    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("waiting"));
+    LoopDisk disk;
+    const QString run = mergeKilledHalfWayOnADrive(disk, QStringLiteral("waiting"));
+    if (!m_unprepared.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << m_unprepared.toStdString() << ").";
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
     const QString newFolder = run + QStringLiteral("/merge/src");
-    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/merge"), run + QStringLiteral("/unmounted")));
+    ASSERT_TRUE(disk.detach());
 
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
     {
@@ -146,7 +149,7 @@ TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
         ASSERT_TRUE(m.window->Form_Load());
         EXPECT_TRUE(prompt().shown().isEmpty()) << "the start says nothing";
         EXPECT_TRUE(operationPending(data));
-        ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
+        ASSERT_TRUE(disk.mountAgain());
         EXPECT_TRUE(settlePendingOperation(data));
         EXPECT_FALSE(operationPending(data));
         ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
@@ -161,9 +164,12 @@ TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
 // folders); once the drive is back, opening it settles the merge first.
 TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSettled)
 {
-    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("opening"));
+    LoopDisk disk;
+    const QString run = mergeKilledHalfWayOnADrive(disk, QStringLiteral("opening"));
+    if (!m_unprepared.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << m_unprepared.toStdString() << ").";
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
-    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/merge"), run + QStringLiteral("/unmounted")));
+    ASSERT_TRUE(disk.detach());
 
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
     {
@@ -180,14 +186,13 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
         for (const QString& folder : {run + QStringLiteral("/src"), run}) {
             m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
                 FolderOperations::kDelete, folder, QString());
-            EXPECT_TRUE(QFileInfo::exists(run + QStringLiteral("/src/L002.jpg")) ||
-                        QFileInfo::exists(run + QStringLiteral("/unmounted/src/L002.jpg")));
+            EXPECT_TRUE(QFileInfo(run + QStringLiteral("/src")).isDir());
             EXPECT_TRUE(prompt().shown().last().text.contains(QStringLiteral("このフォルダは操作できません")))
                 << prompt().shown().last().text.toStdString();
         }
         EXPECT_TRUE(operationPending(data));
 
-        ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
+        ASSERT_TRUE(disk.mountAgain());
         EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/merge/src"), false, false, false), AlbumOpening::kOpened);
         EXPECT_FALSE(operationPending(data));
         EXPECT_EQ(m.window->ORVI1().PicN(), pictureCount + 3) << "the merged album holds every picture";
@@ -254,17 +259,21 @@ TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFree
 // merges every title.
 TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsCompletedOnceItIsBack)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
     const QString run = freshRun(Op::FolderMerge, QStringLiteral("drivegoes"));
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
     const QString merge = otherSide(run) + QStringLiteral("/merge");
+    LoopDisk disk;
+    if (const QString why = putOnDrive(disk, merge); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
     {
         MainWindowUnderTest m;
         ASSERT_TRUE(m.window->Form_Load());
         setForceCrossDeviceForTests(otherMount().isEmpty());
         g_fillWhenEmpty = run + QStringLiteral("/src");
         g_unplug = merge;
-        g_unplugTo = otherSide(run) + QStringLiteral("/unplugged");
         setFileStepHookForTests(&unplugWhenEmpty);
         prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
         m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
@@ -273,7 +282,8 @@ TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsComp
         setForceCrossDeviceForTests(false);
         m.window->close();
     }
-    ASSERT_FALSE(QFileInfo::exists(merge)) << "the drive went during the operation";
+    ASSERT_TRUE(g_unplug.isEmpty() && !QFileInfo::exists(merge + QStringLiteral("/src")))
+        << "the drive went during the operation";
     EXPECT_TRUE(prompt().shownTexts().join(QLatin1Char('\n')).contains(QStringLiteral("ドライブを接続")))
         << prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
     for (const QString& text : prompt().shownTexts()) {
@@ -282,7 +292,7 @@ TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsComp
     }
     EXPECT_TRUE(operationPending(data)) << "the journal waits for the drive";
 
-    ASSERT_TRUE(QDir().rename(g_unplugTo, merge));
+    ASSERT_TRUE(disk.mountAgain());
     const QStringList shown = startProgram(run);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
     checkPictures(Op::FolderMerge, run);

@@ -51,6 +51,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <iostream>
 
 namespace zv::test {
@@ -110,9 +111,9 @@ void fillWhenEmpty()
     setWriteFailureForTests(ENOSPC);
 }
 
-// The drive of a merge's target goes (its folder moved away, as when it is unplugged) once every
-// file of a tree has left it, before the information of its albums is merged.
-QString g_unplug, g_unplugTo;
+// The drive mounted on g_unplug goes (a lazy unmount, as when it is pulled out, its mount folder
+// left) once every file of a tree has left it, before the information of its albums is merged.
+QString g_unplug;
 
 void unplugWhenEmpty()
 {
@@ -121,8 +122,8 @@ void unplugWhenEmpty()
     while (it.hasNext())
         if (!QFileInfo(it.next()).isDir() || it.fileInfo().isSymLink())
             return;
-    if (QFileInfo::exists(g_unplug))
-        QDir().rename(g_unplug, g_unplugTo);
+    if (!g_unplug.isEmpty() && ::umount2(QFile::encodeName(g_unplug).constData(), MNT_DETACH) == 0)
+        g_unplug.clear();
 }
 
 // Mounts a disk of its own on folder (an overlay, which the program takes for a fixed disk,
@@ -520,13 +521,38 @@ protected:
         return dir;
     }
 
+    // A folder of a run becomes a drive of its own (a labelled ext4 file system on a loop device)
+    // mounted there, holding what it held. Empty when it is, else why it may not be.
+    static QString putOnDrive(LoopDisk& disk, const QString& folder)
+    {
+        const QString held = folder + QStringLiteral(".held");
+        if (!QDir().rename(folder, held))
+            return QStringLiteral("rename");
+        if (const QString why = disk.mountOn(folder); !why.isEmpty())
+            return why;
+        if (const QString why = disk.label(QStringLiteral("ZVCARD")); !why.isEmpty())
+            return why;
+        for (const QString& name :
+             QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!copyTree(held + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+                return QStringLiteral("copy");
+        return deleteTree(held).ok() ? QString() : QStringLiteral("delete");
+    }
+
     // A run of the operation killed half-way, with the first list naming the album in its old
-    // folder; this version ran before, so the start keeps its lists.
-    QString killedHalfWayWithAList(Op op, const QString& name)
+    // folder; this version ran before, so the start keeps its lists. prepare: what the run's
+    // folders get before the operation (a drive of their own), empty when done, else why not.
+    QString killedHalfWayWithAList(Op op, const QString& name,
+                                   const std::function<QString(const QString&)>& prepare = {})
     {
         const ChildEnd whole = runChild(op, freshRun(op, name + QStringLiteral("-counted")), -1, Stop::Kill, true);
         EXPECT_GT(whole.steps, 3);
         const QString run = freshRun(op, name);
+        if (prepare)
+            if (const QString why = prepare(run); !why.isEmpty()) {
+                m_unprepared = why;
+                return run;
+            }
         const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
         EXPECT_TRUE(runChild(op, run, whole.steps / 2, Stop::Kill, true).killed);
         EXPECT_TRUE(journalPending(data));
@@ -538,6 +564,19 @@ protected:
         lists.ListClose();
         openRegistry()->setValue(QStringLiteral("Settings/BeforRunVersion"), QString::fromLatin1(kRunningVersion));
         return run;
+    }
+
+    // A merge killed half-way as above, the folder it merges into (merge) a drive of its own
+    // mounted there; where no such drive may be, m_unprepared says why.
+    QString mergeKilledHalfWayOnADrive(LoopDisk& disk, const QString& name)
+    {
+        if (::geteuid() != 0) {
+            m_unprepared = QStringLiteral("loop devices need the administrator");
+            return {};
+        }
+        return killedHalfWayWithAList(Op::FolderMerge, name, [&](const QString& each) {
+            return putOnDrive(disk, each + QStringLiteral("/merge"));
+        });
     }
 
     // The whole run of one operation: once to count its steps, then stopped at points
@@ -631,6 +670,7 @@ protected:
     }
 
     int runs = 0;
+    QString m_unprepared; // why the latest killedHalfWayWithAList could not prepare its run
     QString mountedAlbum; // "/src" or "/dst": the album is a file system mounted on its folder
     // Where the album the operation acts on lies in a run (a case that moves it there first).
     QString sourceAlbum = QStringLiteral("/src");
