@@ -108,8 +108,12 @@ void frmMainFolderCommands::mnuFTEditName_Click()
     QTreeWidgetItem* node = t ? t->node(m_window.pendingPaste().m_HitNode) : nullptr;
     if (!node)
         return;
+    const QString key = FolderTreeView::keyOf(node);
     m_editedText = node->text(0);
-    editLabel(FolderTreeView::keyOf(node), m_editedText, UnstorablePart{0, m_editedText.size()});
+    // Chosen in the tree's popup, which keeps the tree from input while it runs and gives the
+    // focus back as it closes: the editor opens once the popup has gone, so that it takes the
+    // keys and is not ended by that focus change.
+    QTimer::singleShot(0, this, [this, key] { editLabel(key, m_editedText, UnstorablePart{0, m_editedText.size()}); });
 }
 
 void frmMainFolderCommands::editLabel(const QString& key, const QString& text, UnstorablePart selected)
@@ -126,8 +130,23 @@ void frmMainFolderCommands::editLabel(const QString& key, const QString& text, U
     }
     t->setCurrentItem(node);
     t->editItem(node, 0);
-    if (auto* box = qobject_cast<QLineEdit*>(t->itemWidget(node, 0)))
-        box->setSelection(selected.start, selected.length);
+    auto* box = qobject_cast<QLineEdit*>(t->itemWidget(node, 0));
+    if (!box)
+        return;
+    box->setSelection(selected.start, selected.length);
+    // An editor the tree ends by itself (its node gone, another made current) sends no end of
+    // the edit: the edit ends with it, the old label back.
+    m_editor = box;
+    connect(box, &QObject::destroyed, this, [this, box] {
+        if (m_editor != box)
+            return;
+        m_editor = nullptr;
+        if (m_editedKey.isEmpty())
+            return;
+        const QString key = m_editedKey;
+        endLabelEdit();
+        putLabelBack(key);
+    });
 }
 
 void frmMainFolderCommands::endLabelEdit()

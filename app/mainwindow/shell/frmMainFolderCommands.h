@@ -81,6 +81,8 @@ private:
     QString m_editedKey;
     // The node's label when the rename began, kept while the editor comes back after refusals.
     QString m_editedText;
+    // The editor of the edit under way (compared only: it may be gone).
+    const QObject* m_editor = nullptr;
 };
 
 } // namespace zv

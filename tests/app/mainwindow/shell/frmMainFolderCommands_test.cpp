@@ -90,9 +90,11 @@ void press(QLineEdit* editor, Qt::Key key)
     QCoreApplication::processEvents();
 }
 
-// Types the new label into the open editor and ends the edit with Enter.
+// Types the new label into the open editor and ends the edit with Enter. The rename item
+// opens the editor from the event loop, once its menu has gone.
 bool typeLabel(FolderTreeView* tree, const QString& text)
 {
+    QCoreApplication::processEvents();
     QLineEdit* editor = openEditor(tree);
     if (!editor)
         return false;
@@ -146,7 +148,8 @@ TEST(frmMainFolderCommands, TheTreeRenamesAFolderByLabelEdit)
     test::prompt().clear();
     pressOn(tree, tree->node(docs()));
     rename->trigger();
-    if (tree->findChild<QLineEdit*>())
+    QCoreApplication::processEvents();
+    if (openEditor(tree))
         typeLabel(tree, QStringLiteral("Papers"));
     EXPECT_TRUE(QFileInfo::exists(docs()));
     EXPECT_EQ(tree->node(docs())->text(0), QFileInfo(docs()).fileName());
