@@ -229,6 +229,24 @@ TEST(frmMainFolderCommands, ARefusedLabelComesBackInTheEditorAsTyped)
         EXPECT_EQ(test::prompt().shown().size(), 1) << "Escape ends the rename without a word";
     }
 
+    // An editor the tree ends by itself (another node made current by the program) ends the
+    // rename: the old label back, nothing renamed, and the tree edits no label by itself after.
+    test::prompt().clear();
+    pressOn(tree, tree->node(trips));
+    rename->trigger();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(typeLabel(tree, QStringLiteral("Caf\u00e9")));
+    ASSERT_NE(openEditor(tree), nullptr);
+    tree->setCurrentItem(tree->node(docs()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openEditor(tree), nullptr);
+    ASSERT_NE(tree->node(trips), nullptr);
+    EXPECT_EQ(tree->node(trips)->text(0), QStringLiteral("Trips"));
+    EXPECT_FALSE(tree->node(trips)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(test::treeDigest(trips), before);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+
     // The refused character typed over in the editor that came back: the folder is renamed,
     // its album carried along.
     test::prompt().clear();
