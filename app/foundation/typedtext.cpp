@@ -114,6 +114,17 @@ std::optional<QString> StorableTypedText(const QString& field, const QString& te
     return std::nullopt;
 }
 
+UnstorablePart RefuseTypedTextGivenBack(const QString& field, const QString& typed, const QString& stored,
+                                        TypedKind kind, const QString& caption)
+{
+    const bool named = !unstorableCharacters(mapped(stored, kind)).isEmpty();
+    msgBox(UnstorableTextMessage(field, mapped(stored, kind)) + kCrLf + kCrLf +
+               (named ? QStringLiteral("入力した内容はそのまま戻しますので、この文字を変えるか消してください。")
+                      : QStringLiteral("入力した内容はそのまま戻しますので、短くしてください。")),
+           MsgButtons::OK, caption, MsgIcon::Exclamation);
+    return unstorablePart(typed, kind);
+}
+
 QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind kind, const QString& caption,
                         const std::function<std::optional<QString>(const QString&)>& toStore)
 {
@@ -124,12 +135,7 @@ QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind
         const std::optional<QString> stored = toStore ? toStore(answer) : std::optional<QString>(answer);
         if (!stored || IsStorableTypedText(*stored, kind))
             return answer;
-        const UnstorablePart part = unstorablePart(answer, kind);
-        const bool named = !unstorableCharacters(mapped(*stored, kind)).isEmpty();
-        msgBox(UnstorableTextMessage(field, mapped(*stored, kind)) + kCrLf + kCrLf +
-                   (named ? QStringLiteral("入力した内容はそのまま戻しますので、この文字を変えるか消してください。")
-                          : QStringLiteral("入力した内容はそのまま戻しますので、短くしてください。")),
-               MsgButtons::OK, caption, MsgIcon::Exclamation);
+        const UnstorablePart part = RefuseTypedTextGivenBack(field, answer, *stored, kind, caption);
         request.defaultText = answer;
         request.selectionStart = part.start;
         request.selectionLength = part.length;

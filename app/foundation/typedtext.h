@@ -51,6 +51,13 @@ struct UnstorablePart
 };
 UnstorablePart unstorablePart(const QString& text, TypedKind kind);
 
+// The refusal of a typed text whose stored form (stored; the typed text itself where no other
+// applies) cannot be stored, for a box that comes back holding the text as typed: it names the
+// field and the characters and asks to change them, or to shorten the text. Returns the part
+// of the typed text to select for the change.
+UnstorablePart RefuseTypedTextGivenBack(const QString& field, const QString& typed, const QString& stored,
+                                        TypedKind kind, const QString& caption);
+
 // The input box of a text that goes into such a file, asked until its answer can be stored or
 // the user gives up: an answer that cannot is refused with the message naming the field and
 // its characters, and the box comes back holding the answer as it was typed with the part to

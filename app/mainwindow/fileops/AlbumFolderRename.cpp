@@ -97,22 +97,25 @@ void AlbumFolderRename::mnuAlbumFolderRename_Click()
     m_host.RefreshViews(false);
 }
 
-bool AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString& NewName)
+FolderRenameResult AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString& NewName)
 {
     const QString nameTitle = QStringLiteral("フォルダ名変更");
     QString oldPath = OldPath;
     while (oldPath.size() > 1 && oldPath.endsWith(QLatin1Char('/')))
         oldPath.chop(1);
     const QString newPath = oldPath.left(oldPath.lastIndexOf(QLatin1Char('/')) + 1) + NewName;
-    if (!renameAllowed(oldPath, NewName) || newPath == oldPath)
-        return false;
+    if (const FolderRenameResult allowed = renameAllowed(oldPath, NewName); allowed != FolderRenameResult::Renamed)
+        return allowed;
+    if (newPath == oldPath)
+        return FolderRenameResult::Refused;
     const QList<AffectedFolder> kept = affectedFolders(oldPath, newPath);
+    // A longer name makes the paths long enough.
     if (!shortPathsAllowed(oldPath, kept))
-        return false;
+        return FolderRenameResult::NameRefused;
     qsizetype openIndex = -1;
     QString openFolder;
     if (!closeOpenAlbum(kept, openIndex, openFolder))
-        return false;
+        return FolderRenameResult::Refused;
 
     for (const AffectedFolder& f : std::as_const(kept))
         m_control.ChangeStockFolderName(f.oldPath, f.newPath);
@@ -121,15 +124,15 @@ bool AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString&
         // The folders keep their names: their stock entries must name them again.
         for (const AffectedFolder& f : std::as_const(kept))
             m_control.ChangeStockFolderName(f.newPath, f.oldPath);
-        refuse(nameTitle, renamed.error == FsError::Exists
-                              ? QStringLiteral("このフォルダ名 : ") + NewName +
-                                    QStringLiteral(" と同じ名前のフォルダまたはファイルが既にあります。")
-                              : QStringLiteral("フォルダ名を変更できませんでした。"));
+        const bool taken = renamed.error == FsError::Exists;
+        refuse(nameTitle, taken ? QStringLiteral("このフォルダ名 : ") + NewName +
+                                      QStringLiteral(" と同じ名前のフォルダまたはファイルが既にあります。")
+                                : QStringLiteral("フォルダ名を変更できませんでした。"));
         if (openIndex >= 0) {
             m_album.OpenAlbFolder.clear();
             m_host.OpenAlbum(openFolder, false, false, false);
         }
-        return false;
+        return taken ? FolderRenameResult::NameRefused : FolderRenameResult::Refused;
     }
 
     m_host.renameTreeNode(oldPath, newPath);
@@ -141,10 +144,10 @@ bool AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString&
         m_album.OpenAlbFolder.clear();
         m_host.OpenAlbum(kept.at(openIndex).newPath, false, false, false);
     }
-    return true;
+    return FolderRenameResult::Renamed;
 }
 
-bool AlbumFolderRename::renameAllowed(const QString& oldPath, const QString& NewName) const
+FolderRenameResult AlbumFolderRename::renameAllowed(const QString& oldPath, const QString& NewName) const
 {
     const QString nameTitle = QStringLiteral("フォルダ名変更");
     if (orvi::kInfoSubFolderNames.contains(NewName, Qt::CaseInsensitive)) {
@@ -152,23 +155,23 @@ bool AlbumFolderRename::renameAllowed(const QString& oldPath, const QString& New
                                       QStringLiteral("ゼンドラボリストでは使用できません。"), QString(),
                                       QStringLiteral("名前を変えてください。")}
                               .join(kCrLf));
-        return false;
+        return FolderRenameResult::NameRefused;
     }
     if (!orvi::IsFolderWritable(oldPath)) {
         refuse(QStringLiteral("ドライブがリードオンリーてないか確認"),
                QStringLiteral("このドライブは書込み禁止になっています。"));
-        return false;
+        return FolderRenameResult::Refused;
     }
     if (!CanChangeFolderAttributes(oldPath)) {
         refuse(QStringLiteral("書き込み権限確認"), QStringLiteral("このフォルダには名前変更の権限がありません。"));
-        return false;
+        return FolderRenameResult::Refused;
     }
     if (!CanMakeSubFolder(m_workFolderPath, NewName)) {
         refuse(nameTitle,
                QStringLiteral("このフォルダ名 : ") + NewName + QStringLiteral(" はフォルダ名として不適当です。"));
-        return false;
+        return FolderRenameResult::NameRefused;
     }
-    return true;
+    return FolderRenameResult::Renamed;
 }
 
 QList<AffectedFolder> AlbumFolderRename::affectedFolders(const QString& oldPath, const QString& newPath) const

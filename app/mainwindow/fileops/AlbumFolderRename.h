@@ -22,6 +22,12 @@ struct MainSettings;
 struct OpenAlbumState;
 struct PendingPasteState;
 
+// How RenameAlbumFolder ended. NameRefused: the new name itself was refused (one the program
+// keeps for itself or the disk does not take, one already there, a path too short), so that
+// another name may do; Refused: the folder cannot be renamed now (a read-only drive, no right,
+// an album open without its information, a failed rename).
+enum class FolderRenameResult { Renamed, NameRefused, Refused };
+
 class AlbumFolderRename
 {
 public:
@@ -35,9 +41,9 @@ public:
     {
     }
 
-    // OldPath: the folder's full path; NewName: one path component. True when the folder
-    // was renamed and carried over; every refusal shows its message and gives false.
-    bool RenameAlbumFolder(const QString& OldPath, const QString& NewName);
+    // OldPath: the folder's full path; NewName: one path component. Renamed when the folder
+    // was renamed and carried over; every refusal has shown its message.
+    FolderRenameResult RenameAlbumFolder(const QString& OldPath, const QString& NewName);
 
     // The Album menu's "アルバム名(ﾌｫﾙﾀﾞ)変更(&A)...".
     void mnuAlbumFolderRename_Click();
@@ -49,9 +55,9 @@ public:
     static bool TypedFolderName(const QString& answer, const QString& current, QString& name);
 
 private:
-    // The steps of RenameAlbumFolder; each false has shown its refusal. The new name is
-    // one the program and the disk take for the folder.
-    bool renameAllowed(const QString& oldPath, const QString& NewName) const;
+    // The steps of RenameAlbumFolder; each refusal has been shown. The new name is one the
+    // program and the disk take for the folder, on a drive that lets it be renamed.
+    FolderRenameResult renameAllowed(const QString& oldPath, const QString& NewName) const;
     // The folder and its sub-folders that are albums or picture folders, with their new paths.
     QList<AffectedFolder> affectedFolders(const QString& oldPath, const QString& newPath) const;
     // On a disk without a volume label, no stocked album may get a path under 7 characters.

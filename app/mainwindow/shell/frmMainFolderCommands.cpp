@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainLeftPane.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -71,17 +73,33 @@ void frmMainFolderCommands::connectTree()
         return;
     if (auto* item = t->findChild<QAction*>(QStringLiteral("mnuFTEditName")))
         connect(item, &QAction::triggered, this, &frmMainFolderCommands::mnuFTEditName_Click);
-    connect(t, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
-        if (m_editedKey.isEmpty() || FolderTreeView::keyOf(item) != m_editedKey)
+    // Enter, or the editor losing the focus, ends the edit with the editor's text, changed or
+    // not: a name given back after its refusal and taken again unchanged is refused again.
+    connect(t->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
+        FolderTreeView* t = tree();
+        QTreeWidgetItem* node = t && !m_editedKey.isEmpty() ? t->node(m_editedKey) : nullptr;
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!node || !box || t->itemWidget(node, 0) != editor)
             return;
         const QString key = m_editedKey;
-        const QString text = item->text(0);
+        const QString text = box->text();
         endLabelEdit();
+        if (text == m_editedText) {
+            putLabelBack(key);
+            return;
+        }
         // The rename rebuilds parts of the tree: it runs after the editor has let go of
         // the node.
         QTimer::singleShot(0, this, [this, key, text] { treeLabelEdited(key, text); });
     });
-    connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { endLabelEdit(); });
+    // Closed without its text taken (Escape): the old label comes back.
+    connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (m_editedKey.isEmpty())
+            return;
+        const QString key = m_editedKey;
+        endLabelEdit();
+        putLabelBack(key);
+    });
 }
 
 void frmMainFolderCommands::mnuFTEditName_Click()
@@ -90,14 +108,45 @@ void frmMainFolderCommands::mnuFTEditName_Click()
     QTreeWidgetItem* node = t ? t->node(m_window.pendingPaste().m_HitNode) : nullptr;
     if (!node)
         return;
-    m_editedKey = FolderTreeView::keyOf(node);
+    const QString key = FolderTreeView::keyOf(node);
     m_editedText = node->text(0);
+    // Chosen in the tree's popup, which keeps the tree from input while it runs and gives the
+    // focus back as it closes: the editor opens once the popup has gone, so that it takes the
+    // keys and is not ended by that focus change.
+    QTimer::singleShot(0, this, [this, key] { editLabel(key, m_editedText, UnstorablePart{0, m_editedText.size()}); });
+}
+
+void frmMainFolderCommands::editLabel(const QString& key, const QString& text, UnstorablePart selected)
+{
+    FolderTreeView* t = tree();
+    QTreeWidgetItem* node = t ? t->node(key) : nullptr;
+    if (!node)
+        return;
+    m_editedKey = key;
     {
         const QSignalBlocker quiet(t);
         node->setFlags(node->flags() | Qt::ItemIsEditable);
+        node->setText(0, text);
     }
     t->setCurrentItem(node);
     t->editItem(node, 0);
+    auto* box = qobject_cast<QLineEdit*>(t->itemWidget(node, 0));
+    if (!box)
+        return;
+    box->setSelection(selected.start, selected.length);
+    // An editor the tree ends by itself (its node gone, another made current) sends no end of
+    // the edit: the edit ends with it, the old label back.
+    m_editor = box;
+    connect(box, &QObject::destroyed, this, [this, box] {
+        if (m_editor != box)
+            return;
+        m_editor = nullptr;
+        if (m_editedKey.isEmpty())
+            return;
+        const QString key = m_editedKey;
+        endLabelEdit();
+        putLabelBack(key);
+    });
 }
 
 void frmMainFolderCommands::endLabelEdit()
@@ -113,6 +162,15 @@ void frmMainFolderCommands::endLabelEdit()
     m_editedKey.clear();
 }
 
+void frmMainFolderCommands::putLabelBack(const QString& key)
+{
+    FolderTreeView* t = tree();
+    if (QTreeWidgetItem* back = t ? t->node(key) : nullptr) {
+        const QSignalBlocker quiet(t);
+        back->setText(0, m_editedText.isEmpty() ? GetLastFolderName(key) : m_editedText);
+    }
+}
+
 bool frmMainFolderCommands::treeLabelEdited(const QString& key, const QString& newText)
 {
     FolderTreeView* t = tree();
@@ -122,17 +180,37 @@ bool frmMainFolderCommands::treeLabelEdited(const QString& key, const QString& n
     const bool refused = !m_rename || key.isEmpty() || key == m_window.folders().MyDocumentsPath ||
                          isFixedTreeKey(key) || kind == TreeNodeKind::Drive || kind == TreeNodeKind::MyDocuments ||
                          drives().driveName(key) == key;
-    if (!refused && m_rename->RenameAlbumFolder(key, newText)) {
+    if (refused) {
+        putLabelBack(key);
+        return false;
+    }
+    const QString caption = QStringLiteral("フォルダ名変更");
+    // The folder's path goes into the stock table, the album lists and the shelves, which
+    // hold it in CP932: a name with a character they cannot hold renames nothing, and the
+    // editor comes back holding what was typed with that character selected.
+    if (!IsStorableTypedText(newText, TypedKind::FileName)) {
+        putLabelBack(key);
+        const UnstorablePart part =
+            RefuseTypedTextGivenBack(QStringLiteral("フォルダ名"), newText, newText, TypedKind::FileName, caption);
+        editLabel(key, newText, part);
+        return false;
+    }
+    switch (m_rename->RenameAlbumFolder(key, newText)) {
+    case FolderRenameResult::Renamed: {
         PendingPasteState& pending = m_window.pendingPaste();
         pending.cancel();
         setMenuEnabled(QStringLiteral("mnuEditReleseSet"), pending.ReleaseSetEnabled);
         return true;
     }
-    // The old label comes back.
-    if (QTreeWidgetItem* back = t ? t->node(key) : nullptr) {
-        const QSignalBlocker quiet(t);
-        back->setText(0, GetLastFolderName(key));
+    case FolderRenameResult::NameRefused:
+        // Another name may do: the editor comes back holding the one typed.
+        putLabelBack(key);
+        editLabel(key, newText, UnstorablePart{0, newText.size()});
+        return false;
+    case FolderRenameResult::Refused:
+        break;
     }
+    putLabelBack(key);
     return false;
 }
 

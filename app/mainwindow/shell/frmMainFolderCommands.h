@@ -7,6 +7,7 @@
 // answers their AlbumFolderHost questions with frmMain's parts. frmMain creates it
 // after navigation and the left pane. UI thread only.
 
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/fileops/AlbumEditLock.h"
 #include "app/mainwindow/fileops/AlbumFolderHost.h"
 #include "app/mainwindow/fileops/AlbumFolderRename.h"
@@ -41,7 +42,10 @@ public:
     // The tree popup's "名前変更(&M)": starts editing the label of the pressed node.
     void mnuFTEditName_Click();
     // The end of that label edit with the typed text (AfterLabelEdit): true when the
-    // folder was renamed and the new label stays.
+    // folder was renamed and the new label stays. A name refused for itself (one CP932
+    // cannot hold, one the disk does not take or already there) opens the editor again
+    // holding the typed text, the part to change selected; Escape there gives the old label
+    // back.
     bool treeLabelEdited(const QString& key, const QString& newText);
 
     // AlbumFolderHost
@@ -61,7 +65,11 @@ private:
     void connectMenus();
     void connectTree();
     FolderTreeView* tree() const;
+    // Opens the label editor on the key's node holding text, the part selected.
+    void editLabel(const QString& key, const QString& text, UnstorablePart selected);
     void endLabelEdit();
+    // The node shows the label it had before the edit began.
+    void putLabelBack(const QString& key);
 
     frmMain& m_window;
     frmMainNavigation* m_navigation;
@@ -71,7 +79,10 @@ private:
     std::unique_ptr<AlbumFolderRename> m_rename;
     // The key of the node whose label is being edited; empty when none is.
     QString m_editedKey;
+    // The node's label when the rename began, kept while the editor comes back after refusals.
     QString m_editedText;
+    // The editor of the edit under way (compared only: it may be gone).
+    const QObject* m_editor = nullptr;
 };
 
 } // namespace zv

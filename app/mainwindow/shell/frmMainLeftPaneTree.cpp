@@ -391,7 +391,9 @@ void frmMainLeftPane::mnuFTEPropaty_Click()
 
 void frmMainLeftPane::SelectOpenAlbumNode()
 {
-    if (!m_window.ORVI1().AlbOpened() || !m_tree->isVisible())
+    // A label being edited keeps the tree's current node: moving it would end the edit.
+    QTreeWidgetItem* current = m_tree->currentItem();
+    if (!m_window.ORVI1().AlbOpened() || !m_tree->isVisible() || (current && m_tree->itemWidget(current, 0)))
         return;
     m_tree->SelectNodeByKey(m_window.openAlbum().OpenAlbFolder);
 }

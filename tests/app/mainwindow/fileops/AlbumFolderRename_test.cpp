@@ -83,23 +83,26 @@ TEST_F(AlbumFolderRenameTest, UnsuitableNamesAndFoldersAreRefused)
         QString name;
         const char* title;
         QString text;
+        FolderRenameResult result; // a refused name lets the caller ask for another
     } cases[] = {
         {trip, QStringLiteral("SFOLDER"), "フォルダ名変更",
          QStringLiteral(
-             "このフォルダ名 : SFOLDER は\r\nゼンドラボリストでは使用できません。\r\n\r\n名前を変えてください。")},
+             "このフォルダ名 : SFOLDER は\r\nゼンドラボリストでは使用できません。\r\n\r\n名前を変えてください。"),
+         FolderRenameResult::NameRefused},
         {card, QStringLiteral("Other"), "書き込み権限確認",
-         QStringLiteral("このフォルダには名前変更の権限がありません。")},
-        {trip, QString(), "フォルダ名変更", QStringLiteral("このフォルダ名 :  はフォルダ名として不適当です。")},
+         QStringLiteral("このフォルダには名前変更の権限がありません。"), FolderRenameResult::Refused},
+        {trip, QString(), "フォルダ名変更", QStringLiteral("このフォルダ名 :  はフォルダ名として不適当です。"),
+         FolderRenameResult::NameRefused},
         {trip, QStringLiteral("a/b"), "フォルダ名変更",
-         QStringLiteral("このフォルダ名 : a/b はフォルダ名として不適当です。")},
+         QStringLiteral("このフォルダ名 : a/b はフォルダ名として不適当です。"), FolderRenameResult::NameRefused},
         {trip, QStringLiteral("a:b"), "フォルダ名変更",
-         QStringLiteral("このフォルダ名 : a:b はフォルダ名として不適当です。")},
+         QStringLiteral("このフォルダ名 : a:b はフォルダ名として不適当です。"), FolderRenameResult::NameRefused},
         {trip, QStringLiteral(".."), "フォルダ名変更",
-         QStringLiteral("このフォルダ名 : .. はフォルダ名として不適当です。")},
+         QStringLiteral("このフォルダ名 : .. はフォルダ名として不適当です。"), FolderRenameResult::NameRefused},
     };
     for (const auto& c : cases) {
         prompt().clear();
-        EXPECT_FALSE(rename.RenameAlbumFolder(c.folder, c.name)) << c.text.toStdString();
+        EXPECT_EQ(rename.RenameAlbumFolder(c.folder, c.name), c.result) << c.text.toStdString();
         EXPECT_EQ(lastTitle(), QString::fromUtf8(c.title)) << c.text.toStdString();
         EXPECT_EQ(lastText(), c.text);
     }
@@ -124,7 +127,7 @@ TEST_F(AlbumFolderRenameTest, RenamingTheFolderAboveTheOpenAlbumCarriesEverythin
     pending.m_MarkedNode = trip;
     host.stale.clear();
 
-    ASSERT_TRUE(rename.RenameAlbumFolder(parent, QStringLiteral("Renamed")));
+    ASSERT_EQ(rename.RenameAlbumFolder(parent, QStringLiteral("Renamed")), FolderRenameResult::Renamed);
     const QString renamed = base + QStringLiteral("/Renamed");
     EXPECT_FALSE(exists(parent));
     EXPECT_TRUE(exists(renamed + QStringLiteral("/Trip/IMG_0001.jpg")));
@@ -158,7 +161,7 @@ TEST_F(AlbumFolderRenameTest, AFailedRenameSetsEverythingBack)
     ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);
     lists.AddList(0, trip, QString(), 1, 1, QString(), 0, 0, 0, 0);
 
-    EXPECT_FALSE(rename.RenameAlbumFolder(parent, QStringLiteral("Taken")));
+    EXPECT_EQ(rename.RenameAlbumFolder(parent, QStringLiteral("Taken")), FolderRenameResult::NameRefused);
     EXPECT_EQ(lastTitle(), QStringLiteral("フォルダ名変更"));
     EXPECT_TRUE(exists(trip + QStringLiteral("/IMG_0001.jpg")));
     EXPECT_TRUE(QDir(base + QStringLiteral("/Taken")).isEmpty());
@@ -212,7 +215,7 @@ TEST_F(AlbumFolderRenameTest, AnAlbumOpenWithoutSavingItsInformationIsNotRenamed
     ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);
     ASSERT_TRUE(control.NonStockOpen());
     prompt().clear();
-    EXPECT_FALSE(rename.RenameAlbumFolder(trip, QStringLiteral("Other")));
+    EXPECT_EQ(rename.RenameAlbumFolder(trip, QStringLiteral("Other")), FolderRenameResult::Refused);
     ASSERT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(lastTitle(), QStringLiteral("アルバム名変更"));
     EXPECT_EQ(prompt().shown().first().icon, MsgIcon::Information);

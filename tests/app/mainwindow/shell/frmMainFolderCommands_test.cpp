@@ -1,7 +1,7 @@
 // The folder commands inside the real main window: the folder tree's rename item starts
 // a label edit on the pressed node, and its end renames the folder on disk, carries the
-// open album along and clears the pending paste state; a refused rename puts the old
-// label back. The Album menu's lock commands are connected.
+// open album along and clears the pending paste state; a refused name comes back in the
+// editor as typed. The Album menu's lock commands are connected.
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -14,6 +14,7 @@
 #include "control/IORVI.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
@@ -69,22 +70,36 @@ void pressOn(FolderTreeView* tree, QTreeWidgetItem* node)
     QApplication::sendEvent(tree->viewport(), &e);
 }
 
-// Types the new label into the open editor and ends the edit with Enter.
-bool typeLabel(FolderTreeView* tree, const QString& text)
+// The label editor open on the tree. The editor of an earlier edit may wait for its deferred
+// deletion, hidden: the one the user types into is the one not hidden.
+QLineEdit* openEditor(FolderTreeView* tree)
 {
-    // The editor of an earlier edit may wait for its deferred deletion, hidden: the one the
-    // user types into is the one not hidden.
     QLineEdit* editor = nullptr;
     for (QLineEdit* e : tree->findChildren<QLineEdit*>())
         if (!e->isHidden())
             editor = e;
+    return editor;
+}
+
+// A key pressed in the editor, and what the window does about it.
+void press(QLineEdit* editor, Qt::Key key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(editor, &e);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Types the new label into the open editor and ends the edit with Enter. The rename item
+// opens the editor from the event loop, once its menu has gone.
+bool typeLabel(FolderTreeView* tree, const QString& text)
+{
+    QCoreApplication::processEvents();
+    QLineEdit* editor = openEditor(tree);
     if (!editor)
         return false;
     editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    press(editor, Qt::Key_Return);
     return true;
 }
 
@@ -129,25 +144,128 @@ TEST(frmMainFolderCommands, TheTreeRenamesAFolderByLabelEdit)
     EXPECT_TRUE(pending.m_HitNode.isEmpty());
     EXPECT_TRUE(test::prompt().shown().isEmpty());
 
-    // A reserved name is refused with its message and the old label comes back.
-    pressOn(tree, tree->node(journeys));
-    rename->trigger();
-    test::prompt().queueAnswer(MsgResult::OK);
-    ASSERT_TRUE(typeLabel(tree, QStringLiteral("rFolder")));
-    ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("フォルダ名変更"));
-    EXPECT_TRUE(QFileInfo::exists(journeys));
-    ASSERT_NE(tree->node(journeys), nullptr);
-    EXPECT_EQ(tree->node(journeys)->text(0), QStringLiteral("Journeys"));
-
     // The documents folder is never renamed from the tree.
     test::prompt().clear();
     pressOn(tree, tree->node(docs()));
     rename->trigger();
-    if (tree->findChild<QLineEdit*>())
+    QCoreApplication::processEvents();
+    if (openEditor(tree))
         typeLabel(tree, QStringLiteral("Papers"));
     EXPECT_TRUE(QFileInfo::exists(docs()));
     EXPECT_EQ(tree->node(docs())->text(0), QFileInfo(docs()).fileName());
+    w.window->Form_Unload();
+}
+
+// A name refused in the label editor renames nothing and says why, naming what is refused;
+// the editor comes back on the node holding what was typed, the part to change selected, so
+// that nothing typed is lost. Escape there puts the old label back; a corrected name renames.
+TEST(frmMainFolderCommands, ARefusedLabelComesBackInTheEditorAsTyped)
+{
+    const QString trips = docs() + QStringLiteral("/Trips");
+    const QString summer = trips + QStringLiteral("/Summer");
+    makeAlbumFolder(summer, 2);
+    ASSERT_TRUE(QDir().mkpath(docs() + QStringLiteral("/Taken")));
+    Window w;
+    ASSERT_TRUE(w.load());
+    w.window->show();
+    FolderTreeView* tree = w.pane->tree();
+    tree->node(docs())->setExpanded(true);
+    tree->node(trips)->setExpanded(true);
+    ASSERT_EQ(w.commands->OpenAlbum(summer, false, false, false), 0);
+    auto* rename = tree->findChild<QAction*>(QStringLiteral("mnuFTEditName"));
+    ASSERT_NE(rename, nullptr);
+    const QMap<QString, QByteArray> before = test::treeDigest(trips);
+    const QStringList folders = QDir(docs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    const struct
+    {
+        QString typed;
+        QString message; // how the refusal begins
+        QString selected;
+    } cases[] = {
+        // Characters the program's CP932 files cannot hold: each is named, the first selected.
+        {QStringLiteral("Caf\u00e9"), QStringLiteral("「フォルダ名」には保存できない文字「\u00e9」が含まれて"),
+         QStringLiteral("\u00e9")},
+        {QStringLiteral("旅\U0001F600と\U0001F30A"),
+         QStringLiteral("「フォルダ名」には保存できない文字「\U0001F600」「\U0001F30A」が含まれて"),
+         QStringLiteral("\U0001F600")},
+        // Names refused for themselves: the whole name is selected.
+        {QStringLiteral("rFolder"),
+         QStringLiteral("このフォルダ名 : rFolder は\r\nゼンドラボリストでは使用できません。"),
+         QStringLiteral("rFolder")},
+        {QStringLiteral("a:b"), QStringLiteral("このフォルダ名 : a:b はフォルダ名として不適当です。"),
+         QStringLiteral("a:b")},
+        {QStringLiteral("Taken"),
+         QStringLiteral("このフォルダ名 : Taken と同じ名前のフォルダまたはファイルが既にあります。"),
+         QStringLiteral("Taken")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        test::prompt().clear();
+        pressOn(tree, tree->node(trips));
+        rename->trigger();
+        test::prompt().queueAnswer(MsgResult::OK);
+        ASSERT_TRUE(typeLabel(tree, c.typed));
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("フォルダ名変更"));
+        EXPECT_TRUE(test::prompt().shown().first().text.startsWith(c.message))
+            << test::prompt().shown().first().text.toStdString();
+        EXPECT_EQ(test::treeDigest(trips), before);
+        EXPECT_EQ(QDir(docs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+        EXPECT_TRUE(w.window->ORVI1().AlbOpened());
+        EXPECT_EQ(w.window->openAlbum().OpenAlbFolder, summer);
+
+        QTreeWidgetItem* node = tree->node(trips);
+        ASSERT_NE(node, nullptr);
+        QLineEdit* editor = openEditor(tree);
+        ASSERT_NE(editor, nullptr) << "the editor comes back";
+        EXPECT_EQ(tree->itemWidget(node, 0), editor);
+        EXPECT_EQ(editor->text(), c.typed);
+        EXPECT_EQ(editor->selectedText(), c.selected);
+        press(editor, Qt::Key_Escape);
+        EXPECT_EQ(openEditor(tree), nullptr);
+        EXPECT_EQ(node->text(0), QStringLiteral("Trips"));
+        EXPECT_FALSE(node->flags() & Qt::ItemIsEditable);
+        EXPECT_EQ(test::prompt().shown().size(), 1) << "Escape ends the rename without a word";
+    }
+
+    // An editor the tree ends by itself (another node made current by the program) ends the
+    // rename: the old label back, nothing renamed, and the tree edits no label by itself after.
+    test::prompt().clear();
+    pressOn(tree, tree->node(trips));
+    rename->trigger();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(typeLabel(tree, QStringLiteral("Caf\u00e9")));
+    ASSERT_NE(openEditor(tree), nullptr);
+    tree->setCurrentItem(tree->node(docs()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openEditor(tree), nullptr);
+    ASSERT_NE(tree->node(trips), nullptr);
+    EXPECT_EQ(tree->node(trips)->text(0), QStringLiteral("Trips"));
+    EXPECT_FALSE(tree->node(trips)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(test::treeDigest(trips), before);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+
+    // The refused character typed over in the editor that came back: the folder is renamed,
+    // its album carried along.
+    test::prompt().clear();
+    pressOn(tree, tree->node(trips));
+    rename->trigger();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(typeLabel(tree, QStringLiteral("Caf\u00e9")));
+    QLineEdit* editor = openEditor(tree);
+    ASSERT_NE(editor, nullptr);
+    editor->insert(QStringLiteral("e"));
+    press(editor, Qt::Key_Return);
+    const QString cafe = docs() + QStringLiteral("/Cafe");
+    EXPECT_FALSE(QFileInfo::exists(trips));
+    EXPECT_TRUE(QFileInfo::exists(cafe + QStringLiteral("/Summer/P1.jpg")));
+    ASSERT_NE(tree->node(cafe), nullptr);
+    EXPECT_EQ(tree->node(cafe)->text(0), QStringLiteral("Cafe"));
+    EXPECT_EQ(w.window->openAlbum().OpenAlbFolder, cafe + QStringLiteral("/Summer"));
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(openEditor(tree), nullptr);
     w.window->Form_Unload();
 }
 

@@ -6,24 +6,31 @@
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/prompt/qtprompt.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 #include "tests/support/xserver.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,6 +191,116 @@ TEST_F(TypedTexts, RefusedTitleAndCommentComeBackAsTypedWithTheCharactersNamedAn
         for (int i = 0; i < c.named.size(); ++i)
             EXPECT_EQ(seen.selections[i + 1], c.named[i]) << "time " << i + 1;
     }
+}
+
+// The folder tree's label editor with real keys and the real message box: a folder name with
+// a character the program's CP932 files cannot hold renames nothing, the refusal names it, and
+// the editor comes back on the folder holding what was typed with the character selected, so
+// that typing over it renames the folder.
+TEST_F(TypedTexts, ARefusedFolderNameComesBackInTheTreeEditorWithTheCharacterSelected)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    qputenv("LC_ALL", "C.UTF-8");
+    ASSERT_EQ(std::system("setxkbmap fr"), 0); // é on a key of its own (see above)
+    test::runEventsUntil([] { return false; }, 300);
+    QtPrompt realBoxes;
+    setPromptService(&realBoxes);
+    const QString docs = QDir::homePath() + QStringLiteral("/Documents");
+    const QString trips = docs + QStringLiteral("/Trips");
+    ASSERT_TRUE(test::writeFile(trips + QStringLiteral("/Summer/P1.jpg"), test::tinyJpeg(8, 6, 0x2040c0)));
+    const QMap<QString, QByteArray> before = test::treeDigest(trips);
+    w->window->show();
+    w->window->activateWindow();
+    ASSERT_TRUE(test::runEventsUntil([&] { return w->window->isActiveWindow(); }, 20000));
+    auto* pane = w->window->findChild<frmMainLeftPane*>();
+    ASSERT_NE(pane, nullptr);
+    // The tree's popup offers the rename in expert mode; the left pane shows the tree's tab.
+    w->window->settings().ExpertMode = 1;
+    if (!w->window->settings().m_ListDisplay)
+        run("mnuViewListDisplay");
+    pane->cmdListItem_MouseDown(0, Qt::LeftButton);
+    FolderTreeView* tree = pane->tree();
+    ASSERT_TRUE(test::runEventsUntil([&] { return tree->isVisible(); }, 10000));
+    tree->ReloadNodeChildren(tree->node(docs));
+    QTreeWidgetItem* node = tree->node(trips);
+    ASSERT_NE(node, nullptr);
+    tree->scrollToItem(node);
+    test::runEventsUntil([] { return false; }, 100); // the tree lays the node out
+
+    // The user: clicks 名前変更(&M) in the tree's popup menu, and reads each message and
+    // closes it with Enter.
+    QStringList messages;
+    QPointer<QWidget> handled;
+    int menuTicks = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        // The menu takes the click once the server shows it: the click again while it stays open.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            auto* item = menu->findChild<QAction*>(QStringLiteral("mnuFTEditName"));
+            if (!(item && menu->windowHandle() && menu->windowHandle()->isExposed()))
+                ++menuTicks;
+            if (item && menu->windowHandle() && menu->windowHandle()->isExposed() && ++menuTicks % 25 == 1) {
+                const QPoint on = menu->mapToGlobal(menu->actionGeometry(item).center());
+                test::xdotool(QStringLiteral("mousemove %1 %2 click 1").arg(on.x()).arg(on.y()));
+            }
+            if (menuTicks > 500) // the clicks never reached it: the test fails instead of waiting
+                menu->close();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == handled)
+            return;
+        if (!box->isActiveWindow()) { // no window manager: the box gets the keys once activated
+            box->activateWindow();
+            return;
+        }
+        handled = box;
+        messages << box->text();
+        test::xdotool(QStringLiteral("key Return"));
+    });
+    user.start();
+    auto editor = [&]() -> QLineEdit* {
+        for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+            if (!e->isHidden())
+                return e;
+        return nullptr;
+    };
+    const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(node).center());
+    ASSERT_TRUE(test::xdotool(QStringLiteral("mousemove %1 %2 click 3").arg(at.x()).arg(at.y())));
+    ASSERT_TRUE(test::runEventsUntil([&] { return editor() && editor()->hasFocus(); }, 20000));
+    QPointer<QLineEdit> first = editor();
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key ctrl+a type --delay 20 'Caf\u00e9'")));
+    ASSERT_TRUE(test::runEventsUntil([&] { return first && first->text() == QStringLiteral("Caf\u00e9"); }, 10000))
+        << (first ? first->text().toStdString() : "gone");
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key Return")));
+    ASSERT_TRUE(test::runEventsUntil([&] { return !messages.isEmpty() && editor() && editor() != first; }, 20000));
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("「フォルダ名」には保存できない文字「\u00e9」")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("入力した内容はそのまま戻します")));
+    EXPECT_EQ(test::treeDigest(trips), before);
+    EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Caf\u00e9")));
+    QLineEdit* again = editor();
+    EXPECT_EQ(tree->itemWidget(tree->node(trips), 0), again);
+    EXPECT_EQ(again->text(), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(again->selectedText(), QStringLiteral("\u00e9"));
+
+    // With no window manager the window is activated again as a user's click would.
+    if (!w->window->isActiveWindow())
+        w->window->activateWindow();
+    ASSERT_TRUE(test::runEventsUntil([&] { return again->hasFocus(); }, 20000));
+    ASSERT_TRUE(test::xdotool(QStringLiteral("type --delay 20 'e'")));
+    ASSERT_TRUE(test::runEventsUntil([&] { return again->text() == QStringLiteral("Cafe"); }, 10000));
+    ASSERT_TRUE(test::xdotool(QStringLiteral("key Return")));
+    const QString cafe = docs + QStringLiteral("/Cafe");
+    EXPECT_TRUE(
+        test::runEventsUntil([&] { return QFileInfo::exists(cafe + QStringLiteral("/Summer/P1.jpg")); }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(trips));
+    ASSERT_NE(tree->node(cafe), nullptr);
+    EXPECT_EQ(tree->node(cafe)->text(0), QStringLiteral("Cafe"));
+    EXPECT_EQ(messages.size(), 1);
 }
 
 // Every command of the window that asks for a text going into a CP932 file: the refused
