@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -54,33 +55,54 @@ public:
         m_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
         m_name = atom("_NET_WM_NAME");
         m_utf8 = atom("UTF8_STRING");
+        m_pid = atom("_NET_WM_PID");
         xcb_flush(m_x);
         return true;
     }
 
-    // Waits until a normal top-level window is mapped, has a title and has drawn its menu
-    // bar; false when the process ended first or nothing came within the time.
-    bool waitForMainWindow(pid_t pid, int timeoutMs)
+    // Waits until a normal top-level window of the process is mapped, has a title and has drawn
+    // its menu bar; false when the process ended first or the guard passed. Every mapped window
+    // of the process is a candidate until it is unmapped, not only the first one seen, and
+    // windows of other processes on the screen are none. The guard only stops a hang: on a
+    // machine whose disk is busy with other writers a start's synced writes take long, and a
+    // slow start is the figure, not a failure.
+    bool waitForMainWindow(pid_t pid, int guardMs)
     {
         QElapsedTimer timer;
         timer.start();
-        xcb_window_t mapped = XCB_WINDOW_NONE;
-        while (timer.elapsed() < timeoutMs) {
+        QSet<xcb_window_t> candidates;
+        while (timer.elapsed() < guardMs) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_x)) {
-                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && mapped == XCB_WINDOW_NONE && isNormal(event))
-                    mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                const uint8_t type = event->response_type & 0x7f;
+                if (type == XCB_MAP_NOTIFY && isNormal(event) &&
+                    ownerOf(reinterpret_cast<xcb_map_notify_event_t*>(event)->window) == pid)
+                    candidates.insert(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+                else if (type == XCB_UNMAP_NOTIFY)
+                    candidates.remove(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+                else if (type == XCB_DESTROY_NOTIFY)
+                    candidates.remove(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
                 std::free(event);
             }
-            if (mapped != XCB_WINDOW_NONE && hasTitle(mapped) && menuBarDrawn(mapped))
-                return true;
+            for (const xcb_window_t window : std::as_const(candidates))
+                if (hasTitle(window) && menuBarDrawn(window))
+                    return true;
             int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                m_ended = true;
+                std::fprintf(stderr, "the process ended before its window came (status %d)\n", status);
                 return false;
+            }
             pollfd fd{xcb_get_file_descriptor(m_x), POLLIN, 0};
-            ::poll(&fd, 1, mapped != XCB_WINDOW_NONE ? 2 : 20);
+            ::poll(&fd, 1, candidates.isEmpty() ? 20 : 2);
         }
+        std::fprintf(stderr, "no window of the process came in %d s (%d mapped and not drawn)\n", guardMs / 1000,
+                     int(candidates.size()));
         return false;
     }
+
+    // Whether the last wait ended with the process (then it is reaped already).
+    bool ended() const { return m_ended; }
+    void clearEnded() { m_ended = false; }
 
     // Events of the previous process's windows are not this one's.
     void drain()
@@ -114,6 +136,18 @@ private:
             std::free(reply);
         }
         return normal;
+    }
+
+    // The process that made a window, from the _NET_WM_PID Qt sets on it (0: not told).
+    pid_t ownerOf(xcb_window_t window)
+    {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, window, m_pid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        pid_t owner = 0;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            owner = pid_t(*static_cast<const uint32_t*>(xcb_get_property_value(reply)));
+        std::free(reply);
+        return owner;
     }
 
     bool hasTitle(xcb_window_t window)
@@ -156,6 +190,8 @@ private:
     xcb_window_t m_root = 0;
     xcb_atom_t m_type = XCB_ATOM_NONE;
     xcb_atom_t m_normal = XCB_ATOM_NONE;
+    xcb_atom_t m_pid = XCB_ATOM_NONE;
+    bool m_ended = false;
 };
 
 // User and system time of a process so far, from /proc (all its threads).
@@ -184,6 +220,10 @@ int sharedLibraries(pid_t pid)
     return int(paths.size());
 }
 
+// How long a start may take before it is taken for a hang: far beyond any start seen, as the
+// start's synced writes wait behind every other writer of a busy disk.
+constexpr int kStartGuardMs = 5 * 60 * 1000;
+
 Start startOnce(Screen& screen, const char* program, const QString& home)
 {
     screen.drain();
@@ -202,8 +242,11 @@ Start startOnce(Screen& screen, const char* program, const QString& home)
     }
     if (pid < 0)
         return out;
-    out.ok = screen.waitForMainWindow(pid, 60000);
+    screen.clearEnded();
+    out.ok = screen.waitForMainWindow(pid, kStartGuardMs);
     out.wall = double(timer.nsecsElapsed()) / 1e9;
+    if (screen.ended())
+        return out;
     out.cpu = processCpu(pid);
     out.libraries = sharedLibraries(pid);
     ::kill(pid, SIGTERM);

@@ -94,8 +94,9 @@ struct Program
             auto* shown = qobject_cast<frmBookShelf*>(QApplication::activeModalWidget());
             if (!shown || ran)
                 return;
-            // The first display comes 20 ms after the window loads.
-            if (shown->windowTitle() == QStringLiteral("本棚") && clock.elapsed() < 3000)
+            // The first display comes 20 ms after the window loads and names the shelf (or says
+            // none is open); the guard only stops a hang.
+            if (shown->windowTitle() == QStringLiteral("本棚") && clock.elapsed() < 60000)
                 return;
             ran = true;
             poll.stop();

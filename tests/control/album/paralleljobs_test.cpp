@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -36,6 +37,7 @@ TEST(ParallelJobs, UsesSeveralThreadsAndReportsOnTheCallingThread)
     QList<int> reported;
     const std::thread::id caller = std::this_thread::get_id();
     bool reportedElsewhere = false;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     ParallelJobs::run(
         16,
         [&](int) {
@@ -43,7 +45,10 @@ TEST(ParallelJobs, UsesSeveralThreadsAndReportsOnTheCallingThread)
             int seen = most.load();
             while (now > seen && !most.compare_exchange_weak(seen, now)) {
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Each job holds its thread until two have run at once (or, where they never do,
+            // until a guard that ends the test).
+            while (most.load() < 2 && std::chrono::steady_clock::now() < guard)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             --running;
             return true;
         },
@@ -110,7 +115,9 @@ TEST(ParallelJobs, AChildForkedAfterJobsRunsItsOwnJobs)
     }
     int status = 0;
     pid_t ended = 0;
-    for (int waited = 0; waited < 1000 && ended == 0; ++waited) {
+    // A guard against a hang, far beyond what the child needs on a loaded machine.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ended == 0 && std::chrono::steady_clock::now() < guard) {
         ended = ::waitpid(child, &status, WNOHANG);
         if (ended == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

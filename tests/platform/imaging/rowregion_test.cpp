@@ -598,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
         HugeForm{"png_interlaced", [](const QString& path) { return hugePng(path, true); }, ImageType::Png, hugeRgb},
         HugeForm{"tiff_strips", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(0)); },
                  ImageType::Tiff, hugeTiffRgb},
-        HugeForm{"tiff_tiles", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(512)); },
+        HugeForm{"tiff_tiles", [](const QString& path) { return test::sharedTiff(path, hugeTiffKind(512)); },
                  ImageType::Tiff, hugeTiffRgb},
         HugeForm{"gif", [](const QString& path) { return writeBytes(path, test::gifFile(hugeIndexed(), false)); },
                  ImageType::Gif, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},

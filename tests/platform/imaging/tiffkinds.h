@@ -3,6 +3,7 @@
 // tiles, samples together or in planes, every photometric and compression libtiff writes,
 // with or without alpha, in any orientation.
 
+#include "tests/support/madeonce.h"
 #include "tests/support/tiffwriting.h"
 
 #include <QString>
@@ -38,6 +39,24 @@ int sampleValue(const TiffKind& k, int x, int y, int c);
 
 // Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
 bool writeTiff(const QString& path, const TiffKind& k);
+
+// The same, written once in the run of the test program for every case that asks for that
+// kind (a huge one takes seconds), each case given a link of it: for cases that only read it.
+inline bool sharedTiff(const QString& path, const TiffKind& k)
+{
+    const QString kind = QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8")
+                             .arg(k.photometric)
+                             .arg(k.samples)
+                             .arg(k.bits)
+                             .arg(k.compression)
+                             .arg(int(k.alpha))
+                             .arg(k.planar)
+                             .arg(k.tileSide)
+                             .arg(k.tileSide ? 0 : k.rowsPerStrip);
+    return madeOnce(path,
+                    QStringLiteral("kind-%1-%2-%3x%4.tif").arg(kind).arg(k.orientation).arg(k.width).arg(k.height),
+                    [&k](const QString& made) { return writeTiff(made, k); });
+}
 
 // A TIFF of floating-point samples, as HDR merges and scientific cameras write them.
 struct FloatTiff

@@ -439,7 +439,7 @@ TEST(ReducedTiffFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
                       Alpha::None, PLANARCONFIG_CONTIG, tileSide};
         huge.width = huge.height = 14000;
         const QString path = test::tempDir() + QStringLiteral("/huge.tif");
-        ASSERT_TRUE(writeTiff(path, huge)) << tileSide;
+        ASSERT_TRUE(test::sharedTiff(path, huge)) << tileSide;
         const test::ChildLoad load = test::loadForSizeInChild(path, QSize(160, 120));
         ASSERT_TRUE(load.reported) << tileSide;
         EXPECT_TRUE(load.ok) << tileSide;

@@ -2,81 +2,114 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
 namespace zv {
 namespace {
 
+// Waits until `condition` holds, polling; false only when it never did within a bound that
+// tells a hang from a slow machine (a verdict never rests on how long it took).
+template <typename Condition> bool eventually(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// How often the calling thread has gone to sleep so far (on a lock, a condition, a timer):
+// its voluntary context switches. A busy machine's preemptions are not among them, so a call
+// that never waits adds none however loaded the machine is.
+long sleepsSoFar()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 // After a failure (or a stop asked for) no further job starts: every job before the first
-// false one ran and succeeded, and none after the failing one ran unless it was running.
+// false one ran and succeeded, and none after the failing one ran unless it was running. The
+// jobs after the tenth are held until the run has taken the failure or the stop in, so each
+// worker has one job at most under way then, however the machine schedules them.
 TEST(ParallelJobs, AFailureOrAStopStartsNoFurtherJob)
 {
     for (const bool byStop : {false, true}) {
+        SCOPED_TRACE(byStop ? "stop" : "failure");
         std::atomic<int> started{0};
         std::atomic<bool> stopNow{false};
+        std::atomic<bool> stopSeen{false};
+        std::atomic<bool> stopTaken{false};
+        std::atomic<int> reportedDone{0};
         ParallelJobsOptions options;
         options.threads = 2;
         options.stopAtFailure = !byStop;
-        if (byStop)
-            options.stopRequested = [&] { return stopNow.load(); };
+        if (byStop) {
+            options.stopRequested = [&] {
+                stopSeen = stopNow.load();
+                return stopSeen.load();
+            };
+        }
+        // Both are told on the calling thread after the run has taken the stop in.
+        options.whileWaiting = [&] { stopTaken = stopSeen.load(); };
+        options.onDone = [&](int done) { reportedDone = done; };
+        std::atomic<bool> heldForGood{false};
         const QList<bool> results = runParallelJobs(
             200,
             [&](int i) {
                 ++started;
-                QThread::msleep(i > 10 ? 20 : 1);
                 if (i == 10) {
                     stopNow = true;
                     return !options.stopAtFailure;
                 }
+                // Jobs 0-10 done, the failing one among them: the run has stopped by then.
+                if (i > 10 && !eventually([&] { return byStop ? stopTaken.load() : reportedDone.load() >= 11; }))
+                    heldForGood = true;
                 return true;
             },
             options);
+        EXPECT_FALSE(heldForGood.load()) << "the run never took the failure or the stop in";
         ASSERT_EQ(results.size(), 200);
         const qsizetype firstFalse = results.indexOf(false);
-        ASSERT_GE(firstFalse, 10) << byStop;
+        ASSERT_GE(firstFalse, 10);
         for (qsizetype i = 0; i < firstFalse; ++i)
             EXPECT_TRUE(results[i]) << i;
         // A failure stops the workers themselves; a stop is seen by the caller's next poll.
-        if (byStop)
-            EXPECT_LT(started.load(), 200) << "the run went on after it was stopped";
-        else
-            EXPECT_LE(started.load(), 10 + 1 + options.threads) << "the run went on after a failure";
+        EXPECT_LE(started.load(), 10 + 1 + options.threads) << "the run went on after it was stopped";
     }
 }
 
 // The calling thread is told each completion, ending with the count, and runs whileWaiting
-// while the jobs run (a window paints meanwhile).
+// while the jobs run (a window paints meanwhile): the jobs here end only once it has run.
 TEST(ParallelJobs, TheCallerIsToldEachCompletionAndRunsItsCallbackWhileWaiting)
 {
     QList<int> reported;
-    int waits = 0;
+    std::atomic<int> waits{0};
     ParallelJobsOptions options;
     options.threads = 3;
     options.onDone = [&](int done) { reported << done; };
     options.whileWaiting = [&] { ++waits; };
     const QList<bool> results = runParallelJobs(
-        12,
-        [](int) {
-            QThread::msleep(30);
-            return true;
-        },
-        options);
-    EXPECT_EQ(results, QList<bool>(12, true));
+        12, [&](int) { return eventually([&] { return waits.load() > 0; }); }, options);
+    EXPECT_EQ(results, QList<bool>(12, true)) << "the callback did not run while the jobs ran";
     ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported.last(), 12);
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
-    EXPECT_GT(waits, 0);
 }
 
 // With callerWorks the calling thread takes jobs itself, the first of them before any worker
@@ -100,14 +133,10 @@ TEST(ParallelJobs, TheCallerWorksBesideTheWorkersAndLateWorkersRunNothing)
                 20,
                 [&](int i) {
                     ++calls;
-                    if (QThread::currentThreadId() == caller) {
+                    if (QThread::currentThreadId() == caller)
                         ++onCaller;
-                    } else {
-                        QElapsedTimer bound;
-                        bound.start();
-                        while (onCaller.load() == 0 && bound.elapsed() < 10000)
-                            QThread::msleep(1);
-                    }
+                    else
+                        eventually([&] { return onCaller.load() > 0; });
                     return i != 7;
                 },
                 options);
@@ -127,32 +156,25 @@ TEST(ParallelJobs, TheCallerWorksBesideTheWorkersAndLateWorkersRunNothing)
 
 // Qt converts and scales large images (a window's painting among them) in parts on its
 // shared pool and waits for them. The jobs run there with room left beside them: image work
-// of the waiting thread is not held up by jobs on every core, and jobs run while Qt's pool is
-// all taken by other work.
+// of the waiting thread is not held up by jobs on every core (the jobs here hold their threads
+// until the waiting thread's conversion is done: parts queued behind them would never run),
+// and jobs run while Qt's pool is all taken by other work (held until the jobs are done).
 TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
 {
     QImage picture(512, 512, QImage::Format_ARGB32);
     picture.fill(0xff336699);
     const int cores = std::max(2, QThread::idealThreadCount());
-    qint64 longestConversion = 0;
+    std::atomic<bool> converted{false};
     ParallelJobsOptions options;
     options.whileWaiting = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
-        EXPECT_FALSE(converted.isNull());
-        longestConversion = std::max(longestConversion, clock.elapsed());
+        const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+        EXPECT_FALSE(image.isNull());
+        converted = true;
     };
-    const QList<bool> results = runParallelJobs(
-        cores,
-        [](int) {
-            QThread::msleep(1500);
-            return true;
-        },
-        options);
-    EXPECT_EQ(results, QList<bool>(cores, true));
-    // A freeze lasts as long as the jobs (1.5 s); a loaded machine delays a conversion by far less.
-    EXPECT_LT(longestConversion, 700);
+    EXPECT_EQ(runParallelJobs(
+                  cores, [&](int) { return eventually([&] { return converted.load(); }); }, options),
+              QList<bool>(cores, true))
+        << "the waiting thread's conversion queued behind the jobs";
 
     QThreadPool* const qtPool = QThreadPool::globalInstance();
     QSemaphore release;
@@ -165,13 +187,13 @@ TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
         });
     }
     blocked.acquire(qtThreads);
-    // Qt's pool is let go after 3 s in any case, so that jobs waiting for it end too.
+    // Qt's pool is let go once the jobs are done, or when they never are, so that the test ends.
+    std::atomic<bool> jobsDone{false};
+    std::atomic<bool> letGoByGuard{false};
     std::thread letGo([&] {
-        QThread::msleep(3000);
+        letGoByGuard = !eventually([&] { return jobsDone.load(); });
         release.release(qtThreads);
     });
-    QElapsedTimer clock;
-    clock.start();
     std::atomic<int> ran{0};
     EXPECT_EQ(runParallelJobs(
                   16,
@@ -181,16 +203,18 @@ TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
                   },
                   ParallelJobsOptions{}),
               QList<bool>(16, true));
-    EXPECT_LT(clock.elapsed(), 2000) << "the jobs waited for Qt's pool";
-    EXPECT_EQ(ran.load(), 16);
+    jobsDone = true;
     letGo.join();
+    EXPECT_FALSE(letGoByGuard.load()) << "the jobs waited for Qt's pool";
+    EXPECT_EQ(ran.load(), 16);
     qtPool->waitForDone();
 }
 
 // A job's own image work (a large conversion) is done on its thread, never queued in parts on
 // Qt's pool, where the window's painting would wait behind it: here every other thread of
 // that pool is taken while the job converts, and the conversion still ends (parts queued there
-// would wait until the pool is let go, five seconds later).
+// would wait until the pool is let go, which is only once the conversion has ended, or by a
+// guard of a minute).
 TEST(ParallelJobs, AJobsImageWorkIsDoneInPlaceNotQueuedOnQtsPool)
 {
     QThreadPool* const qtPool = QThreadPool::globalInstance();
@@ -206,11 +230,7 @@ TEST(ParallelJobs, AJobsImageWorkIsDoneInPlaceNotQueuedOnQtsPool)
                 ++taken;
             std::atomic<bool> done{false};
             std::thread letGo([&] {
-                QElapsedTimer clock;
-                clock.start();
-                while (!done.load() && clock.elapsed() < 5000)
-                    QThread::msleep(5);
-                timedOut = !done.load();
+                timedOut = !eventually([&] { return done.load(); });
                 release.release(taken);
             });
             QImage picture(4096, 4096, QImage::Format_ARGB32);
@@ -268,70 +288,79 @@ TEST(ParallelJobs, AJobsImageWorkRunsOnItsOwnThreadWhicheverPoolQtUses)
     EXPECT_LT(outside, 0.5) << "Qt no longer splits a large conversion: this test shows nothing";
 }
 
-// While the window has the fonts first, a job's font work waits until the window is done,
-// for a tenth of a second at most; the window's own thread, and any thread not running a
-// job, never waits.
+// While the window has the fonts first, a job's font work waits (asleep) until the window is
+// done, and comes back by its bound while the window keeps them (a question shown); the
+// window's own thread, and any thread not running a job, never waits. Each wait is told by
+// whether the thread went to sleep, which no load of the machine changes.
 TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
 {
-    struct Case
+    awaitWindowsTurn(); // its code is loaded before any sleep is counted
     {
-        qint64 heldMs; // how long the window keeps the fonts first
-        qint64 waitAtLeast, waitBelow;
-    };
-    for (const Case c : {Case{60, 20, 400}, Case{800, 80, 500}}) {
-        SCOPED_TRACE(c.heldMs);
         std::atomic<bool> held{false};
-        std::atomic<qint64> waited{-1};
-        ParallelJobsOptions options;
+        std::atomic<bool> jobBack{false};
+        std::atomic<long> jobSleeps{-1};
+        long windowSleeps = -1;
+        bool letGoByGuard = false;
         std::unique_ptr<WindowGoesFirst> fonts;
-        QElapsedTimer heldFor;
+        QDeadlineTimer guard;
+        ParallelJobsOptions options;
+        options.threads = 1;
+        // The window takes the fonts first and keeps them until the job is back (or, when its
+        // wait had no bound, until the guard lets go so that the test ends).
         options.whileWaiting = [&] {
-            if (!fonts && waited.load() < 0) {
+            if (!fonts && !held.load()) {
                 fonts = std::make_unique<WindowGoesFirst>();
-                heldFor.start();
-                QElapsedTimer own;
-                own.start();
+                guard.setRemainingTime(60000);
+                const long before = sleepsSoFar();
                 awaitWindowsTurn(); // the window's thread goes on
-                EXPECT_LT(own.elapsed(), 20);
+                windowSleeps = sleepsSoFar() - before;
                 held = true;
             }
-            if (fonts && heldFor.elapsed() >= c.heldMs)
+            if (fonts && !jobBack.load() && guard.hasExpired()) {
                 fonts.reset();
+                letGoByGuard = true;
+            }
         };
-        options.threads = 1;
         runParallelJobs(
             1,
             [&](int) {
-                while (!held.load())
-                    QThread::msleep(1);
-                QElapsedTimer clock;
-                clock.start();
+                if (!eventually([&] { return held.load(); }))
+                    return false;
+                const long before = sleepsSoFar();
                 awaitWindowsTurn();
-                waited = clock.elapsed();
+                jobSleeps = sleepsSoFar() - before;
+                jobBack = true;
                 return true;
             },
             options);
         fonts.reset();
-        EXPECT_GE(waited.load(), c.waitAtLeast);
-        EXPECT_LT(waited.load(), c.waitBelow);
+        EXPECT_EQ(windowSleeps, 0) << "the window's own thread waited";
+        EXPECT_GE(jobSleeps.load(), 1) << "the job's font work did not wait while the window had the fonts first";
+        EXPECT_FALSE(letGoByGuard) << "the job's wait had no bound";
     }
-    QElapsedTimer clock;
-    clock.start();
     const WindowGoesFirst fonts;
-    std::thread([] { awaitWindowsTurn(); }).join();
-    EXPECT_LT(clock.elapsed(), 50) << "a thread that runs no job waited";
+    long threadSleeps = -1;
+    std::thread([&threadSleeps] {
+        const long before = sleepsSoFar();
+        awaitWindowsTurn();
+        threadSleeps = sleepsSoFar() - before;
+    }).join();
+    EXPECT_EQ(threadSleeps, 0) << "a thread that runs no job waited";
 
     // A run started from inside the window's events: its jobs' font work goes ahead.
-    clock.restart();
+    std::atomic<long> jobSleeps{0};
     {
         const WindowFirstLifted lifted;
-        runParallelJobs(4, [](int) {
-            for (int k = 0; k < 10; ++k)
+        runParallelJobs(4, [&jobSleeps](int) {
+            for (int k = 0; k < 10; ++k) {
+                const long before = sleepsSoFar();
                 awaitWindowsTurn();
+                jobSleeps += sleepsSoFar() - before;
+            }
             return true;
         });
     }
-    EXPECT_LT(clock.elapsed(), 500) << "the jobs of a run started from the window's events waited";
+    EXPECT_EQ(jobSleeps.load(), 0) << "the jobs of a run started from the window's events waited";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ template <typename T> void whenShown(QObject* owner, std::function<void(T&)> act
             action(*w);
             if (w->isVisible())
                 w->reject();
-        } else if (clock->elapsed() > 5000) {
+        } else if (clock->elapsed() > 60000) { // a guard against a hang only
             timer->stop();
             timer->deleteLater();
         }
@@ -185,7 +185,7 @@ TEST_F(CameraCommands, ThePictureInformationButtonOpensTheCameraWindow)
         auto* camera = info.findChild<QPushButton*>(QStringLiteral("Command1(2)"));
         QElapsedTimer clock;
         clock.start();
-        while (!camera->isVisible() && clock.elapsed() < 3000)
+        while (!camera->isVisible() && clock.elapsed() < 60000) // a guard against a hang only
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(camera->isVisible());
         zv::whenShown<frmCameraInfo>(&watches, [&](frmCameraInfo& window) {

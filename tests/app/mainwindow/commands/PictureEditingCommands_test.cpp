@@ -23,6 +23,7 @@
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/barwatch.h"
+#include "tests/support/madeonce.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -372,17 +373,25 @@ TEST_P(HugeSaveBesideTheWindow, LeavesTheWindowAnsweringOnABusyMachine)
 {
     // 144 megapixels of noise, written row by row: the whole decode alone takes a good part of
     // a second.
+    // Made once for the four tools, each case given a copy of its own.
     const int side = 12000;
-    openWith(QStringLiteral("IMG_1.jpg"),
-             test::libjpegFile(
-                 side, side, 3, JCS_RGB,
-                 [](int y) {
-                     return test::rgbRow(side, y, [](int x, int row) {
-                         const quint32 noise = (quint32(x) * 2654435761u) ^ (quint32(row) * 40503u);
-                         return qRgb(int(noise >> 24), (row / 12) & 255, int((noise >> 8) & 255));
-                     });
-                 },
-                 [](jpeg_compress_struct* c) { jpeg_set_quality(c, 85, TRUE); }));
+    album = test::tempDir() + QStringLiteral("/album");
+    ASSERT_TRUE(test::madeOnce(
+        album + QStringLiteral("/IMG_1.jpg"), QStringLiteral("noise-144mp.jpg"),
+        [](const QString& made) {
+            return test::writeFile(
+                made, test::libjpegFile(
+                          side, side, 3, JCS_RGB,
+                          [](int y) {
+                              return test::rgbRow(side, y, [](int x, int row) {
+                                  const quint32 noise = (quint32(x) * 2654435761u) ^ (quint32(row) * 40503u);
+                                  return qRgb(int(noise >> 24), (row / 12) & 255, int((noise >> 8) & 255));
+                              });
+                          },
+                          [](jpeg_compress_struct* c) { jpeg_set_quality(c, 85, TRUE); }));
+        },
+        test::Share::Copy));
+    openAlbum();
     test::WindowGapProbe probe;
     {
         const test::BusyProcessors load;

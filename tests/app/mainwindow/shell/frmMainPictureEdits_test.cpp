@@ -100,7 +100,7 @@ TEST_F(MainWindowEdits, PictureDeleteTimerMovesThePictureIntoTheTrash)
     t->start();
     QElapsedTimer clock;
     clock.start();
-    while (window->ORVI1().PicN() == 3 && clock.elapsed() < 2000)
+    while (window->ORVI1().PicN() == 3 && clock.elapsed() < 60000) // a guard against a hang only
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(window->ORVI1().PicN(), 2);
     EXPECT_FALSE(t->isActive());

@@ -16,6 +16,7 @@
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/platform/imaging/jpeg/flatprogressive.h"
+#include "tests/support/madeonce.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -52,6 +53,14 @@ bool writeInterlacedPng(const QString& path, int side)
             std::memcpy(row, rgb.constData(), size_t(rgb.size()));
         },
         1);
+}
+
+// Three cases show the same interlaced PNG: made once, each album given a copy of its own.
+bool copyOfInterlacedPng(const QString& path, int side)
+{
+    return test::madeOnce(
+        path, QStringLiteral("interlaced-%1.png").arg(side),
+        [side](const QString& made) { return writeInterlacedPng(made, side); }, test::Share::Copy);
 }
 
 bool writeTiff(const QString& path, int side)
@@ -186,9 +195,9 @@ TEST_P(HugePictureShown, IsDecodedBesideTheWindowThePictureBeforeStayingOnView)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, HugePictureShown,
-    ::testing::Values(HugeShow{"InterlacedPngFitted", "b_huge.png", 7000, writeInterlacedPng, 5},
+    ::testing::Values(HugeShow{"InterlacedPngFitted", "b_huge.png", 7000, copyOfInterlacedPng, 5},
                       HugeShow{"TiffAtActualSize", "b_huge.tif", 7000, writeTiff, 6},
-                      HugeShow{"InterlacedPngAtActualSize", "b_huge.png", 7000, writeInterlacedPng, 6},
+                      HugeShow{"InterlacedPngAtActualSize", "b_huge.png", 7000, copyOfInterlacedPng, 6},
                       HugeShow{"ProgressiveJpegFitted", "b_huge.jpg", 7000, writeProgressiveJpeg, 5},
                       HugeShow{"InterlacedGifAtActualSize", "b_huge.gif", 7000, writeInterlacedGif, 6},
                       HugeShow{"BmpFitted", "b_huge.bmp", 7000, writeBmp, 5}),
@@ -263,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 // step) is the one drawn; the huge picture's result is dropped when it comes.
 TEST(HugePictureShownOutdone, TheNewerShowIsDrawnAndTheHugeOneDropped)
 {
-    const HugeShow huge{"", "b_huge.png", 7000, writeInterlacedPng, 5};
+    const HugeShow huge{"", "b_huge.png", 7000, copyOfInterlacedPng, 5};
     Window w;
     ASSERT_TRUE(w.open(huge, 5));
     bool stepped = false;

@@ -12,6 +12,7 @@
 #include "platform/imaging/stdpicture.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/madeonce.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
@@ -78,6 +79,11 @@ QByteArray jpegFile(bool progressive)
         });
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && test::writeFile(path, bytes);
+}
+
 bool writePng(const QString& path, bool interlaced)
 {
     return test::writePngFile(
@@ -89,6 +95,25 @@ bool writePng(const QString& path, bool interlaced)
 bool writeTiff(const QString& path)
 {
     return test::writeTiffFile(path, kSide, kSide, COMPRESSION_ADOBE_DEFLATE, rgbRow);
+}
+
+// Each picture is made once for all the cases that read it (the baseline JPEG by four).
+bool baselineJpeg(const QString& path)
+{
+    return test::madeOnce(path, QStringLiteral("baseline.jpg"),
+                          [](const QString& made) { return writeBytes(made, jpegFile(false)); });
+}
+
+bool progressiveJpeg(const QString& path)
+{
+    return test::madeOnce(path, QStringLiteral("progressive.jpg"),
+                          [](const QString& made) { return writeBytes(made, jpegFile(true)); });
+}
+
+bool interlacedPng(const QString& path)
+{
+    return test::madeOnce(path, QStringLiteral("interlaced.png"),
+                          [](const QString& made) { return writePng(made, true); });
 }
 
 struct HugePicture
@@ -156,20 +181,12 @@ TEST_P(ShowingHugePicture, TakesLessThan256MegabytesOnEveryRoad)
     QFile::remove(path);
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    return !bytes.isEmpty() && test::writeFile(path, bytes);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Types, ShowingHugePicture,
     ::testing::Values(
-        HugePicture{"jpeg", "huge.jpg", [](const QString& path) { return writeBytes(path, jpegFile(false)); }},
-        HugePicture{"jpegProgressive", "hugep.jpg",
-                    [](const QString& path) { return writeBytes(path, jpegFile(true)); }},
+        HugePicture{"jpeg", "huge.jpg", baselineJpeg}, HugePicture{"jpegProgressive", "hugep.jpg", progressiveJpeg},
         HugePicture{"png", "huge.png", [](const QString& path) { return writePng(path, false); }},
-        HugePicture{"pngInterlaced", "hugei.png", [](const QString& path) { return writePng(path, true); }},
-        HugePicture{"tiff", "huge.tif", writeTiff},
+        HugePicture{"pngInterlaced", "hugei.png", interlacedPng}, HugePicture{"tiff", "huge.tif", writeTiff},
         HugePicture{"bmp", "huge.bmp",
                     [](const QString& path) { return writeBytes(path, test::bmpFile(indexedPicture(), 8, false)); }},
         HugePicture{"gif", "huge.gif",
@@ -226,17 +243,12 @@ TEST_P(ActualSizeOfHugePicture, TakesLessThan256MegabytesScrolledThroughItsCorne
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ActualSizeOfHugePicture,
-    ::testing::Values(ActualSizeRow{"jpeg100", "hugeview.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 1.0},
-                      ActualSizeRow{"jpeg400", "hugeview4.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 4.0},
-                      ActualSizeRow{"jpeg50", "hugeview05.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 0.5},
+    ::testing::Values(ActualSizeRow{"jpeg100", "hugeview.jpg", baselineJpeg, 1.0},
+                      ActualSizeRow{"jpeg400", "hugeview4.jpg", baselineJpeg, 4.0},
+                      ActualSizeRow{"jpeg50", "hugeview05.jpg", baselineJpeg, 0.5},
                       // The rectangle readers of their own: every scan read each time, and every pass.
-                      ActualSizeRow{"jpegProgressive100", "hugeviewp.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(true)); }, 1.0},
-                      ActualSizeRow{"pngInterlaced100", "hugeviewi.png",
-                                    [](const QString& path) { return writePng(path, true); }, 1.0}),
+                      ActualSizeRow{"jpegProgressive100", "hugeviewp.jpg", progressiveJpeg, 1.0},
+                      ActualSizeRow{"pngInterlaced100", "hugeviewi.png", interlacedPng, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
