@@ -8,10 +8,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 
 # The control's floors, the program's layers and the main window's rooms include only
-# downwards, and the C++ files follow .clang-format.
+# downwards, the C++ files follow .clang-format, and the files of a batch (cmake/unitybuild.cmake)
+# keep their own names to themselves.
 "$here/scripts/check-control-floors.sh"
 "$here/scripts/check-app-rooms.sh"
 "$here/scripts/check-format.sh"
+python3 "$here/scripts/check-unity-batches.py" "$here" "$here/build"
 
 # Fuzzing: every target's regression and seed inputs under the sanitizers, then a short fixed
 # number of runs with a fixed seed, so one commit gives one answer. It prints a line a target
