@@ -60,7 +60,11 @@ TEST(WalkTree, FolderNestedTooDeepIsReportedAndSkipped)
     QList<QString> errors;
     const QStringList seen = walked(tempDir() + QStringLiteral("/d"), Attr::Directory, &errors);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.first().count(QStringLiteral("/n")), kMaxWalkDepth + 1);
+    // Counted below the walk's root: the temporary folder's own path may hold "/n" too.
+    const QString below = tempDir() + QStringLiteral("/d");
+    ASSERT_TRUE(errors.first().contains(below));
+    EXPECT_EQ(errors.first().mid(errors.first().indexOf(below) + below.size()).count(QStringLiteral("/n")),
+              kMaxWalkDepth + 1);
     EXPECT_EQ(seen.last(), QStringLiteral("/z")); // the walk went on with the next folder
 }
 
