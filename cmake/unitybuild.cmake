@@ -5,7 +5,9 @@
 # -DZV_UNITY_BUILD=OFF compiles every file on its own, for a quicker rebuild after editing one.
 option(ZV_UNITY_BUILD "Compile the libraries' files in batches" ON)
 
-# The files whose file-local names (in an unnamed namespace) are also another file's.
+# The files compiled on their own: what each declares for itself alone (an unnamed namespace,
+# static, a macro, a using-directive, a function no header declares) meets a name of another
+# file that would share its batch. scripts/check-unity-batches.py names them.
 set(ZV_UNITY_ALONE
     app/bookshelf/albumnamesearch.cpp
     app/bookshelf/clsBookShelf.cpp
