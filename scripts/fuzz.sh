@@ -197,6 +197,48 @@ fixed_run() {
     return 1
 }
 
+# The fixed run of one target: its regression inputs, then its fixed fuzzing. Its status is
+# the run's answer; what it prints goes to the test command's output.
+fixed_target() {
+    local name="$1" program="$2" runs="$3"
+    shift 3
+    local log="$logs/$name.log" started=$SECONDS
+    : >"$log"
+    if ((${#inputs[@]})); then
+        echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
+        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${memory[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
+            tail -n 40 "$log"
+            echo "fuzz_$name fails on a regression input of $regressions/$name"
+            return 1
+        fi
+    fi
+    runs=$(((runs + share - 1) / share))
+    echo "== fuzz_$name for $runs runs on $# seed folder(s), seed 1"
+    if ! fixed_run "$name" "$program" "$runs" "$log" "$@"; then
+        tail -n 40 "$log"
+        echo "fuzz_$name found a fault; the input is saved as $build/<kind>-<hash> (its log: $log)"
+        return 1
+    fi
+    # What the run reached, the same every run of a commit: its runs, coverage and corpus.
+    grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | tail -n 1 |
+        sed -E 's/^#([0-9]+)[[:space:]]+DONE[[:space:]]+/   fuzz_'"$name"': \1 runs, /; s/ (lim|exec\/s|rss):.*//' || true
+    echo "   fuzz_$name passed in $((SECONDS - started)) s"
+}
+
+# The targets' fixed runs are single processes, independent of each other and of their order:
+# they run side by side, one a processor, and each one's lines are printed together, in the
+# list's order, as soon as it and those before it are done.
+processors="$(nproc)"
+names=()
+reported=0
+report_done() {
+    while ((reported < ${#names[@]})) && [ -f "$scratch/${names[$reported]}.status" ]; do
+        cat "$scratch/${names[$reported]}.out"
+        [ "$(cat "$scratch/${names[$reported]}.status")" = 0 ] || found=1
+        reported=$((reported + 1))
+    done
+}
+
 if [ "$mode" = "fixed" ]; then copy_libraries; fi
 list="$build/fuzz/targets.txt"
 logs="$build/logs"
@@ -225,27 +267,16 @@ while IFS=$'\t' read -r name program runs seedlist; do
         explore "$name" "$program" ${seeds[@]+"${seeds[@]}"}
         continue
     fi
-    log="$logs/$name.log"
-    : >"$log"
-    started=$SECONDS
-    if ((${#inputs[@]})); then
-        echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
-        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${memory[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
-            tail -n 40 "$log"
-            echo "fuzz_$name fails on a regression input of $regressions/$name"
-            exit 1
-        fi
-    fi
-    runs=$(((runs + share - 1) / share))
-    echo "== fuzz_$name for $runs runs on ${#seeds[@]} seed folder(s), seed 1"
-    if ! fixed_run "$name" "$program" "$runs" "$log" "${seeds[@]}"; then
-        tail -n 40 "$log"
-        echo "fuzz_$name found a fault; the input is saved as $build/<kind>-<hash> (its log: $log)"
-        exit 1
-    fi
-    # What the run reached, the same every run of a commit: its runs, coverage and corpus.
-    grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | tail -n 1 |
-        sed -E 's/^#([0-9]+)[[:space:]]+DONE[[:space:]]+/   fuzz_'"$name"': \1 runs, /; s/ (lim|exec\/s|rss):.*//' || true
-    echo "   fuzz_$name passed in $((SECONDS - started)) s"
+    names+=("$name")
+    (
+        if fixed_target "$name" "$program" "$runs" ${seeds[@]+"${seeds[@]}"}; then status=0; else status=1; fi
+        echo "$status" >"$scratch/$name.status"
+    ) >"$scratch/$name.out" 2>&1 &
+    while (($(jobs -rp | wc -l) >= processors)); do
+        wait -n || true
+        report_done
+    done
 done <"$list"
+wait
+report_done
 exit "$found"
