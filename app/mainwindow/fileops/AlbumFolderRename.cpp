@@ -76,25 +76,34 @@ void AlbumFolderRename::mnuAlbumFolderRename_Click()
                        m_settings.AlbumNameChangeDescription);
     const QString current = GetLastFolderName(m_album.OpenAlbFolder);
     // The album's path goes into the album lists and shelves, which hold it in CP932: a name
-    // with a character they cannot hold is refused naming it, and comes back as typed.
-    const QString answer = AskStorableText(
-        InputBoxRequest{title,
-                        QStringList{QStringLiteral("新しいアルバムフォルダ名を入力してください。"), QString(),
-                                    QStringLiteral("元のアルバムフォルダ名は ") + current + QStringLiteral(" です。")}
-                            .join(kCrLf),
-                        current},
-        QStringLiteral("アルバムフォルダ名"), TypedKind::FileName, title,
-        [&current](const QString& a) { return a == current ? std::nullopt : std::optional<QString>(a); });
-    QString name;
-    if (!TypedFolderName(answer, current, name)) {
+    // with a character they cannot hold is refused naming it, and comes back as typed. So does
+    // a name the rename refuses after the box closed (reserved, unsuitable, taken): the box
+    // opens again holding it, until a rename is done, refused for the folder, or cancelled.
+    QString typed = current;
+    for (;;) {
+        const QString answer = AskStorableText(
+            InputBoxRequest{
+                title,
+                QStringList{QStringLiteral("新しいアルバムフォルダ名を入力してください。"), QString(),
+                            QStringLiteral("元のアルバムフォルダ名は ") + current + QStringLiteral(" です。")}
+                    .join(kCrLf),
+                typed},
+            QStringLiteral("アルバムフォルダ名"), TypedKind::FileName, title,
+            [&current](const QString& a) { return a == current ? std::nullopt : std::optional<QString>(a); });
+        QString name;
+        if (!TypedFolderName(answer, current, name)) {
+            m_host.RefreshViews(false);
+            return;
+        }
         m_host.RefreshViews(false);
-        return;
+        m_host.setBusy(true);
+        const FolderRenameResult renamed = RenameAlbumFolder(m_album.OpenAlbFolder, name);
+        m_host.setBusy(false);
+        m_host.RefreshViews(false);
+        if (renamed != FolderRenameResult::NameRefused || !m_control.AlbOpened())
+            return;
+        typed = answer;
     }
-    m_host.RefreshViews(false);
-    m_host.setBusy(true);
-    RenameAlbumFolder(m_album.OpenAlbFolder, name);
-    m_host.setBusy(false);
-    m_host.RefreshViews(false);
 }
 
 FolderRenameResult AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString& NewName)

@@ -200,12 +200,63 @@ TEST_F(AlbumFolderRenameTest, TheMenuRenamesTheOpenAlbum)
     EXPECT_EQ(prompt().shown().size(), 1);
     EXPECT_TRUE(folderHost.explained.size() == 1) << "the ticked explanation is not shown again";
 
-    // One blank is the empty name: refused as unsuitable.
+    // One blank is the empty name: refused as unsuitable, and the box comes back holding it.
     prompt().clear();
     prompt().queueInput(QStringLiteral(" "));
+    prompt().queueInput(QString()); // Cancel
     rename.mnuAlbumFolderRename_Click();
-    EXPECT_EQ(lastText(), QStringLiteral("このフォルダ名 :  はフォルダ名として不適当です。"));
+    ASSERT_EQ(prompt().shown().size(), 3);
+    EXPECT_EQ(prompt().shown().at(1).text, QStringLiteral("このフォルダ名 :  はフォルダ名として不適当です。"));
+    EXPECT_EQ(prompt().shown().at(2).defaultText, QStringLiteral(" "));
     EXPECT_EQ(album.OpenAlbFolder, base + QStringLiteral("/Summer"));
+}
+
+// A name the rename refuses once the box has closed comes back in the box as it was typed, with
+// the refusal said first; the next name typed renames the album. Cancelling leaves it as it was.
+TEST_F(AlbumFolderRenameTest, ANameRefusedAfterTheBoxClosedComesBackAsTyped)
+{
+    QString trip = makeAlbum(QStringLiteral("Trip"), 1);
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Taken")));
+    ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);
+    const struct
+    {
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral("\u3000rFolder "),
+         QStringLiteral("このフォルダ名 : rFolder は\r\nゼンドラボリストでは使用できません。")},
+        {QStringLiteral("夏 a:b"), QStringLiteral("このフォルダ名 : 夏 a:b はフォルダ名として不適当です。")},
+        {QStringLiteral("Taken"),
+         QStringLiteral("このフォルダ名 : Taken と同じ名前のフォルダまたはファイルが既にあります。")},
+    };
+    int renamed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString next = QStringLiteral("Autumn%1").arg(++renamed);
+        prompt().clear();
+        prompt().queueInput(c.typed);
+        prompt().queueInput(next);
+        rename.mnuAlbumFolderRename_Click();
+        ASSERT_EQ(prompt().shown().size(), 3);
+        EXPECT_TRUE(prompt().shown().at(1).text.startsWith(c.refusal)) << prompt().shown().at(1).text.toStdString();
+        EXPECT_TRUE(prompt().shown().at(2).isInput);
+        EXPECT_EQ(prompt().shown().at(2).defaultText, c.typed) << "everything typed comes back";
+        EXPECT_EQ(album.OpenAlbFolder, base + QLatin1Char('/') + next);
+        EXPECT_TRUE(exists(base + QLatin1Char('/') + next));
+        EXPECT_FALSE(exists(trip));
+        trip = album.OpenAlbFolder;
+    }
+    EXPECT_TRUE(exists(base + QStringLiteral("/Taken"))) << "the folder of that name is left alone";
+
+    // Refused, then cancelled: nothing renamed.
+    prompt().clear();
+    prompt().queueInput(QStringLiteral("Taken"));
+    prompt().queueInput(QString()); // Cancel
+    rename.mnuAlbumFolderRename_Click();
+    ASSERT_EQ(prompt().shown().size(), 3);
+    EXPECT_EQ(prompt().shown().at(2).defaultText, QStringLiteral("Taken"));
+    EXPECT_EQ(album.OpenAlbFolder, trip);
+    EXPECT_TRUE(exists(trip));
 }
 
 TEST_F(AlbumFolderRenameTest, AnAlbumOpenWithoutSavingItsInformationIsNotRenamed)
