@@ -354,5 +354,47 @@ TEST_F(TypedTexts, EveryTypedTextRefusedComesBackAsTypedAndTheCorrectedOneIsStor
     }
 }
 
+// The album menu's rename in the real window: a name refused only once its box has closed (one
+// the program keeps for itself, one already there) comes back in the box as typed, after the
+// refusal; the next name renames the open album's folder, and the album stays open there.
+TEST_F(TypedTexts, AnAlbumFolderNameRefusedAfterItsBoxClosedComesBackAsTyped)
+{
+    const QString parent = QFileInfo(album).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(parent + QStringLiteral("/Taken")));
+    const struct
+    {
+        QString typed;
+        QString refusal;
+        QString next;
+    } cases[] = {
+        {QStringLiteral(" rFolder"), QStringLiteral("このフォルダ名 : rFolder は"), QStringLiteral("Trip")},
+        {QStringLiteral("Taken"), QStringLiteral("このフォルダ名 : Taken と同じ名前"), QStringLiteral("Summer")},
+    };
+    w->window->settings().AlbumNameChangeDescription = 0; // the explanation before the box is not this test's
+    QString now = album;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        test::prompt().clear();
+        test::prompt().queueInput(c.typed);
+        test::prompt().queueInput(c.next);
+        run("mnuAlbumFolderRename");
+        QList<ScriptedPrompt::Shown> inputs, messages;
+        for (const ScriptedPrompt::Shown& s : test::prompt().shown())
+            (s.isInput ? inputs : messages).append(s);
+        ASSERT_EQ(inputs.size(), 2) << test::prompt().shownTexts().join(u'|').toStdString();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ScriptedPrompt::Shown& m) {
+            return m.text.startsWith(c.refusal);
+        })) << test::prompt().shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(inputs[1].defaultText, c.typed) << "everything typed comes back";
+        const QString renamed = parent + QLatin1Char('/') + c.next;
+        EXPECT_TRUE(QFileInfo(renamed + QStringLiteral("/IMG_1.jpg")).isFile());
+        EXPECT_FALSE(QFileInfo::exists(now));
+        EXPECT_EQ(w->window->openAlbum().OpenAlbFolder, renamed);
+        EXPECT_TRUE(w->window->ORVI1().AlbOpened());
+        now = renamed;
+    }
+    EXPECT_TRUE(QDir(parent + QStringLiteral("/Taken")).isEmpty()) << "the folder of that name is left alone";
+}
+
 } // namespace
 } // namespace zv
