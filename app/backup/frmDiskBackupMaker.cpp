@@ -214,14 +214,14 @@ void frmDiskBackupMaker::Form_Load()
 
 void frmDiskBackupMaker::connectInputs()
 {
-    // The two roots and the folder name are kept in the settings file, in CP932: a text it
-    // cannot hold is refused as it is typed or picked.
+    // The two roots and the folder name are kept in the settings file, in CP932: a character
+    // it cannot hold is left out as it is typed (the box shows what is kept, with a note), a
+    // picked folder it cannot hold is refused.
     const std::array<QString, 3> names{QStringLiteral("元のルートフォルダ"), QStringLiteral("作成するルートフォルダ"),
                                        QStringLiteral("フォルダ名")};
     for (int i : {0, 1, 2}) {
         connect(Text1[i], &QLineEdit::textChanged, this, [this, i, name = names[size_t(i)]] {
-            if (!AcceptTypedText(Text1[i], name, TypedKind::FileName, QStringLiteral("ディスクバックアップメーカー")))
-                return;
+            AcceptTypedText(Text1[i], name, TypedKind::FileName, QStringLiteral("ディスクバックアップメーカー"));
             if (i != 1)
                 EmptyTable();
         });

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/textinputlayout.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/typedtext.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
@@ -38,6 +39,10 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setGeometry(twipsToPixels(TextInputLayout::kBoxLeft), twipsToPixels(TextInputLayout::kBoxTop),
                        twipsToPixels(4455), twipsToPixels(2415));
+    // A text stored in an information file (setStoredAs): a character it cannot hold is left
+    // out as it is typed, named beside the box, and the keys that follow stay.
+    RefuseUnstorableAsTyped(
+        Text1, [this] { return m_field; }, TypedKind::FreeText, windowTitle());
     setMinimumSize(1, 1);
     resize(twipsToPixels(7515), twipsToPixels(4770));
 

@@ -1,101 +1,79 @@
 #include "app/dialogs/typedfield.h"
 
-#include "platform/prompt/prompt.h"
-#include "platform/text/crlf.h"
-#include "platform/text/jislookalike.h"
-
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 
 namespace {
+
 const char* const kLastStored = "zvLastStoredText";
+const char* const kNoteName = "zvTypedNote";
+// Long enough to read the note after the keys that follow.
+constexpr int kNoteMilliseconds = 8000;
+
+// Sets a text document to kept, giving the cursor at cursor. Where kept is what is left of its
+// text with characters taken out, only those are taken out, so that the document keeps its
+// formats (a caption's centring) and its undo steps.
+QTextCursor setDocumentText(QTextDocument* document, const QString& kept, int cursor)
+{
+    const QString from = document->toPlainText();
+    QList<std::pair<int, int>> gone; // runs of characters to take out: start, end
+    qsizetype k = 0;
+    for (int i = 0; i < from.size(); ++i) {
+        if (k < kept.size() && from.at(i) == kept.at(k)) {
+            ++k;
+        } else if (!gone.isEmpty() && gone.last().second == i) {
+            gone.last().second = i + 1;
+        } else {
+            gone.append({i, i + 1});
+        }
+    }
+    QTextCursor c(document);
+    c.beginEditBlock();
+    if (k == kept.size()) {
+        for (auto run = gone.crbegin(); run != gone.crend(); ++run) {
+            c.setPosition(run->first);
+            c.setPosition(run->second, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+    } else {
+        c.select(QTextCursor::Document);
+        c.insertText(kept);
+    }
+    c.endEditBlock();
+    c.setPosition(cursor);
+    return c;
 }
 
-std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption)
-{
-    const QString text = box->text();
-    if (IsStorableTypedText(text, kind)) {
-        box->setProperty(kLastStored, text);
-        return StorableTypedText(field, text, kind, caption);
-    }
-    // Set back first: the message's event loop must not see the refused text.
-    const QString last = box->property(kLastStored).toString();
-    {
-        const QSignalBlocker blocker(box);
-        box->setText(IsStorableTypedText(last, kind) ? last : QString());
-    }
-    StorableTypedText(field, text, kind, caption);
-    return std::nullopt;
-}
-
-namespace {
-
-// The box's text checked after a change: what to set in its place and the refusal to show,
-// or nothing when it can be stored. cursor: the cursor's place in text, moved to its place in
-// the text set.
-struct Refusal
-{
-    QString text;
-    QString message;
-};
-
-std::optional<Refusal> refusalOf(QObject* box, const QString& text, const QString& field, TypedKind kind, int& cursor)
-{
-    if (IsStorableTypedText(text, kind)) {
-        box->setProperty(kLastStored, text);
-        return std::nullopt;
-    }
-    Refusal r;
-    r.text = withoutUnstorableCharacters(text, kind);
-    cursor -= int(text.left(cursor).size() - withoutUnstorableCharacters(text.left(cursor), kind).size());
-    if (!IsStorableTypedText(r.text, kind)) {
-        r.text = box->property(kLastStored).toString();
-        cursor = int(r.text.size());
-    }
-    const QString stored = kind == TypedKind::FreeText ? toWindowsLookAlikes(text) : text;
-    r.message = UnstorableTextMessage(field, stored) + kCrLf + kCrLf +
-                (unstorableCharacters(stored).isEmpty()
-                     ? QStringLiteral("これより長くは入力できません。")
-                     : QStringLiteral("その文字のほかに入力した文字は、そのまま残しています。"));
-    box->setProperty(kLastStored, r.text);
-    return r;
-}
-
-// Shows the refusal with the box marked, then gives it back the focus.
-void showRefusal(QWidget* box, const QString& message, const QString& caption)
-{
-    QPointer<QWidget> held(box);
-    box->setProperty(kRefusingTypedText, true);
-    msgBox(message, MsgButtons::OK, caption, MsgIcon::Exclamation);
-    if (!held)
-        return;
-    held->setProperty(kRefusingTypedText, false);
-    if (held->isVisible())
-        held->setFocus();
-}
-
-} // namespace
-
-namespace {
-
-// The text and cursor of the two kinds of box, read and set alike.
+// The text and cursor of the kinds of box, read and set alike.
 struct PlainBox
 {
     static QString text(const QPlainTextEdit* b) { return b->toPlainText(); }
     static int cursor(const QPlainTextEdit* b) { return b->textCursor().position(); }
     static void set(QPlainTextEdit* b, const QString& text, int cursor)
     {
-        b->setPlainText(text);
-        QTextCursor c = b->textCursor();
-        c.setPosition(cursor);
-        b->setTextCursor(c);
+        b->setTextCursor(setDocumentText(b->document(), text, cursor));
+    }
+};
+
+struct RichBox
+{
+    static QString text(const QTextEdit* b) { return b->toPlainText(); }
+    static int cursor(const QTextEdit* b) { return b->textCursor().position(); }
+    static void set(QTextEdit* b, const QString& text, int cursor)
+    {
+        b->setTextCursor(setDocumentText(b->document(), text, cursor));
     }
 };
 
@@ -110,39 +88,134 @@ struct LineBox
     }
 };
 
-template <class Ops, class Box, class Signal>
-void refuseAsTyped(Box* box, Signal changed, const FieldOfBox& field, TypedKind kind, const QString& caption)
+template <class Ops, class Box>
+QString acceptInBox(Box* box, const QString& field, TypedKind kind, const QString& caption)
 {
-    QObject::connect(box, changed, box, [=] {
-        const QString text = Ops::text(box);
-        // The text the box is opened with is the stored one: only what is typed is checked.
-        const QString name = field();
-        if (!box->isVisible() || name.isEmpty()) {
-            box->setProperty(kLastStored, text);
-            return;
-        }
-        int cursor = Ops::cursor(box);
-        const std::optional<Refusal> r = refusalOf(box, text, name, kind, cursor);
-        if (!r)
-            return;
+    const TypedTake take =
+        TakeTypedText(field, Ops::text(box), Ops::cursor(box), box->property(kLastStored).toString(), kind);
+    box->setProperty(kLastStored, take.kept);
+    if (!take.note.isEmpty()) {
         {
             const QSignalBlocker blocker(box);
-            Ops::set(box, r->text, std::clamp(cursor, 0, int(r->text.size())));
+            Ops::set(box, take.kept, int(take.cursor));
         }
-        showRefusal(box, r->message, caption);
+        ShowTypedNote(box, take.note, caption);
+    }
+    return StoredFormOf(take.kept, kind);
+}
+
+template <class Ops, class Box, class Signal>
+void acceptAsTyped(Box* box, Signal changed, const FieldOfBox& field, TypedKind kind, const QString& caption)
+{
+    QObject::connect(box, changed, box, [=] {
+        const QString name = field();
+        if (!box->isVisible() || name.isEmpty()) {
+            box->setProperty(kLastStored, Ops::text(box));
+            return;
+        }
+        acceptInBox<Ops>(box, name, kind, caption);
     });
+}
+
+// The window the note shows in: the box's own, or beside a box that is a window itself.
+QWidget* noteParent(QWidget* box)
+{
+    return box->isWindow() ? box : box->window();
+}
+
+QLabel* noteOf(const QWidget* box)
+{
+    // One note for a window: the note of a box that was last taken.
+    return noteParent(const_cast<QWidget*>(box))
+        ->findChild<QLabel*>(QString::fromLatin1(kNoteName), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
+std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption)
+{
+    return acceptInBox<LineBox>(box, field, kind, caption);
+}
+
+std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field, TypedKind kind,
+                                       const QString& caption)
+{
+    return acceptInBox<PlainBox>(box, field, kind, caption);
+}
+
+QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind, const QString& caption)
+{
+    const TypedTake take = TakeTypedText(field, text, text.size(), QString(), kind);
+    if (!take.note.isEmpty() && box)
+        ShowTypedNote(box, take.note, caption);
+    return StoredFormOf(take.kept, kind);
+}
+
 void RefuseUnstorableAsTyped(QPlainTextEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption)
 {
-    refuseAsTyped<PlainBox>(box, &QPlainTextEdit::textChanged, field, kind, caption);
+    acceptAsTyped<PlainBox>(box, &QPlainTextEdit::textChanged, field, kind, caption);
+}
+
+void RefuseUnstorableAsTyped(QTextEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption)
+{
+    acceptAsTyped<RichBox>(box, &QTextEdit::textChanged, field, kind, caption);
 }
 
 void RefuseUnstorableAsTyped(QLineEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption)
 {
-    refuseAsTyped<LineBox>(box, &QLineEdit::textChanged, field, kind, caption);
+    acceptAsTyped<LineBox>(box, &QLineEdit::textChanged, field, kind, caption);
+}
+
+void ShowTypedNote(QWidget* box, const QString& note, const QString& caption)
+{
+    QLabel* label = noteOf(box);
+    if (!label) {
+        // A window box gets a note window of its own that is never activated; any other
+        // a label over its window, which takes no focus and lets clicks through.
+        label = box->isWindow() ? new QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint) : new QLabel(noteParent(box));
+        label->setObjectName(QString::fromLatin1(kNoteName));
+        label->setAttribute(Qt::WA_ShowWithoutActivating);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setWordWrap(true);
+        label->setMargin(3);
+        label->setFrameShape(QFrame::Box);
+        label->setForegroundRole(QPalette::ToolTipText);
+        label->setBackgroundRole(QPalette::ToolTipBase);
+        label->setAutoFillBackground(true);
+        auto* timer = new QTimer(label);
+        timer->setSingleShot(true);
+        timer->setObjectName(QStringLiteral("zvTypedNoteTimer"));
+        QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
+    }
+    label->setAccessibleName(caption);
+    label->setText(note);
+
+    // Under the box, or above it where the window ends first; never wider than the window.
+    QWidget* window = noteParent(box);
+    const int width = std::clamp(box->width(), 200, std::max(200, window->width()));
+    label->setFixedWidth(width);
+    label->adjustSize();
+    QPoint at;
+    if (box->isWindow()) {
+        at = box->mapToGlobal(QPoint(0, box->height()));
+    } else {
+        const QPoint top = box->mapTo(window, QPoint(0, 0));
+        at = QPoint(top.x(), top.y() + box->height());
+        if (at.y() + label->height() > window->height())
+            at.setY(std::max(0, top.y() - label->height()));
+        at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - label->width())));
+    }
+    label->move(at);
+    label->show();
+    label->raise();
+    label->findChild<QTimer*>(QStringLiteral("zvTypedNoteTimer"))->start(kNoteMilliseconds);
+}
+
+QString ShownTypedNote(const QWidget* box)
+{
+    const QLabel* label = noteOf(box);
+    return label && label->isVisible() ? label->text() : QString();
 }
 
 } // namespace zv

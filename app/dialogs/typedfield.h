@@ -1,7 +1,10 @@
 #pragma once
-// A line edit of a tool window whose text goes into an information file: each change is
-// checked as it is typed or pasted; one that cannot be stored is refused with a message
-// naming the field and the character, and the box goes back to its last text that could.
+// The edit boxes of the tool windows whose texts go into an information file (line edits,
+// grid cells' boxes, text areas, captions): every text typed, pasted or committed by an input
+// method into one is taken the same way. A character the file cannot hold is left out alone,
+// the cursor and everything else typed where they were, and a note beside the box names the
+// field and the character. The note never takes the focus: the keys that follow go on into
+// the box.
 
 #include "app/foundation/typedtext.h"
 
@@ -12,21 +15,38 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
 
 namespace zv {
 
-// Called from the box's change handler with its new text: the text to store, or nothing
-// (the refusal shown, the box set back without change signals) when it cannot be stored.
+// Called from the box's change handler with its new text: the text to store (look-alikes
+// mapped for free texts). A text the file cannot hold has been taken as above, the box set
+// to what it keeps without change signals. Always holds a text. caption: the window's name,
+// given to the note for screen readers.
 std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption);
+std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field, TypedKind kind,
+                                       const QString& caption);
 
-// An in-place edit box of a grid or a page, checked as it is typed in while it shows: a
-// character the file cannot hold is taken out as it comes (the text set back to its last
-// storable one where it is too long), the refusal names the field and the characters, and
-// everything else typed stays, the cursor where it was. The box keeps its edit while the
-// message shows (kRefusingTypedText). field: the name of the field the box edits at the
-// time (a grid's box edits many), empty where its text goes into no such file (a number).
+// A text given by a box as its edit ends (a grid cell's commit): the text to store, with
+// what cannot be stored left out and named in the note beside the box.
+QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind,
+                        const QString& caption);
+
+// An in-place edit box of a grid or a page, taken as above as it is typed in while it shows.
+// field: the name of the field the box edits at the time (a grid's box edits many), empty
+// where its text goes into no such file (a number); the text the box is opened with is the
+// stored one and is left as it is.
 using FieldOfBox = std::function<QString()>;
 void RefuseUnstorableAsTyped(QPlainTextEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption);
 void RefuseUnstorableAsTyped(QLineEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption);
+void RefuseUnstorableAsTyped(QTextEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption);
+
+// Shows the note beside the box (under it, or above it at the window's foot) for some
+// seconds, without taking the focus from it.
+void ShowTypedNote(QWidget* box, const QString& note, const QString& caption);
+
+// The note shown for the box now; empty when none shows.
+QString ShownTypedNote(const QWidget* box);
 
 } // namespace zv

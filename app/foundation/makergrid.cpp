@@ -1,7 +1,5 @@
 #include "app/foundation/makergrid.h"
 
-#include "app/foundation/typedtext.h"
-
 #include "platform/grid/flexgrid.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/linebreaking.h"
@@ -92,8 +90,7 @@ bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter && m_enter())
             return true;
     } else if (event->type() == QEvent::FocusOut) {
-        // The refusal of a character typed into the box takes the focus for its message.
-        if (m_focusOut && !watched->property(kRefusingTypedText).toBool())
+        if (m_focusOut)
             m_focusOut();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (m_doubleClick)

@@ -7,6 +7,7 @@
 #include "platform/text/crlf.h"
 #include "platform/text/jislookalike.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -97,6 +98,49 @@ QString UnstorableFolderMessage(const QString& folder, const QString& notDone)
            QStringLiteral("」が含まれているため、") + kCrLf + notDone + kCrLf + kCrLf + folder + kCrLf + kCrLf +
            QStringLiteral("「") + character + QStringLiteral("」を含まない名前にフォルダ名を変更してから、") + kCrLf +
            QStringLiteral("もう一度操作してください。");
+}
+
+TypedTake TakeTypedText(const QString& field, const QString& text, qsizetype cursor, const QString& lastKept,
+                        TypedKind kind)
+{
+    TypedTake take{text, std::clamp<qsizetype>(cursor, 0, text.size()), {}};
+    if (IsStorableTypedText(text, kind))
+        return take;
+    const QStringList left = unstorableCharacters(mapped(text, kind));
+    take.kept = withoutUnstorableCharacters(text, kind);
+    take.cursor = withoutUnstorableCharacters(text.left(take.cursor), kind).size();
+    bool cut = false;
+    while (!IsStorableTypedText(take.kept, kind) && take.cursor > 0) {
+        // What was typed last is what no longer fits: the characters before the cursor.
+        const bool pair = take.cursor >= 2 && take.kept.at(take.cursor - 1).isLowSurrogate() &&
+                          take.kept.at(take.cursor - 2).isHighSurrogate();
+        const qsizetype n = pair ? 2 : 1;
+        take.kept.remove(take.cursor - n, n);
+        take.cursor -= n;
+        cut = true;
+    }
+    if (!IsStorableTypedText(take.kept, kind)) {
+        take.kept = IsStorableTypedText(lastKept, kind) ? lastKept : QString();
+        take.cursor = take.kept.size();
+    }
+    QString note = QStringLiteral("「") + field + QStringLiteral("」");
+    if (!left.isEmpty()) {
+        note += QStringLiteral("に保存できない文字");
+        for (const QString& character : left)
+            note += QStringLiteral("「") + character + QStringLiteral("」");
+        note += QStringLiteral("は入れていません。");
+        if (cut)
+            note += QStringLiteral("また、これより長くは入力できません。");
+    } else {
+        note += QStringLiteral("にはこれより長くは入力できません。");
+    }
+    take.note = note + QStringLiteral("ほかに入力した文字は、そのまま残しています。");
+    return take;
+}
+
+QString StoredFormOf(const QString& kept, TypedKind kind)
+{
+    return mapped(kept, kind);
 }
 
 bool IsStorableTypedText(const QString& text, TypedKind kind)

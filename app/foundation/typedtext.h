@@ -71,9 +71,22 @@ QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind
 // as they are stored); a character of it is kept as typed.
 QString withoutUnstorableCharacters(const QString& text, TypedKind kind);
 
-// Set on an edit box while the refusal of what was typed into it shows: the box's loss of
-// focus to the message is then not the end of its edit.
-inline constexpr char kRefusingTypedText[] = "zvRefusingTypedText";
+// What a field keeps of a text typed, pasted or committed into it: the characters CP932
+// cannot hold left out alone (everything else where it was typed), and where the text runs
+// past what a record holds, what was typed just before the cursor cut until it fits (the text
+// it had before, lastKept, when that is not enough). note: what to tell the user beside the
+// field, naming the field and the characters left out; empty when the text was kept whole.
+struct TypedTake
+{
+    QString kept;
+    qsizetype cursor = 0;
+    QString note;
+};
+TypedTake TakeTypedText(const QString& field, const QString& text, qsizetype cursor, const QString& lastKept,
+                        TypedKind kind);
+
+// The text a field's kept text stores (look-alikes mapped for free texts).
+QString StoredFormOf(const QString& kept, TypedKind kind);
 
 // The same check without a message: true when the text can be stored as it is.
 bool IsStorableTypedText(const QString& text, TypedKind kind);

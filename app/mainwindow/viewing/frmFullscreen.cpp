@@ -60,6 +60,8 @@ double secondsOfDay()
 constexpr int kArrowW = 25, kCounterW = 73, kButtonH = 14, kBarW = 57, kBarH = 13;
 // The room a caption keeps between its end and the counter box.
 constexpr int kCounterGap = 4;
+// The name of the window the notes on typed captions are given.
+const QString kFullscreenCaption = QStringLiteral("全画面表示");
 
 } // namespace
 
@@ -104,7 +106,7 @@ frmFullscreen::frmFullscreen(ViewingContext& context, QWidget* parent, QRect are
                    : m_EditTarget == 2 ? QStringLiteral("コメント")
                                        : QString();
         },
-        TypedKind::FreeText, QStringLiteral("全画面表示"));
+        TypedKind::FreeText, kFullscreenCaption);
     const int intervals[6] = {0, 0, 10, 20, 10, 500};
     for (int i = 0; i < 6; ++i) {
         m_timers[i] = new QTimer(this);
@@ -903,10 +905,13 @@ void frmFullscreen::commitEdit(bool removeBreak)
     QString text = m_text->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(m_ctx.album.FocusPicNo)];
+    // Taken as it was typed; what the album cannot hold (set in the box while it was hidden)
+    // is left out the same way.
     if (m_EditTarget == 1)
-        rec.Title = text;
+        rec.Title = AcceptTypedText(m_text, QStringLiteral("タイトル"), text, TypedKind::FreeText, kFullscreenCaption);
     else if (m_EditTarget == 2)
-        rec.Comment = text;
+        rec.Comment =
+            AcceptTypedText(m_text, QStringLiteral("コメント"), text, TypedKind::FreeText, kFullscreenCaption);
     if (m_EditTarget == 1 || m_EditTarget == 2)
         m_ctx.album.AlbEdited = true;
     m_box->setFocus();

@@ -1,6 +1,7 @@
 #include "app/picturetools/info/frmPicsTable.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/textdrawing.h"
 #include "app/foundation/typedtext.h"
@@ -132,6 +133,16 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     Text1->hide();
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
+    // The album's information file holds titles and comments in CP932: a character it cannot
+    // hold is left out as it is typed, named beside the box, and the keys that follow stay.
+    RefuseUnstorableAsTyped(
+        Text1,
+        [this] {
+            return m_EditCol == 4   ? QStringLiteral("タイトル")
+                   : m_EditCol == 5 ? QStringLiteral("コメント")
+                                    : QString();
+        },
+        TypedKind::FreeText, QGuiApplication::applicationDisplayName());
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -790,16 +801,11 @@ void frmPicsTable::CommitTableEdit(int picNo, int col, const QString& text)
         }
         p.TakeDate = *date;
     } else if (col == 4 || col == 5) {
-        // The album's information file holds the text in CP932: one it cannot hold is
-        // refused here, naming the column, and the box keeps it for correcting.
-        const std::optional<QString> stored =
-            StorableTypedText(col == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), t,
-                              TypedKind::FreeText, QGuiApplication::applicationDisplayName());
-        if (!stored) {
-            m_committing = false;
-            return;
-        }
-        (col == 4 ? p.Title : p.Comment) = *stored;
+        // The album's information file holds the text in CP932: what it cannot hold is left
+        // out alone, named beside the box, and the rest stored.
+        (col == 4 ? p.Title : p.Comment) =
+            AcceptTypedText(Text1, col == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), t,
+                            TypedKind::FreeText, QGuiApplication::applicationDisplayName());
     } else {
         m_committing = false;
         return;

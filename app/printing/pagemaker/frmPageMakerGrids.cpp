@@ -385,29 +385,23 @@ void frmPageMaker::commitText1()
         }
     } else if (EditCol == 4) {
         if (text.compare(rec.Title, Qt::CaseInsensitive) != 0) {
-            if (const auto typed = StorableTypedText(QStringLiteral("タイトル"), text, TypedKind::FreeText,
-                                                     QStringLiteral("ページメーカー"))) {
-                rec.Title = *typed;
-                changed = true;
-            }
+            rec.Title = AcceptTypedText(Text1, QStringLiteral("タイトル"), text, TypedKind::FreeText,
+                                        QStringLiteral("ページメーカー"));
+            changed = true;
         }
     } else if (EditCol == 5) {
         if (area) {
             raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             QString& stored = m_session.texts.PageTextAreas[size_t(EditEntry)].Text;
             if (raw.compare(stored, Qt::CaseInsensitive) != 0) {
-                if (const auto typed = StorableTypedText(QStringLiteral("テキストエリア"), raw, TypedKind::FreeText,
-                                                         QStringLiteral("ページメーカー"))) {
-                    stored = *typed;
-                    changed = true;
-                }
-            }
-        } else if (text.compare(rec.Comment, Qt::CaseInsensitive) != 0) {
-            if (const auto typed = StorableTypedText(QStringLiteral("コメント"), text, TypedKind::FreeText,
-                                                     QStringLiteral("ページメーカー"))) {
-                rec.Comment = *typed;
+                stored = AcceptTypedText(Text1, QStringLiteral("テキストエリア"), raw, TypedKind::FreeText,
+                                         QStringLiteral("ページメーカー"));
                 changed = true;
             }
+        } else if (text.compare(rec.Comment, Qt::CaseInsensitive) != 0) {
+            rec.Comment = AcceptTypedText(Text1, QStringLiteral("コメント"), text, TypedKind::FreeText,
+                                          QStringLiteral("ページメーカー"));
+            changed = true;
         }
     }
     if (changed) {
@@ -530,12 +524,8 @@ void frmPageMaker::commitText2()
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
     if (text.compare(stored, Qt::CaseInsensitive) == 0)
         return;
-    const auto typed =
-        StorableTypedText(EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"), text,
-                          TypedKind::FreeText, QStringLiteral("ページメーカー"));
-    if (!typed)
-        return;
-    stored = *typed;
+    stored = AcceptTypedText(Text2, EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
+                             text, TypedKind::FreeText, QStringLiteral("ページメーカー"));
     ListChanged = true;
     DrawnSheet = -1;
     Timer13->start();

@@ -5,6 +5,7 @@
 // text, font, colour, spacing and alignment.
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/typedtext.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "app/printing/pagemaker/textarea.h"
@@ -253,11 +254,10 @@ void frmPageMaker::commitText3()
     PageTextArea& a = m_session.texts.PageTextAreas[size_t(EditEntry)];
     if (text.compare(a.Text, Qt::CaseInsensitive) == 0)
         return;
-    const auto typed = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
-                                         QStringLiteral("ページメーカー"));
-    if (!typed)
-        return;
-    a.Text = *typed;
+    // What the list's file cannot hold (too long once its line ends are two characters) is
+    // left out, named beside the box, and the rest taken.
+    a.Text = AcceptTypedText(Text3, QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
+                             QStringLiteral("ページメーカー"));
     redrawStep(true);
 }
 

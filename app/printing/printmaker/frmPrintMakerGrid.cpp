@@ -194,13 +194,10 @@ void frmPrintMaker::commitText1()
         QString& field = EditCol == 4 ? rec.Title : rec.Comment;
         if (text.compare(field, Qt::CaseInsensitive) == 0)
             break;
-        // The list's information file must hold the text: one it cannot is refused here.
-        if (const auto stored =
-                StorableTypedText(EditCol == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), text,
-                                  TypedKind::FreeText, QStringLiteral("プリントメーカー"))) {
-            field = *stored;
-            changed = true;
-        }
+        // The list's information file must hold the text: what it cannot is left out, named beside the box.
+        field = AcceptTypedText(Text1, EditCol == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), text,
+                                TypedKind::FreeText, QStringLiteral("プリントメーカー"));
+        changed = true;
         break;
     }
     case 6: {

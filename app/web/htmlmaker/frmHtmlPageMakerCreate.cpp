@@ -276,7 +276,10 @@ void frmHtmlPageMaker::cmdPageFolder_Click()
         runModal(box);
         folder = box.Folder();
     }
-    if (!folder.isEmpty())
+    // A picked folder is taken whole or not at all: one the file cannot hold is refused here,
+    // before its box would leave its character out.
+    if (!folder.isEmpty() &&
+        StorableTypedText(QStringLiteral("ルートフォルダー"), folder, TypedKind::FileName, kMakerCaption))
         txtPageFolder->setText(folder);
     cond().PageFolder = txtPageFolder->text();
     setEdited();
@@ -315,7 +318,8 @@ void frmHtmlPageMaker::cmdPageName_Click()
     const QString init = cond().PageFolder.isEmpty() ? QString() : GetFolderOfPath(cond().PageFolder);
     const FileChoice chosen =
         pickHtmlFile(QStringLiteral("サムネールページのファイル名"), init, QFileInfo(cond().PageName).fileName());
-    if (!chosen.file.isEmpty())
+    if (!chosen.file.isEmpty() &&
+        StorableTypedText(QStringLiteral("ファイル名"), chosen.file, TypedKind::FileName, kMakerCaption))
         txtPageName->setText(chosen.file);
     setEdited();
 }

@@ -3,6 +3,7 @@
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
@@ -457,11 +458,9 @@ void frmHtmlPageMaker::applyEditValue(const QString& value)
     bool changed = false;
     // Titles, comments and text areas go into the work area's information file.
     if (const QString field = editedTextField(); !field.isEmpty()) {
-        const auto stored = StorableTypedText(field, value, TypedKind::FreeText, kMakerCaption);
-        if (!stored)
-            return;
-        if (*stored != value) {
-            applyEditValue(*stored);
+        const QString stored = AcceptTypedText(Text3, field, value, TypedKind::FreeText, kMakerCaption);
+        if (stored != value) {
+            applyEditValue(stored);
             return;
         }
     }

@@ -188,20 +188,19 @@ void frmTextAreaEdit::Text1_Change()
         return;
     QString text = Text1->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // What is left is too long for the file once its line ends are stored as two characters:
-    // the box goes back to the last text it could hold.
-    const auto stored = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
-                                          QStringLiteral("テキストエリア編集"));
-    if (!stored) {
-        QString before = m_area.Text;
-        before.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // What is left may be too long for the file once its line ends are stored as two
+    // characters: its end is cut, named beside the box, and the box shows what is kept.
+    const QString stored = AcceptTypedText(Text1, QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
+                                           QStringLiteral("テキストエリア編集"));
+    if (stored.size() != text.size()) {
+        QString kept = stored;
+        kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_applying = true;
-        Text1->setPlainText(before);
+        Text1->setPlainText(kept);
         Text1->moveCursor(QTextCursor::End);
         m_applying = false;
-        return;
     }
-    m_area.Text = *stored;
+    m_area.Text = stored;
 }
 
 void frmTextAreaEdit::showFontSizeHelp()

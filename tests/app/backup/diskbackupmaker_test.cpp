@@ -1,5 +1,6 @@
 #include "app/backup/frmDiskBackupMaker.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
@@ -993,10 +994,11 @@ TEST(DiskBackupMaker, ADiskFolderThatCameOutLargerThanTheDiskIsMarkedAndNamed)
               QStringLiteral("以下のディスクフォルダが、ディスク容量を超えています。\r\n\r\nBK001"));
 }
 
-// The two roots and the folder name are kept in the settings file: typed or picked with a
-// character CP932 cannot hold, each is refused with the field and the character named,
-// and the box (and the root the window holds) stays as it was.
-TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreRefused)
+// The two roots and the folder name are kept in the settings file: typed with a character
+// CP932 cannot hold, the character is left out and named with the field in a note beside the
+// box (no message box takes the keyboard), the box showing what is kept; a picked folder the
+// file cannot hold is refused, and the box (and the root the window holds) stays as it was.
+TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreLeftOutOrRefused)
 {
     const struct
     {
@@ -1008,12 +1010,12 @@ TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreRefused)
             Backup b;
             const QString before = b.text(f.box)->text();
             prompt().clear();
-            b.text(f.box)->setText(before + "Caf" + bad);
-            ASSERT_EQ(prompt().shown().size(), 1) << f.field.toStdString();
-            const QString text = prompt().shown().first().text;
+            b.text(f.box)->setText(before + "Caf" + bad + "e");
+            EXPECT_TRUE(prompt().shown().isEmpty()) << f.field.toStdString();
+            const QString text = ShownTypedNote(b.text(f.box));
             EXPECT_TRUE(text.startsWith("「" + f.field + "」")) << text.toStdString();
             EXPECT_TRUE(text.contains("「" + bad + "」")) << text.toStdString();
-            EXPECT_EQ(b.text(f.box)->text(), before);
+            EXPECT_EQ(b.text(f.box)->text(), before + "Cafe");
         }
     }
     Backup b;

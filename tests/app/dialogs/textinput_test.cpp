@@ -1,12 +1,15 @@
 #include "app/dialogs/frmTextInput.h"
 #include "app/dialogs/textinputlayout.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -124,35 +127,32 @@ TEST(frmTextInput, TypedJisLookAlikesComeBackInTheWindowsForm)
     EXPECT_EQ(dlg.InOutText(), QStringLiteral("10\uFF5E20\uFF0D"));
 }
 
-// A text for a CP932 file with characters it cannot hold: OK names them and keeps the window
-// open with everything typed, the first of them selected; typed over, the next OK takes it.
-TEST(frmTextInput, OkWithACharacterTheFileCannotHoldKeepsTheTextAndSelectsIt)
+// A text for a CP932 file with characters it cannot hold: they are left out as they are
+// typed, pasted or committed by an input method and named in a note beside the box (no
+// message box opens), the rest stays where it was given, and OK takes it.
+TEST(frmTextInput, ACharacterTheFileCannotHoldIsLeftOutAsItIsGivenAndTheRestTaken)
 {
     frmTextInput dlg;
     dlg.setStoredAs(QStringLiteral("3 番のコメント"), QStringLiteral("表示ページコメントレイアウト"));
     dlg.setInOutText(QStringLiteral("旅"));
-    bool keptOpen = false;
-    QString selected;
+    QStringList notes;
     execWith(dlg, [&] {
         auto* text = child<QTextEdit>(dlg, "Text1");
         text->moveCursor(QTextCursor::End);
         test::typeInto(text, QStringLiteral(" Z\u00fcrich und Gen\u00e8ve"));
-        child<QPushButton>(dlg, "Command1")->click();
-        keptOpen = dlg.isVisible();
-        selected = text->textCursor().selectedText();
-        test::typeInto(text, QStringLiteral("u"));
-        child<QPushButton>(dlg, "Command1")->click();
-        QTest::keyClick(text, Qt::Key_Backspace);
-        test::typeInto(text, QStringLiteral("e"));
+        notes << ShownTypedNote(text);
+        QApplication::clipboard()->setText(QStringLiteral(" 🎉 am See"));
+        text->paste();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("。\u00e9"));
+        QApplication::sendEvent(text, &commit);
+        notes << ShownTypedNote(text);
         child<QPushButton>(dlg, "Command1")->click();
     });
-    EXPECT_TRUE(keptOpen);
-    EXPECT_EQ(selected, QStringLiteral("\u00fc"));
-    ASSERT_EQ(test::prompt().shown().size(), 2);
-    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("表示ページコメントレイアウト"));
-    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(
-        QStringLiteral("「3 番のコメント」には保存できない文字「\u00fc」「\u00e8」")))
-        << test::prompt().shown()[0].text.toStdString();
-    EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("「\u00e8」")));
-    EXPECT_EQ(dlg.InOutText(), QStringLiteral("旅 Zurich und Geneve"));
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(u'|').toStdString();
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("「3 番のコメント」に保存できない文字「\u00e8」")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("「\u00e9」"))) << notes[1].toStdString();
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("旅 Zrich und Genve  am See。"));
 }

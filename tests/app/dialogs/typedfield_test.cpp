@@ -1,21 +1,27 @@
-// The in-place edit boxes of the grids and pages, checked as they are typed in: a character
-// the file cannot hold is taken out as it comes and named, everything else typed stays, and
-// the box is given back its edit after the refusal.
+// The edit boxes whose texts go into an information file, each kind taken the same way: a
+// character the file cannot hold, typed, pasted or committed by an input method, is left out
+// alone and named in a note beside the box, no message box opens, and everything else stays
+// where it was given, the cursor after it.
 
 #include "app/dialogs/typedfield.h"
+#include "control/base/recordwriter.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <functional>
+#include <ostream>
 
 using namespace zv;
 
@@ -75,18 +81,16 @@ TEST_P(TypedBox, ARefusedCharacterIsTakenOutAndNamedTheRestStays)
     test::typeInto(box.get(), QStringLiteral(" \u301C du Lac"));
     EXPECT_EQ(c.text(box.get()), QStringLiteral("海辺 Caf \u301C du Lac"));
     EXPECT_EQ(c.cursor(box.get()), c.text(box.get()).size());
-    ASSERT_EQ(test::prompt().shown().size(), 1) << "the wave dash is stored as its look-alike";
-    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("表"));
-    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「タイトル」には保存できない文字「\u00e9」")))
-        << test::prompt().shown()[0].text.toStdString();
-    EXPECT_FALSE(box->property(kRefusingTypedText).toBool());
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << "no message box takes the keyboard";
+    EXPECT_TRUE(ShownTypedNote(box.get()).startsWith(QStringLiteral("「タイトル」に保存できない文字「\u00e9」")))
+        << ShownTypedNote(box.get()).toStdString();
+    EXPECT_TRUE(box->hasFocus() || !QApplication::focusWidget());
 
-    // A paste in the middle: only its refused characters go.
-    test::prompt().clear();
+    // A text set in the middle: only its refused characters go.
     c.open(box.get(), QStringLiteral("ab\u00fc😀cd"));
     EXPECT_EQ(c.text(box.get()), QStringLiteral("abcd"));
-    ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("「\u00fc」「😀」")));
+    EXPECT_TRUE(ShownTypedNote(box.get()).contains(QStringLiteral("「\u00fc」「😀」")));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
 
 TEST_P(TypedBox, ABoxOfNoSuchFieldAndAHiddenBoxAreLeftAlone)
@@ -102,5 +106,147 @@ TEST_P(TypedBox, ABoxOfNoSuchFieldAndAHiddenBoxAreLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(InPlaceBoxes, TypedBox, ::testing::ValuesIn(kBoxes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Every kind of box, wired as the windows wire it, with a text already in it and the cursor
+// in its middle ("海辺|の家").
+struct WiredBox
+{
+    const char* name;
+    std::function<QWidget*()> make;
+    std::function<QString(QWidget*)> text;
+    std::function<int(QWidget*)> cursor;
+};
+
+template <class Box> void placeCursor(Box* box, int at)
+{
+    QTextCursor c = box->textCursor();
+    c.setPosition(at);
+    box->setTextCursor(c);
+}
+
+const WiredBox kWired[] = {
+    {"lineEditCheckedAtEachChange",
+     [] {
+         auto* box = new QLineEdit(QStringLiteral("海辺の家"));
+         QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+             AcceptTypedText(box, QStringLiteral("ページタイトル"), TypedKind::FreeText, QStringLiteral("表"));
+         });
+         box->setCursorPosition(2);
+         return box;
+     },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->cursorPosition(); }},
+    {"gridCellBox",
+     [] {
+         auto* box = new QPlainTextEdit(QStringLiteral("海辺の家"));
+         RefuseUnstorableAsTyped(
+             box, [] { return QStringLiteral("タイトル"); }, TypedKind::FreeText, QStringLiteral("表"));
+         placeCursor(box, 2);
+         return box;
+     },
+     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
+     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->textCursor().position(); }},
+    {"textWindowBox",
+     [] {
+         auto* box = new QTextEdit;
+         box->setPlainText(QStringLiteral("海辺の家"));
+         RefuseUnstorableAsTyped(
+             box, [] { return QStringLiteral("コメント"); }, TypedKind::FreeText, QStringLiteral("表"));
+         placeCursor(box, 2);
+         return box;
+     },
+     [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); },
+     [](QWidget* w) { return static_cast<QTextEdit*>(w)->textCursor().position(); }},
+};
+
+struct Given
+{
+    const char* name;
+    std::function<void(QWidget*, const QString&)> give;
+};
+
+const Given kGiven[] = {
+    {"paste",
+     [](QWidget* box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"inputMethodCommit",
+     [](QWidget* box, const QString& text) {
+         QInputMethodEvent preedit(QStringLiteral("なら"), {});
+         QApplication::sendEvent(box, &preedit);
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(box, &commit);
+     }},
+};
+
+void PrintTo(const WiredBox& box, std::ostream* out)
+{
+    *out << box.name;
+}
+
+void PrintTo(const Given& given, std::ostream* out)
+{
+    *out << given.name;
+}
+
+class GivenText : public ::testing::TestWithParam<std::tuple<WiredBox, Given>>
+{
+};
+
+TEST_P(GivenText, KeepsItsStorableRestWhereItWasGivenAndNamesWhatWasLeftOut)
+{
+    const auto& [wired, given] = GetParam();
+    std::unique_ptr<QWidget> box(wired.make());
+    box->show();
+    box->setFocus();
+
+    given.give(box.get(), QStringLiteral("夏の家族旅行🎉京都と奈良"));
+    EXPECT_EQ(wired.text(box.get()), QStringLiteral("海辺夏の家族旅行京都と奈良の家"));
+    EXPECT_EQ(wired.cursor(box.get()), 2 + 11);
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << "no message box takes the keyboard";
+    const QString note = ShownTypedNote(box.get());
+    EXPECT_TRUE(note.contains(QStringLiteral("「🎉」"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("そのまま残しています"))) << note.toStdString();
+
+    // Past what a record holds: what was given is cut where it no longer fits, the text
+    // around it kept. (A line edit holds fewer characters than that.)
+    if (qobject_cast<QLineEdit*>(box.get()))
+        return;
+    const QString longText(orvi::RecordWriter::kMaxTextBytes, QLatin1Char('x'));
+    given.give(box.get(), longText);
+    const QString after = wired.text(box.get());
+    EXPECT_TRUE(IsStorableTypedText(after, TypedKind::FreeText));
+    EXPECT_FALSE(IsStorableTypedText(after + QLatin1Char('x'), TypedKind::FreeText));
+    EXPECT_TRUE(after.startsWith(QStringLiteral("海辺夏の家族旅行京都と奈良x")));
+    EXPECT_TRUE(after.endsWith(QStringLiteral("x\u306e\u5bb6")));
+    EXPECT_TRUE(ShownTypedNote(box.get()).contains(QStringLiteral("これより長くは入力できません")));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxKind, GivenText,
+                         ::testing::Combine(::testing::ValuesIn(kWired), ::testing::ValuesIn(kGiven)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The wave dash and its kin stay mapped to what the file holds, never left out.
+TEST(TakeTypedText, MapsLookAlikesAndLeavesOutOnlyWhatCannotBeStored)
+{
+    const TypedTake take =
+        TakeTypedText(QStringLiteral("タイトル"), QStringLiteral("A\u301CB\u00e9C"), 5, QString(), TypedKind::FreeText);
+    EXPECT_EQ(take.kept, QStringLiteral("A\u301CBC"));
+    EXPECT_EQ(take.cursor, 4);
+    EXPECT_EQ(StoredFormOf(take.kept, TypedKind::FreeText), QStringLiteral("A\uFF5EBC"));
+    EXPECT_TRUE(take.note.contains(QStringLiteral("「\u00e9」")));
+    EXPECT_FALSE(take.note.contains(QStringLiteral("\u301C")));
+    // A name keeps its characters exactly: nothing is mapped for it.
+    EXPECT_EQ(StoredFormOf(QStringLiteral("a\u301Cb"), TypedKind::FileName), QStringLiteral("a\u301Cb"));
+}
 
 } // namespace

@@ -172,14 +172,10 @@ void frmVIZarado::Text4_Enter()
     QString text = Text4->text();
     const int col = m_FrameGridCol;
     // The size name and the title go into information files: a text they cannot hold is
-    // refused and the cell keeps its text.
-    if (col == 8 || col == 11) {
-        const auto stored = StorableTypedText(col == 8 ? QStringLiteral("サイズ名称") : QStringLiteral("タイトル"),
-                                              text, TypedKind::FreeText, QStringLiteral("表示ページ"));
-        if (!stored)
-            return;
-        text = *stored;
-    }
+    // left out alone, named beside the box.
+    if (col == 8 || col == 11)
+        text = AcceptTypedText(Text4, col == 8 ? QStringLiteral("サイズ名称") : QStringLiteral("タイトル"), text,
+                               TypedKind::FreeText, QStringLiteral("表示ページ"));
     if (col == 2 || col == 5 || col == 8) {
         for (int i : changedPictures()) {
             PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];

@@ -162,12 +162,9 @@ void frmVIZarado::commitPageText()
     QString* field = pageTextField(page, m_PageEditCol);
     if (!field || *field == Text9->text())
         return;
-    // A text the site's information file cannot hold is refused; the cell keeps its text.
-    if (const auto text =
-            StorableTypedText(pageTextName(m_PageEditCol), Text9->text(), TypedKind::FreeText, kPageCaption)) {
-        *field = *text;
-        MSFlexGrid1->setTextMatrix(m_PageEditRow + 1, m_PageEditCol, *field);
-    }
+    // What the site's information file cannot hold is left out alone, named beside the box.
+    *field = AcceptTypedText(Text9, pageTextName(m_PageEditCol), Text9->text(), TypedKind::FreeText, kPageCaption);
+    MSFlexGrid1->setTextMatrix(m_PageEditRow + 1, m_PageEditCol, *field);
 }
 
 void frmVIZarado::MSFlexGrid1_MouseDown()

@@ -12,7 +12,6 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
-#include "platform/text/jislookalike.h"
 #include "platform/text/rounding.h"
 
 #include <QCheckBox>
@@ -27,8 +26,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <array>
@@ -148,8 +145,9 @@ QWidget* frmVIZarado::buildSettingsTab()
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
 
-    // Each text goes into the site's information file: one it cannot hold is refused as
-    // it is typed (or a folder as it is picked), so that the settings can always be saved.
+    // Each text goes into the site's information file: a character it cannot hold is left
+    // out as it is typed (a folder it cannot hold is refused as it is picked), so that the
+    // settings can always be saved.
     const std::array<std::tuple<QLineEdit*, QString PdsSettings::*, QString, TypedKind>, 4> texts{{
         {Text1, &PdsSettings::RootFolder, QStringLiteral("ルートフォルダ"), TypedKind::FileName},
         {Text2, &PdsSettings::TopLinkFile, QStringLiteral("トップリンクファイル"), TypedKind::FileName},
@@ -165,17 +163,11 @@ QWidget* frmVIZarado::buildSettingsTab()
     connect(Text3, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_in.records || m_in.records->AlbumRecord.AlbTitle == Text3->toPlainText())
             return;
-        if (!IsStorableTypedText(Text3->toPlainText(), TypedKind::FreeText)) {
-            const QString refused = Text3->toPlainText();
-            {
-                const QSignalBlocker blocker(Text3);
-                Text3->setPlainText(m_in.records->AlbumRecord.AlbTitle);
-                Text3->moveCursor(QTextCursor::End);
-            }
-            StorableTypedText(QStringLiteral("アルバムタイトル"), refused, TypedKind::FreeText, kSettingsCaption);
+        const auto title =
+            AcceptTypedText(Text3, QStringLiteral("アルバムタイトル"), TypedKind::FreeText, kSettingsCaption);
+        if (m_in.records->AlbumRecord.AlbTitle == *title)
             return;
-        }
-        m_in.records->AlbumRecord.AlbTitle = toWindowsLookAlikes(Text3->toPlainText());
+        m_in.records->AlbumRecord.AlbTitle = *title;
         if (m_in.shared)
             m_in.shared->PdsAlbumEdited = true;
     });

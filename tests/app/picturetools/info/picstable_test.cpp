@@ -1,6 +1,7 @@
 // The picture table: its rules as tables, and the window's rows and cells for a small
 // album and trash made by the test (thumbnails, index marking, edits, marks, resizing).
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/internaltrash.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "app/picturetools/info/picstablerules.h"
@@ -21,6 +22,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,6 +31,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 using namespace zv;
 using zv::test::child;
@@ -280,43 +284,63 @@ TEST_F(PicsTableWindow, EditingTitleDateAndComment)
     EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
 }
 
-// The album's information file holds titles and comments in CP932: a typed text it cannot
-// hold is refused as it is entered, naming the column and the character, and the box keeps
-// it; the look-alikes of the Japanese signs are stored as the file's own.
-TEST_F(PicsTableWindow, ATitleOrCommentTheFileCannotHoldIsRefusedAsItIsEntered)
+// The album's information file holds titles and comments in CP932: a character it cannot
+// hold, typed, pasted or committed by an input method, is left out alone and named with the
+// column in a note beside the box (no message box), and the rest is what the album keeps,
+// also when the user leaves the cell by clicking another; the look-alikes of the Japanese
+// signs are stored as the file's own.
+TEST_F(PicsTableWindow, ATitleOrCommentTheFileCannotHoldKeepsItsStorableRest)
 {
     frmPicsTable w(in);
     w.show();
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
     auto* box = child<QPlainTextEdit>(w, "Text1");
+    const auto paste = [box](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->paste();
+    };
+    const auto commit = [box](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+    };
     const struct
     {
         int col;
-        QString typed, field, character;
+        QString given, kept, field, character;
         QString orvi::PictureInfo::*text;
+        std::function<void(const QString&)> give;
     } cases[] = {
-        {4, QStringLiteral("Café"), QStringLiteral("タイトル"), QStringLiteral("é"), &orvi::PictureInfo::Title},
-        {5, QStringLiteral("紅葉🍁"), QStringLiteral("コメント"), QStringLiteral("🍁"), &orvi::PictureInfo::Comment},
+        {4, QStringLiteral("Café du Lac"), QStringLiteral("Caf du Lac"), QStringLiteral("タイトル"),
+         QStringLiteral("é"), &orvi::PictureInfo::Title, paste},
+        {5, QStringLiteral("紅葉🍁の寺"), QStringLiteral("紅葉の寺"), QStringLiteral("コメント"), QStringLiteral("🍁"),
+         &orvi::PictureInfo::Comment, commit},
+        {4, QStringLiteral("Genève à midi"), QStringLiteral("Genve  midi"), QStringLiteral("タイトル"),
+         QStringLiteral("à"), &orvi::PictureInfo::Title, [box](const QString& t) { test::typeInto(box, t); }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
         test::prompt().clear();
-        const QString before = pics[1].*c.text;
         click(*g, 2, c.col);
-        box->setPlainText(c.typed);
-        enter(box);
-        ASSERT_EQ(test::prompt().shown().size(), 1) << c.col;
-        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「") + c.field +
-                                                              QStringLiteral("」には保存できない文字「") + c.character +
-                                                              QStringLiteral("」")))
-            << test::prompt().shown()[0].text.toStdString();
-        EXPECT_EQ(pics[1].*c.text, before);
+        box->selectAll();
+        c.give(c.given);
+        EXPECT_EQ(box->toPlainText(), c.kept);
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(u'|').toStdString();
+        EXPECT_TRUE(ShownTypedNote(box).startsWith(QStringLiteral("「") + c.field +
+                                                   QStringLiteral("」に保存できない文字「") + c.character +
+                                                   QStringLiteral("」")))
+            << ShownTypedNote(box).toStdString();
         EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(box->toPlainText(), c.typed);
-        box->setPlainText(QStringLiteral("10〜12月"));
-        enter(box);
-        EXPECT_EQ(pics[1].*c.text, QStringLiteral("10～12月"));
-        EXPECT_FALSE(box->isVisible());
+        // Left by a click on another cell: what was kept is stored.
+        click(*g, 3, 2);
+        EXPECT_EQ(pics[1].*c.text, c.kept);
+        EXPECT_EQ(g->textMatrix(2, c.col), c.kept);
     }
+    click(*g, 2, 4);
+    box->setPlainText(QStringLiteral("10〜12月"));
+    enter(box);
+    EXPECT_EQ(pics[1].Title, QStringLiteral("10～12月"));
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)

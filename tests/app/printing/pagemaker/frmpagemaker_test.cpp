@@ -1,5 +1,7 @@
 #include "pagemakerfixture.h"
 
+#include "app/dialogs/typedfield.h"
+
 #include "app/printing/pagemaker/pagelist.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/safewrite.h"
@@ -8,6 +10,7 @@
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "tests/app/dialogs/givenrefused.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/printbands.h"
@@ -285,6 +288,49 @@ void selectCells(FlexGrid* grid, int row, int col, int rowSel, int colSel)
 }
 
 } // namespace
+
+// The list's title and comment cells and a page's title and comment: a character the list's
+// file cannot hold, typed, pasted or committed by an input method, is left out alone with a
+// note beside the box, no message box takes the keys after it, and the rest is stored.
+TEST(frmPageMaker, ACellKeepsWhatWasGivenButTheRefusedCharacters)
+{
+    Maker m;
+    m.select(2);
+    auto w = m.open();
+    struct Cell
+    {
+        const char* grid;
+        const char* box;
+        int col;
+        std::function<void(frmPageMaker&)> open, commit;
+        std::function<QString(frmPageMaker&)> stored;
+    };
+    const Cell cells[] = {
+        {"msfTable", "Text1", 4, [](frmPageMaker& p) { p.msfTable_Click(); }, [](frmPageMaker& p) { p.commitText1(); },
+         [](frmPageMaker& p) { return p.list().PagePics[0].Title; }},
+        {"msfTable", "Text1", 5, [](frmPageMaker& p) { p.msfTable_Click(); }, [](frmPageMaker& p) { p.commitText1(); },
+         [](frmPageMaker& p) { return p.list().PagePics[0].Comment; }},
+        {"msfPageTitle", "Text2", 2, [](frmPageMaker& p) { p.msfPageTitle_Click(); },
+         [](frmPageMaker& p) { p.commitText2(); }, [](frmPageMaker& p) { return p.session().texts.PageTitles[0]; }},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.col);
+        if (QLatin1String(c.grid) == QLatin1String("msfPageTitle"))
+            w->Command1_Click(1);
+        selectCells(w->findChild<FlexGrid*>(QString::fromLatin1(c.grid)), 1, c.col, 1, c.col);
+        c.open(*w);
+        auto* box = w->findChild<QPlainTextEdit*>(QString::fromLatin1(c.box));
+        ASSERT_FALSE(box->isHidden());
+        box->selectAll();
+        test::prompt().clear();
+        test::giveWithRefusedCharacters(box);
+        EXPECT_EQ(box->toPlainText(), test::kGivenKept);
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ShownTypedNote(box).contains(test::kGivenLastLeftOut)) << ShownTypedNote(box).toStdString();
+        c.commit(*w);
+        EXPECT_EQ(c.stored(*w), test::kGivenKept);
+    }
+}
 
 TEST(frmPageMaker, ListGridDeletesInsertsAndEditsInPlace)
 {

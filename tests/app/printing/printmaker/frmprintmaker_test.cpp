@@ -1,10 +1,13 @@
 #include "printmakerfixture.h"
 
+#include "app/dialogs/typedfield.h"
+
 #include "control/base/signature.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/text/cp932.h"
+#include "tests/app/dialogs/givenrefused.h"
 #include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +459,38 @@ TEST(frmPrintMaker, CaptionColourSamplesCanBeRead)
         auto* sample = w->findChild<QLabel*>(QStringLiteral("Label10(%1)").arg(k));
         ASSERT_NE(sample, nullptr);
         EXPECT_GE(test::inkContrast(sample->grab().toImage()), 100) << k;
+    }
+}
+
+// The title and comment cells: a character the list's file cannot hold, typed, pasted or
+// committed by an input method, is left out alone with a note beside the box, no message box
+// takes the keys after it, and the rest is what the entry stores.
+TEST(frmPrintMaker, ACellKeepsWhatWasGivenButTheRefusedCharacters)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    auto w = m.open();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    auto* editor = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(grid && editor);
+    for (const int col : {4, 5}) {
+        SCOPED_TRACE(col);
+        grid->setRow(1);
+        grid->setCol(col);
+        grid->setRowSel(1);
+        grid->setColSel(col);
+        w->msfTable_Click();
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
+        test::prompt().clear();
+        test::giveWithRefusedCharacters(editor);
+        EXPECT_EQ(editor->toPlainText(), test::kGivenKept);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ShownTypedNote(editor).contains(test::kGivenLastLeftOut)) << ShownTypedNote(editor).toStdString();
+        w->commitText1();
+        settleTimers(w.get());
+        EXPECT_EQ(col == 4 ? w->list().PrintPics[0].Title : w->list().PrintPics[0].Comment, test::kGivenKept);
     }
 }
 

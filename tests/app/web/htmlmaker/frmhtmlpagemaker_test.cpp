@@ -1,6 +1,7 @@
 // The HTML page maker's window as a user drives it: opening on chosen pictures, closing
 // and reopening, the photo table's mouse commands and edit box, and the thumbnail page
 // settings with their row layout.
+#include "app/dialogs/typedfield.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -358,9 +360,9 @@ TEST(HtmlPageMakerWindow, EnterInATextBoxPressesNoButton)
 }
 
 // Every text of the maker that goes into its information files, typed with a character
-// CP932 cannot hold (an emoji, an é): refused as it is typed, with the field and the
-// character named, the box set back; the other edits of the session reach the files at
-// the close, and the page's title reads back from them.
+// CP932 cannot hold (an emoji, an é): the character is left out as it is typed, named with
+// the field in a note beside the box that takes no focus, the rest kept; the other edits of
+// the session reach the files at the close, and the page's title reads back from them.
 struct TypedField
 {
     const char* box;
@@ -371,7 +373,7 @@ class HtmlMakerTypedText : public ::testing::TestWithParam<std::tuple<TypedField
 {
 };
 
-TEST_P(HtmlMakerTypedText, IsRefusedAtEntryAndTheSessionsOtherEditsAreSaved)
+TEST_P(HtmlMakerTypedText, IsLeftOutAtEntryAndTheSessionsOtherEditsAreSaved)
 {
     const auto [typed, bad] = GetParam();
     const QString character = QString::fromUtf8(bad);
@@ -390,11 +392,11 @@ TEST_P(HtmlMakerTypedText, IsRefusedAtEntryAndTheSessionsOtherEditsAreSaved)
         const QString before = box->text();
         test::prompt().clear();
         box->setText(before + QStringLiteral("野家") + character);
-        ASSERT_EQ(test::prompt().shown().size(), 1);
-        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+        const QString text = ShownTypedNote(box);
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed.field))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("「") + character + QStringLiteral("」"))) << text.toStdString();
-        EXPECT_EQ(box->text(), before);
+        EXPECT_EQ(box->text(), before + QStringLiteral("野家"));
         test::prompt().clear();
         maker.reject();
         EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
@@ -417,6 +419,52 @@ INSTANTIATE_TEST_SUITE_P(Fields, HtmlMakerTypedText,
                                                               TypedField{"txtPageName", "ファイル名"},
                                                               TypedField{"txtT2_3", "ルートページへのリンク"}),
                                             ::testing::Values("😀", "é")));
+
+// A paste or an input method's commit into the page's title or comment holding one character
+// CP932 cannot hold keeps the rest, where it was given, and the maker's settings take it.
+class HtmlMakerGivenText : public ::testing::TestWithParam<std::tuple<TypedField, bool>>
+{
+};
+
+TEST_P(HtmlMakerGivenText, KeepsItsStorableRest)
+{
+    const auto [typed, paste] = GetParam();
+    const bool titleField = QLatin1String(typed.box) == QLatin1String("txtT1_1");
+    Fixture f(3);
+    HtmlMakerHost host = f.host(3);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    auto* box = maker.findChild<QLineEdit*>(QString::fromLatin1(typed.box));
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("旅"));
+    box->setFocus();
+    test::prompt().clear();
+    const QString given = QStringLiteral("夏の家族旅行🎉京都と奈良");
+    if (paste) {
+        QApplication::clipboard()->setText(given);
+        box->paste();
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(given);
+        QApplication::sendEvent(box, &commit);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("旅夏の家族旅行京都と奈良"));
+    EXPECT_EQ(titleField ? maker.cond().PageTitle : maker.cond().PageComment,
+              QStringLiteral("旅夏の家族旅行京都と奈良"));
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ShownTypedNote(box).contains(QStringLiteral("「🎉」"))) << ShownTypedNote(box).toStdString();
+    maker.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleAndComment, HtmlMakerGivenText,
+                         ::testing::Combine(::testing::Values(TypedField{"txtT1_1", "ページタイトル"},
+                                                              TypedField{"txtT1_2", "ページコメント"}),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).box) +
+                                    (std::get<1>(info.param) ? "Paste" : "InputMethod");
+                         });
 
 // The maker opened on pictures all chosen, its table shown.
 struct OpenedMaker
@@ -513,23 +561,19 @@ TEST_P(HtmlMakerInPlaceInput, KeepsEverythingTypedButTheRefusedCharacter)
         ASSERT_NE(box, nullptr);
         box->setFocus();
         box->selectAll();
+        const QString named = QStringLiteral("「") + QString::fromUtf8(input.field) +
+                              QStringLiteral("」に保存できない文字「") + character + QStringLiteral("」");
         test::typeInto(box, QStringLiteral("Caf") + character);
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Caf"));
+        EXPECT_TRUE(ShownTypedNote(box).startsWith(named)) << ShownTypedNote(box).toStdString();
         QApplication::clipboard()->setText(QStringLiteral(" au lac") + character + QStringLiteral("!"));
         box->paste();
         test::typeInto(box, QStringLiteral("."));
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Caf au lac!."));
+        EXPECT_TRUE(ShownTypedNote(box).startsWith(named)) << ShownTypedNote(box).toStdString();
     });
     EXPECT_EQ(input.kept(maker), QStringLiteral("Caf au lac!."));
-    const QStringList told = test::prompt().shownTexts();
-    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
-    for (const QString& text : told) {
-        EXPECT_TRUE(text.startsWith(QStringLiteral("「") + QString::fromUtf8(input.field) +
-                                    QStringLiteral("」には保存できない文字「") + character + QStringLiteral("」")))
-            << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("その文字のほかに入力した文字は、そのまま残しています。")))
-            << text.toStdString();
-    }
+    EXPECT_TRUE(test::prompt().shownTexts().isEmpty()) << test::prompt().shownTexts().join(u'|').toStdString();
     maker.reject();
 }
 

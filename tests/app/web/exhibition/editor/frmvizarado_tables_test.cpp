@@ -2,6 +2,8 @@
 #include "vizaradofixture.h"
 
 #include "app/dialogs/frmTextInput.h"
+#include "app/dialogs/typedfield.h"
+#include "tests/app/dialogs/givenrefused.h"
 #include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
 
 using namespace zv;
 using namespace zv::test::vizarado;
@@ -83,6 +87,62 @@ TEST(frmVIZarado, PageTableEditsCellsAndWholeColumns)
     emit list->itemClicked(list->item(3));
     EXPECT_EQ(w.records().PdsPages[1].BgPicNo, 3);
     EXPECT_EQ(w.records().PdsPages[1].BgPicFile, QStringLiteral("p03.jpg"));
+}
+
+// The editor's own texts (a page's subtitle and a picture's title in place, the album's title):
+// a character the information files cannot hold, typed, pasted or committed by an input
+// method, is left out alone with a note beside the box, no message box takes the keys after
+// it, and the rest is what is stored.
+TEST(frmVIZarado, InPlaceTextsKeepWhatWasGivenButTheRefusedCharacters)
+{
+    Editor e(6);
+    frmVIZarado w(e.input, e.builder);
+    w.resize(1000, 700);
+    w.show();
+    auto* tabs = child<QTabWidget>(w, "SSTab1");
+    struct Text
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void()> commit;
+        std::function<QString()> stored;
+    };
+    const Text texts[] = {
+        {"subtitle",
+         [&] {
+             tabs->setCurrentIndex(1);
+             pressCell(child<FlexGrid>(w, "MSFlexGrid1"), 1, 2);
+             return child<QLineEdit>(w, "Text9");
+         },
+         [&] { pressCell(child<FlexGrid>(w, "MSFlexGrid1"), 1, 0); }, [&] { return w.records().PdsPages[0].SubTitle; }},
+        {"pictureTitle",
+         [&] {
+             tabs->setCurrentIndex(2);
+             pressCell(child<FlexGrid>(w, "MSFlexGrid2"), 1, 11);
+             return child<QLineEdit>(w, "Text4");
+         },
+         [&] { emit child<QLineEdit>(w, "Text4")->returnPressed(); }, [&] { return e.records.AlbumPics[0].Title; }},
+        {"albumTitle",
+         [&] {
+             tabs->setCurrentIndex(0);
+             return child<QPlainTextEdit>(w, "Text3");
+         },
+         [] {}, [&] { return e.records.AlbumRecord.AlbTitle; }},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        QWidget* box = t.open();
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        QMetaObject::invokeMethod(box, "selectAll");
+        test::prompt().clear();
+        test::giveWithRefusedCharacters(box);
+        EXPECT_EQ(box->property(qobject_cast<QLineEdit*>(box) ? "text" : "plainText").toString(), test::kGivenKept);
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ShownTypedNote(box).contains(test::kGivenLastLeftOut)) << ShownTypedNote(box).toStdString();
+        t.commit();
+        EXPECT_EQ(t.stored(), test::kGivenKept);
+    }
 }
 
 TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)

@@ -2,6 +2,7 @@
 // command row, the picture count and the build with a recording builder.
 #include "vizaradofixture.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
@@ -503,9 +504,10 @@ TEST(frmVIZarado, EnterInASettingsBoxTakesTheValueAndPressesNoButton)
 }
 
 // Every typed setting that goes into the site's information file, given a character CP932
-// cannot hold (an emoji, an é, as in "/tmp/x/Café site" or "Café Müller"): refused as it
-// is typed, with the field and the character named, the box set back; the close then
-// saves every other edit of the session without a complaint.
+// cannot hold (an emoji, an é, as in "/tmp/x/Café site" or "Café Müller"): the character
+// is left out as it is given, named with the field in a note beside the box (no message
+// box), the rest kept and stored; the close then saves every edit of the session without a
+// complaint.
 struct TypedSetting
 {
     const char* box;
@@ -516,7 +518,7 @@ class VIZaradoTypedText : public ::testing::TestWithParam<std::tuple<TypedSettin
 {
 };
 
-TEST_P(VIZaradoTypedText, IsRefusedAtEntryAndTheOtherEditsAreSaved)
+TEST_P(VIZaradoTypedText, IsLeftOutAtEntryAndTheEditsAreSaved)
 {
     const auto [typed, bad] = GetParam();
     const QString character = QString::fromUtf8(bad);
@@ -533,11 +535,11 @@ TEST_P(VIZaradoTypedText, IsRefusedAtEntryAndTheOtherEditsAreSaved)
         const QString before = box->text();
         test::prompt().clear();
         box->setText(before + QStringLiteral("/Caf") + character + QStringLiteral(" site"));
-        ASSERT_EQ(test::prompt().shown().size(), 1);
-        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+        const QString text = ShownTypedNote(box);
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed.field))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("「") + character + QStringLiteral("」"))) << text.toStdString();
-        EXPECT_EQ(box->text(), before);
+        EXPECT_EQ(box->text(), before + QStringLiteral("/Caf site"));
         test::prompt().clear();
         w.Command1_Click(2);
         EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
