@@ -191,7 +191,8 @@ void ShowTypedNote(QWidget* box, const QString& note, const QString& caption)
     label->setAccessibleName(caption);
     label->setText(note);
 
-    // Under the box, or above it where the window ends first; never wider than the window.
+    // Under the box; where the window ends first, over the foot of a tall box (a text area
+    // filling its window) or else above it; never wider than the window.
     QWidget* window = noteParent(box);
     const int width = std::clamp(box->width(), 200, std::max(200, window->width()));
     label->setFixedWidth(width);
@@ -203,7 +204,8 @@ void ShowTypedNote(QWidget* box, const QString& note, const QString& caption)
         const QPoint top = box->mapTo(window, QPoint(0, 0));
         at = QPoint(top.x(), top.y() + box->height());
         if (at.y() + label->height() > window->height())
-            at.setY(std::max(0, top.y() - label->height()));
+            at.setY(box->height() >= 3 * label->height() ? top.y() + box->height() - label->height()
+                                                         : std::max(0, top.y() - label->height()));
         at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - label->width())));
     }
     label->move(at);
