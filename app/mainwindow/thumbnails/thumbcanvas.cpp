@@ -30,7 +30,7 @@ namespace {
 int g_besideWindow = 0;
 bool g_making = false;
 std::atomic<int> g_delayForTests{0};
-std::atomic<bool> g_beingMade{false};
+std::atomic<int> g_beingMade{0}; // nested makings counted
 
 QImage blankCanvas(int width, int height, QColor colour)
 {
@@ -38,7 +38,7 @@ QImage blankCanvas(int width, int height, QColor colour)
     std::mutex mutex;
     std::condition_variable made;
     bool done = false;
-    g_beingMade = true;
+    ++g_beingMade;
     // A thread of its own: the canvas may be laid out while a run of jobs waits.
     std::thread maker([&] {
         if (const int delay = g_delayForTests.load(); delay > 0)
@@ -62,9 +62,11 @@ QImage blankCanvas(int width, int height, QColor colour)
             g_making = true;
             // Events are handled through the window's work; where none lives (the end of a
             // command whose work is over) through one of its own, which drops input meanwhile.
+            lock.unlock();
             std::optional<WindowWork> own;
             if (!windowJobsRunning())
                 own.emplace();
+            lock.lock();
             while (!done) {
                 lock.unlock();
                 handleEventsOfInnermostWork();
@@ -79,7 +81,7 @@ QImage blankCanvas(int width, int height, QColor colour)
         }
     }
     maker.join();
-    g_beingMade = false;
+    --g_beingMade;
     return image;
 }
 
@@ -181,7 +183,7 @@ void setCanvasMakingDelayForTests(int milliseconds)
 
 bool canvasBeingMade()
 {
-    return g_beingMade.load();
+    return g_beingMade.load() > 0;
 }
 
 ThumbCanvas::ThumbCanvas(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailStore& store)
