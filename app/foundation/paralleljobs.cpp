@@ -70,7 +70,12 @@ bool flushBeside(const std::function<bool()>& flush, bool evenAsProgramEnds, QSt
         reason = lastWriteFailure();
         return false;
     };
-    bool flushed = runWindowJobs(1, [&](int) { return step(); }).value(0);
+    // A flush is no image work: it leaves Qt's image work pool to the window's painting.
+    ParallelJobsOptions options;
+    options.qtImageWork = false;
+    const QList<bool> results = runWindowJobs(
+        1, [&](int) { return step(); }, options);
+    bool flushed = results.value(0);
     if (!ran && evenAsProgramEnds)
         flushed = step();
     if (!flushed && why)

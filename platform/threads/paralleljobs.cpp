@@ -201,39 +201,38 @@ QThreadPool& workersPool()
     return *pool;
 }
 
-// Makes room on the workers' pool for `threads` more workers, beside those running and
-// Qt's own image work.
-void makeRoomFor(int threads)
+// Makes room on a workers' pool for `threads` more workers, beside those running and (on
+// Qt's pool) Qt's own image work.
+void makeRoomFor(QThreadPool& pool, int threads)
 {
     static std::mutex roomMutex;
-    QThreadPool& pool = workersPool();
     const std::lock_guard<std::mutex> lock(roomMutex);
     const int wanted = pool.activeThreadCount() + threads + usableCores();
     if (pool.maxThreadCount() < wanted)
         pool.setMaxThreadCount(wanted);
 }
 
-// Starts `threads` workers on the workers' pool. Each starts the next before it takes a job,
-// so the caller makes one thread at most (a thread's making costs a fraction of a
-// millisecond, more than many short jobs), and none is started once the jobs are all taken.
-void startPoolWorkers(const std::shared_ptr<JobBoard>& board, int threads)
+// Starts `threads` workers on the pool. Each starts the next before it takes a job, so the
+// caller makes one thread at most (a thread's making costs a fraction of a millisecond, more
+// than many short jobs), and none is started once the jobs are all taken.
+void startPoolWorkers(QThreadPool* pool, const std::shared_ptr<JobBoard>& board, int threads)
 {
     if (threads <= 0 || !board->jobsLeft())
         return;
-    workersPool().start([board, threads] {
-        startPoolWorkers(board, threads - 1);
+    pool->start([pool, board, threads] {
+        startPoolWorkers(pool, board, threads - 1);
         board->work();
     });
 }
 
-// Starts the workers on the workers' pool, or on threads of their own in a forked child;
-// answers the own threads, to be joined.
-std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, int threads)
+// Starts the workers on the pool, or on threads of their own in a forked child; answers the
+// own threads, to be joined.
+std::vector<std::thread> startWorkers(QThreadPool& pool, const std::shared_ptr<JobBoard>& board, int threads)
 {
     std::vector<std::thread> own;
     if (::getpid() == g_startedIn) {
-        makeRoomFor(threads);
-        startPoolWorkers(board, threads);
+        makeRoomFor(pool, threads);
+        startPoolWorkers(&pool, board, threads);
     } else {
         own.reserve(size_t(threads));
         for (int t = 0; t < threads; ++t)
@@ -293,6 +292,19 @@ QThreadPool& jobThreadPool()
     return *pool;
 }
 
+QThreadPool& fileJobPool()
+{
+    // Never destroyed, as jobThreadPool(). Its threads go after a while unused: they draw no
+    // text, so they hold no fonts worth keeping.
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("zv-file-jobs"));
+        p->setMaxThreadCount(usableCores());
+        return p;
+    }();
+    return *pool;
+}
+
 WindowGoesFirst::WindowGoesFirst()
 {
     ++g_windowFirst;
@@ -344,11 +356,16 @@ QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, con
     // child leaves the pools alone: their locks may have been held at the fork.)
     if (::getpid() == g_startedIn &&
         (jobThreadPool().contains(QThread::currentThread()) || workersPool().contains(QThread::currentThread()) ||
+         fileJobPool().contains(QThread::currentThread()) ||
          QThreadPool::globalInstance()->contains(QThread::currentThread())))
         return runInOrder(count, work, options);
 
     const auto board = std::make_shared<JobBoard>(count, work, options.stopAtFailure);
-    std::vector<std::thread> own = startWorkers(board, options.callerWorks ? threads - 1 : threads);
+    // Jobs without image work leave Qt's pool to the window's painting: the thirty-two hashing
+    // and copying threads of a maker's add held it while the painting of its progress waited
+    // on the pool for its parts.
+    QThreadPool& pool = options.qtImageWork ? workersPool() : fileJobPool();
+    std::vector<std::thread> own = startWorkers(pool, board, options.callerWorks ? threads - 1 : threads);
     board->drive(options);
     for (std::thread& t : own)
         t.join();

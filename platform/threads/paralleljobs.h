@@ -31,6 +31,12 @@ struct ParallelJobsOptions
     // started or given a core. Not for picture work, which Qt hands to its pool from a thread
     // outside it.
     bool callerWorks = false;
+    // Whether the jobs do Qt's image work (decoding, scaling, converting, drawing). Such jobs
+    // take threads of Qt's image work pool, where that work is done in place. Jobs that only
+    // read, hash or copy files take threads of a pool of their own (fileJobPool()): on Qt's
+    // pool they would stand between the window's painting and the threads it hands its parts
+    // to.
+    bool qtImageWork = true;
 };
 
 // The processors this process may run on: those of its affinity mask, fewer where its
@@ -48,6 +54,10 @@ QThreadPool& qtImageWorkPool();
 // picture): Qt spreads that task's image work over its pool. Runs of jobs take threads of Qt's
 // image work pool instead (runParallelJobs).
 QThreadPool& jobThreadPool();
+
+// The pool of the runs whose jobs do no Qt image work (ParallelJobsOptions::qtImageWork):
+// apart from Qt's pools and from jobThreadPool(), grown for each run as runs on Qt's pool are.
+QThreadPool& fileJobPool();
 
 // Two things of Qt's are shared by the jobs and the window's painting, and neither lets the
 // window go first: all its font work (measuring, shaping, drawing text, loading a font) takes

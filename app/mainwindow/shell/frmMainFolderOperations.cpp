@@ -20,6 +20,7 @@
 #include "app/mainwindow/shell/frmMainPictureTransfer.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "control/IORVI.h"
 
 #include <QAction>
@@ -341,6 +342,8 @@ void frmMainFolderOperations::setBusy(bool busy)
 
 void frmMainFolderOperations::ArrangeWindowLayout(bool redraw)
 {
+    // The end of a folder's move, copy or deletion: a new canvas is made as the window paints.
+    const CanvasBesideWindow beside;
     if (m_navigation)
         m_navigation->ArrangeWindowLayout(redraw);
 }

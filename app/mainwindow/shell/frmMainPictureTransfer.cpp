@@ -16,6 +16,7 @@
 #include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "control/IORVI.h"
 
@@ -226,6 +227,8 @@ void frmMainPictureTransfer::ProgressDisp(const QString& msg, int value, int max
 
 void frmMainPictureTransfer::ArrangeWindowLayout(bool redraw)
 {
+    // The end of a move or a copy: a new canvas (hundreds of cells) is made as the window paints.
+    const CanvasBesideWindow beside;
     if (frmMainNavigation* nav = navigation())
         nav->ArrangeWindowLayout(redraw);
 }

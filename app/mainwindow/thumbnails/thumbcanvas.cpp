@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -23,33 +26,62 @@ namespace {
 
 // The canvas of hundreds of cells is tens of megabytes: the first touch of its memory takes a
 // large part of a second, so it is made and cleared beside the window, which meanwhile paints
-// what it showed (the open of an album waits here as window work).
+// what it showed (the open of an album, the end of a command, waits here as window work).
 int g_besideWindow = 0;
 bool g_making = false;
+std::atomic<int> g_delayForTests{0};
+std::atomic<int> g_beingMade{0}; // nested makings counted
 
 QImage blankCanvas(int width, int height, QColor colour)
 {
-    // Events are handled only at the open's own layout, never again from one made meanwhile.
-    const bool handleEvents = g_besideWindow > 0 && !g_making;
-    if (handleEvents)
-        g_making = true;
     QImage image;
-    std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::condition_variable made;
+    bool done = false;
+    ++g_beingMade;
     // A thread of its own: the canvas may be laid out while a run of jobs waits.
     std::thread maker([&] {
-        image = QImage(width, height, QImage::Format_RGB32);
-        if (!image.isNull())
-            image.fill(colour);
+        if (const int delay = g_delayForTests.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        QImage blank(width, height, QImage::Format_RGB32);
+        if (!blank.isNull())
+            blank.fill(colour);
+        std::lock_guard<std::mutex> lock(mutex);
+        image = std::move(blank);
         done = true;
+        made.notify_one();
     });
-    while (!done.load()) {
-        if (handleEvents)
-            handleEventsOfInnermostWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        // A canvas of a few cells is there at once: no events are handled for it.
+        made.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+        // Events are handled only at a layout the window's own work asked for, never again from
+        // one made meanwhile (inside those events).
+        const bool handleEvents = !done && g_besideWindow > 0 && !g_making && onWindowThread();
+        if (handleEvents) {
+            g_making = true;
+            // Events are handled through the window's work; where none lives (the end of a
+            // command whose work is over) through one of its own, which drops input meanwhile.
+            lock.unlock();
+            std::optional<WindowWork> own;
+            if (!windowJobsRunning())
+                own.emplace();
+            lock.lock();
+            while (!done) {
+                lock.unlock();
+                handleEventsOfInnermostWork();
+                lock.lock();
+                made.wait_for(lock, std::chrono::milliseconds(5), [&] { return done; });
+            }
+            lock.unlock();
+            own.reset();
+            g_making = false;
+        } else {
+            made.wait(lock, [&] { return done; });
+        }
     }
     maker.join();
-    if (handleEvents)
-        g_making = false;
+    --g_beingMade;
     return image;
 }
 
@@ -142,6 +174,16 @@ CanvasBesideWindow::CanvasBesideWindow()
 CanvasBesideWindow::~CanvasBesideWindow()
 {
     --g_besideWindow;
+}
+
+void setCanvasMakingDelayForTests(int milliseconds)
+{
+    g_delayForTests = milliseconds;
+}
+
+bool canvasBeingMade()
+{
+    return g_beingMade.load() > 0;
 }
 
 ThumbCanvas::ThumbCanvas(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailStore& store)

@@ -23,9 +23,10 @@ class IORVI;
 
 namespace zv {
 
-// While one lives (the album's open lays out its first grid), a new canvas is made beside the
-// window as the window handles its events; elsewhere (a layout inside a resize event, which
-// must not handle events again) the window thread waits for it plainly.
+// While one lives (the album's open lays out its first grid, a command lays out the window as
+// it ends), a new canvas is made beside the window as the window handles its events (input
+// dropped); elsewhere (a layout inside a resize event, which must not handle events again) the
+// window thread waits for it plainly.
 class CanvasBesideWindow
 {
 public:
@@ -34,6 +35,13 @@ public:
     CanvasBesideWindow(const CanvasBesideWindow&) = delete;
     CanvasBesideWindow& operator=(const CanvasBesideWindow&) = delete;
 };
+
+// For tests: each canvas made from now on takes this much longer, as the first touch of a large
+// canvas's memory does on a loaded machine (0: none).
+void setCanvasMakingDelayForTests(int milliseconds);
+// Whether a canvas is being made now (a test's timer tells from it that the window handled its
+// events meanwhile).
+bool canvasBeingMade();
 
 class ThumbCanvas
 {

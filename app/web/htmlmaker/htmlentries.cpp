@@ -273,6 +273,8 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
     std::vector<ChosenOriginal> originals(chosen.size());
     ParallelJobsOptions jobs;
     jobs.threads = std::min(kFlushingCopies, 4 * usableCores());
+    // Reading, hashing and copying files: no image work, so Qt's pool stays the window's.
+    jobs.qtImageWork = false;
     if (progress)
         jobs.onDone = [&](int done) { progress(int(double(done) / std::max(added, 1) * 90 + 10)); };
     const QList<bool> copied = runWindowJobs(

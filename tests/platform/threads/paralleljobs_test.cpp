@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -209,6 +211,73 @@ TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
     EXPECT_EQ(ran.load(), 16);
     qtPool->waitForDone();
 }
+
+// Jobs that do no image work (reading, hashing and copying files) take no thread of Qt's image
+// work pool, nor of the pool of tasks started beside the window: while they run, Qt's pool has
+// exactly the threads active it had before, and the window's painting finds them all. Jobs that
+// do image work run on Qt's pool, where that work is done in place. A run started from inside
+// either kind of job runs in order on the job's thread.
+struct PoolCase
+{
+    const char* name;
+    bool qtImageWork;
+};
+class ParallelJobsPool : public ::testing::TestWithParam<PoolCase>
+{
+};
+
+TEST_P(ParallelJobsPool, JobsTakeQtsImageWorkPoolOnlyForImageWork)
+{
+    const PoolCase c = GetParam();
+    QThreadPool& qtPool = qtImageWorkPool();
+    qtPool.waitForDone();
+    const int activeBefore = qtPool.activeThreadCount();
+    constexpr int kJobs = 24;
+    std::vector<char> onQtPool(kJobs, 0);
+    std::vector<char> onTaskPool(kJobs, 0);
+    std::vector<char> nestedHere(kJobs, 0);
+    std::atomic<int> started{0};
+    std::atomic<int> mostActiveOnQtPool{0};
+    ParallelJobsOptions options;
+    options.threads = 8;
+    options.qtImageWork = c.qtImageWork;
+    const QList<bool> results = runParallelJobs(
+        kJobs,
+        [&](int i) {
+            ++started;
+            // Every worker is under way before any one leaves: the pool's count then holds them all.
+            eventually([&] { return started.load() >= std::min(kJobs, options.threads); });
+            onQtPool[size_t(i)] = qtPool.contains(QThread::currentThread());
+            onTaskPool[size_t(i)] = jobThreadPool().contains(QThread::currentThread());
+            const int active = qtPool.activeThreadCount();
+            for (int seen = mostActiveOnQtPool.load();
+                 seen < active && !mostActiveOnQtPool.compare_exchange_weak(seen, active);) {
+            }
+            const std::thread::id self = std::this_thread::get_id();
+            std::atomic<bool> allHere{true};
+            runParallelJobs(3, [&](int) {
+                allHere = allHere && std::this_thread::get_id() == self;
+                return true;
+            });
+            nestedHere[size_t(i)] = allHere.load();
+            return true;
+        },
+        options);
+    EXPECT_EQ(results, QList<bool>(kJobs, true));
+    for (int i = 0; i < kJobs; ++i) {
+        EXPECT_EQ(bool(onQtPool[size_t(i)]), c.qtImageWork) << i;
+        EXPECT_FALSE(onTaskPool[size_t(i)]) << i;
+        EXPECT_TRUE(nestedHere[size_t(i)]) << i;
+    }
+    if (c.qtImageWork)
+        EXPECT_GE(mostActiveOnQtPool.load(), activeBefore + 1);
+    else
+        EXPECT_EQ(mostActiveOnQtPool.load(), activeBefore) << "jobs without image work took threads of Qt's pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ParallelJobsPool,
+                         ::testing::Values(PoolCase{"ImageWork", true}, PoolCase{"FilesOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A job's own image work (a large conversion) is done on its thread, never queued in parts on
 // Qt's pool, where the window's painting would wait behind it: here every other thread of

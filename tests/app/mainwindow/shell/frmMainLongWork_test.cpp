@@ -6,6 +6,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainLeftPane.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/lookupdelay.h"
@@ -119,31 +120,81 @@ TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesIsCopied)
     EXPECT_GE(probe.progressValues, 3);
 }
 
-// 300 camera-sized photos copied, then moved, into another album. The copy writes every
-// byte again and takes seconds; the move renames and is short.
-TEST_F(MainWindowLongWork, ThreeHundredPicturesAreCopiedAndMovedToAnotherAlbum)
+// 300 camera-sized photos copied, or moved, into another album, which is opened afterwards.
+// The copy writes every byte again and takes seconds; the move renames and is short, and its
+// end opens the album it filled, whose canvas of 300 cells is made as the window handles its
+// events. The case on a busy machine is the window-gap bench's (bench/windowgap).
+struct TransferCase
 {
-    const struct
+    const char* name;
+    const char* item;
+    int progressValues; // at least, as the bar counts the pictures
+    bool busyMachine;
+};
+class MainWindowTransfer : public MainWindowLongWork, public ::testing::WithParamInterface<TransferCase>
+{
+};
+
+TEST_P(MainWindowTransfer, ThreeHundredPicturesGoToAnotherAlbum)
+{
+    const TransferCase c = GetParam();
+    const QString target = test::tempDir() + QStringLiteral("/") + QString::fromLatin1(c.item);
+    QDir().mkpath(target);
+    for (int i = 0; i < kPictures; ++i)
+        window().ORVI1().setSelected(i, true);
+    test::prompt().clear();
+    for (int k = 0; k < 4; ++k)
+        test::prompt().queueAnswer(MsgResult::OK);
+    QTimer::singleShot(0, [&] { chooseFolder(target); });
+    std::optional<test::BusyProcessors> load;
+    if (c.busyMachine)
+        load.emplace();
+    const Figures probe = run(c.item);
+    load.reset();
+    EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window().openAlbum().OpenAlbFolder, target);
+    EXPECT_EQ(window().ORVI1().PicN(), kPictures);
+    EXPECT_TRUE(probe.answered);
+    EXPECT_GE(probe.progressValues, c.progressValues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MainWindowTransfer,
+                         ::testing::Values(TransferCase{"Copied", "mnuEditMoveCopy", 3, false},
+                                           TransferCase{"Moved", "mnuEditMoveMove", 1, false},
+                                           TransferCase{"MovedOnABusyMachine", "mnuEditMoveMove", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every picture moved out, the album stays open and its window is laid out again with a new
+// canvas, made slowly here as a loaded machine makes a large one: the window handles its
+// events while that canvas is made (its timer fires), as at every other step of the move.
+TEST_F(MainWindowLongWork, TheEndOfAMoveMakesItsNewCanvasAsTheWindowAnswers)
+{
+    const QString target = test::tempDir() + QStringLiteral("/MovedOut");
+    QDir().mkpath(target);
+    for (int i = 0; i < kPictures; ++i)
+        window().ORVI1().setSelected(i, true);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);     // the layout's notice of a narrow screen
+    test::prompt().queueAnswer(MsgResult::Cancel); // the target album is not opened
+    int ticksWhileMade = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticksWhileMade += canvasBeingMade() ? 1 : 0; });
+    struct SlowCanvas
     {
-        const char* item;
-        int progressValues; // at least, as the bar counts the pictures
-    } cases[] = {{"mnuEditMoveCopy", 3}, {"mnuEditMoveMove", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        const QString target = test::tempDir() + QStringLiteral("/") + QString::fromLatin1(c.item);
-        QDir().mkpath(target);
-        for (int i = 0; i < kPictures; ++i)
-            window().ORVI1().setSelected(i, true);
-        test::prompt().clear();
-        for (int k = 0; k < 4; ++k)
-            test::prompt().queueAnswer(MsgResult::OK);
-        QTimer::singleShot(0, [&] { chooseFolder(target); });
-        const Figures probe = run(c.item);
-        EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
-            << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(probe.answered);
-        EXPECT_GE(probe.progressValues, c.progressValues);
-    }
+        SlowCanvas() { setCanvasMakingDelayForTests(600); }
+        ~SlowCanvas() { setCanvasMakingDelayForTests(0); }
+    } slow;
+    QTimer::singleShot(0, [&] { chooseFolder(target); });
+    tick.start();
+    item("mnuEditMoveMove")->trigger();
+    tick.stop();
+    EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(window().openAlbum().OpenAlbFolder, target);
+    EXPECT_EQ(window().ORVI1().PicN(), 0);
+    EXPECT_GT(ticksWhileMade, 0) << "the window handled no event while the canvas was made";
 }
 
 // The open album of 300 camera-sized photos moved to another disk: each file is copied,

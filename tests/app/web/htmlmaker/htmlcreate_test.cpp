@@ -24,14 +24,18 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace zv;
@@ -224,8 +228,15 @@ private:
 
 // Opening the maker on 300 pictures: the window is painted before their copies begin and
 // handles its events all through their load (the copies and their flush run beside it), its
-// progress moving; it counts as started once every picture is in the list.
-TEST(HtmlPageCreation, OpeningOnThreeHundredPicturesKeepsTheWindowAnswering)
+// progress moving; it counts as started once every picture is in the list. The add's jobs only
+// read, hash and copy files: they leave Qt's image work pool to the window's painting, which
+// finds the pool as it was (its threads sampled by a timer of the window all through). The
+// case on a busy machine is the window-gap bench's (bench/windowgap).
+class HtmlMakerOpening : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(HtmlMakerOpening, ThreeHundredPicturesKeepTheWindowAnswering)
 {
     MadePage f;
     chooseThreeHundred(f);
@@ -234,20 +245,40 @@ TEST(HtmlPageCreation, OpeningOnThreeHundredPicturesKeepsTheWindowAnswering)
     ASSERT_NE(bar, nullptr);
     FirstPaint painted(maker.paths().WorkAlbumFolder);
     maker.installEventFilter(&painted);
+    QThreadPool& qtPool = qtImageWorkPool();
+    qtPool.waitForDone();
+    const int qtPoolBefore = qtPool.activeThreadCount();
+    int qtPoolMost = qtPoolBefore;
+    QTimer sampler;
+    sampler.setInterval(20);
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { qtPoolMost = std::max(qtPoolMost, qtPool.activeThreadCount()); });
+    std::optional<test::BusyProcessors> load;
+    if (GetParam())
+        load.emplace();
     test::WindowGapProbe probe([bar] { return bar->isVisible() ? bar->value() : -1; });
     // The window appears some time after it was made (a display answers later than a timer).
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     probe.start();
+    sampler.start();
     maker.show();
     ASSERT_TRUE(test::runEventsUntil([&] { return maker.started(); }));
+    sampler.stop();
     probe.stop();
+    load.reset();
     EXPECT_EQ(painted.picturesThen, 0);
     EXPECT_TRUE(probe.answered());
     // Hidden, on its way, full.
     EXPECT_GE(probe.progressValuesSeen(), 3);
     EXPECT_EQ(maker.entries().EntryN, kMaxHtmlEntries);
+    // Qt's pool holds at most the table's thumbnails being decoded (a run of image jobs, one a
+    // processor) and the window's own image work (the probe's four parts) just leaving it.
+    EXPECT_LE(qtPoolMost, qtPoolBefore + usableCores() + 4) << "the add's jobs took threads of Qt's image work pool";
     maker.reject();
 }
+
+INSTANTIATE_TEST_SUITE_P(Machines, HtmlMakerOpening, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "OnABusyMachine" : "Quiet"); });
 
 // A page of 300 camera-sized pictures: the window handles its events all through the
 // making (its jobs leave Qt's pool to the window's painting), and its progress moves.
