@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -308,29 +309,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bit rot in place (the file's length unchanged) in the same picture stored in one IDAT chunk of
-// over half a megabyte, as optimisers write it, and in libpng's chunks of 8 KB. Every road shows
-// what the undamaged file cut where its bytes stop being known good shows, with the damage
-// noted exactly where rows are missing; one that leaves no row known good is refused as damaged.
-QByteArray bitRotPicture(bool oneChunk)
+// over half a megabyte, as optimisers write it, and in libpng's chunks of 8 KB; also interlaced,
+// in one chunk. Every road shows what the undamaged file cut where its bytes stop being known
+// good shows, with the damage noted exactly where rows are missing; one that leaves no row known
+// good is refused as damaged.
+struct PngOriginal
 {
-    static const QByteArray chunked = [] {
+    const char* name;
+    bool oneChunk;
+    bool interlaced;
+};
+
+// The file with its IDAT chunks made one.
+QByteArray inOneChunk(const QByteArray& png)
+{
+    QByteArray data;
+    for (const PngChunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT")
+            data += png.mid(chunk.at + 8, chunk.length);
+    const PngChunk header = chunksOf(png).front();
+    QByteArray out = png.left(header.at + 12 + header.length);
+    const QByteArray typed = QByteArrayLiteral("IDAT") + data;
+    char be[4];
+    qToBigEndian(quint32(data.size()), be);
+    out.append(be, 4);
+    out.append(typed);
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), be);
+    out.append(be, 4);
+    return out + QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+QByteArray bitRotPicture(const PngOriginal& original)
+{
+    const auto make = [](bool interlaced) {
         const QString path = test::tempDir() + QStringLiteral("/bitrot.png");
         uint32_t seed = 11;
         // A gradient under noise: about six bits of every eight do not compress.
-        if (!test::writePngFile(path, 560, 420, PNG_COLOR_TYPE_RGB, 8, false, [&](int y, png_bytep row) {
+        if (!test::writePngFile(path, 560, 420, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int y, png_bytep row) {
                 for (int i = 0; i < 560 * 3; ++i)
                     row[i] = png_byte(((i / 3 + y) & 0xC0) ^ ((seed = seed * 1103515245 + 12345) >> 26));
             }))
             return QByteArray();
         return test::readFile(path);
-    }();
-    if (!oneChunk)
-        return chunked;
-    QByteArray data;
-    for (const PngChunk& chunk : chunksOf(chunked))
-        if (chunk.type == "IDAT")
-            data += chunked.mid(chunk.at + 8, chunk.length);
-    return test::pngWithData(560, 420, data);
+    };
+    static const QByteArray chunked[2] = {make(false), make(true)};
+    const QByteArray& png = chunked[original.interlaced ? 1 : 0];
+    return original.oneChunk ? inOneChunk(png) : png;
 }
 
 // The chunk that holds the file's byte `at` (from its length field to its check).
@@ -425,16 +449,16 @@ const InPlaceDamage kInPlaceDamages[] = {
      }},
 };
 
-class PngDamagedInPlace : public ::testing::TestWithParam<std::tuple<bool, InPlaceDamage>>
+class PngDamagedInPlace : public ::testing::TestWithParam<std::tuple<PngOriginal, InPlaceDamage>>
 {
 };
 
 TEST_P(PngDamagedInPlace, EveryRoadShowsTheRowsKnownGoodAndNotesWhatIsMissing)
 {
-    const auto& [oneChunk, damage] = GetParam();
-    const QByteArray original = bitRotPicture(oneChunk);
+    const auto& [kind, damage] = GetParam();
+    const QByteArray original = bitRotPicture(kind);
     ASSERT_FALSE(original.isEmpty());
-    ASSERT_EQ(chunksOf(original).size() == 3, oneChunk); // IHDR, IDAT, IEND
+    ASSERT_EQ(chunksOf(original).size() == 3, kind.oneChunk); // IHDR, IDAT, IEND
     const auto [damaged, knownGood] = damage.make(original);
     ASSERT_EQ(damaged.size(), original.size());
     const QString path = test::tempDir() + QStringLiteral("/rotten.png");
@@ -494,10 +518,12 @@ TEST_P(PngDamagedInPlace, EveryRoadShowsTheRowsKnownGoodAndNotesWhatIsMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Originals, PngDamagedInPlace,
-                         ::testing::Combine(::testing::Values(true, false), ::testing::ValuesIn(kInPlaceDamages)),
+                         ::testing::Combine(::testing::Values(PngOriginal{"one_chunk", true, false},
+                                                              PngOriginal{"many_chunks", false, false},
+                                                              PngOriginal{"one_chunk_interlaced", true, true}),
+                                            ::testing::ValuesIn(kInPlaceDamages)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "one_chunk_" : "many_chunks_") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
 // Damage before the first row leaves no picture, and says so.
