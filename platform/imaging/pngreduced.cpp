@@ -240,39 +240,74 @@ private:
         const qint64 fileSize = m_device->size();
         qint64 out = 0;
         int result = Z_OK;
-        qint64 at = 8;
-        for (int n = 0; n < kMaxStreamChunks && result == Z_OK && at + 12 <= fileSize; ++n) {
+        // The chunks are read in order a block at a time: a seek and a read a chunk would make a
+        // file of a million empty chunks cost seconds.
+        qint64 blockAt = 8; // the file's offset of the block's first byte
+        qint64 have = 0;    // bytes in the block
+        qint64 used = 0;    // of them, those taken
+        // Up to `max` of the next bytes, in place in the block; none at the file's end.
+        const auto next = [&](qint64 max) -> std::pair<char*, qint64> {
+            if (used == have) {
+                blockAt += have;
+                used = have = 0;
+                if (!m_device->seek(blockAt) || (have = m_device->read(m_in.data(), m_in.size())) <= 0) {
+                    have = 0;
+                    return {nullptr, 0};
+                }
+                if (fixAt >= blockAt && fixAt < blockAt + have)
+                    m_in[fixAt - blockAt] = char(m_in[fixAt - blockAt] ^ flip);
+            }
+            const qint64 n = std::min(max, have - used);
+            used += n;
+            return {m_in.data() + used - n, n};
+        };
+        const auto skip = [&](qint64 n) {
+            const qint64 inBlock = std::min(n, have - used);
+            used += inBlock;
+            if (n > inBlock) { // past the block: the next is read from there
+                blockAt += have + (n - inBlock);
+                used = have = 0;
+            }
+        };
+        for (int n = 0; n < kMaxStreamChunks && result == Z_OK; ++n) {
             char head[8];
-            if (!m_device->seek(at) || m_device->read(head, 8) != 8)
-                break;
+            qint64 headBytes = 0;
+            while (headBytes < 8) {
+                const auto [bytes, got] = next(8 - headBytes);
+                if (got == 0)
+                    break;
+                std::memcpy(head + headBytes, bytes, size_t(got));
+                headBytes += got;
+            }
+            const qint64 at = blockAt + used - headBytes;
             const quint32 length = qFromBigEndian<quint32>(head);
             const QByteArrayView type(head + 4, 4);
-            if (type == QByteArrayView("IEND", 4) || length > 0x7fffffffu || at + 12 + qint64(length) > fileSize)
+            if (headBytes < 8 || type == QByteArrayView("IEND", 4) || length > 0x7fffffffu ||
+                at + 12 + qint64(length) > fileSize)
                 break;
-            if (type == QByteArrayView("IDAT", 4)) {
-                for (qint64 from = at + 8, left = length; left > 0 && result == Z_OK;) {
-                    const qint64 got = m_device->read(m_in.data(), std::min<qint64>(left, m_in.size()));
-                    if (got <= 0) {
-                        result = Z_DATA_ERROR;
-                        break;
-                    }
-                    if (fixAt >= from && fixAt < from + got)
-                        m_in[fixAt - from] = char(m_in[fixAt - from] ^ flip);
-                    z.next_in = reinterpret_cast<Bytef*>(m_in.data());
-                    z.avail_in = uInt(got);
-                    while (z.avail_in > 0 && result == Z_OK) {
-                        z.next_out = reinterpret_cast<Bytef*>(m_out.data());
-                        z.avail_out = uInt(m_out.size());
-                        result = inflate(&z, Z_NO_FLUSH);
-                        out += m_out.size() - z.avail_out;
-                        if (out > expected)
-                            result = Z_DATA_ERROR;
-                    }
-                    from += got;
-                    left -= got;
-                }
+            if (type != QByteArrayView("IDAT", 4)) {
+                skip(qint64(length) + 4);
+                continue;
             }
-            at += 12 + qint64(length);
+            for (qint64 left = length; left > 0 && result == Z_OK;) {
+                const auto [bytes, got] = next(left);
+                if (got == 0) {
+                    result = Z_DATA_ERROR;
+                    break;
+                }
+                z.next_in = reinterpret_cast<Bytef*>(bytes);
+                z.avail_in = uInt(got);
+                while (z.avail_in > 0 && result == Z_OK) {
+                    z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+                    z.avail_out = uInt(m_out.size());
+                    result = inflate(&z, Z_NO_FLUSH);
+                    out += m_out.size() - z.avail_out;
+                    if (out > expected)
+                        result = Z_DATA_ERROR;
+                }
+                left -= got;
+            }
+            skip(4); // the check
         }
         inflateEnd(&z);
         return result == Z_STREAM_END && out == expected;
