@@ -145,6 +145,33 @@ qint64 minimumInflatedBytes(const Header& header)
     return height > INT64_MAX / 2 / (rowBytes + 1) ? INT64_MAX / 2 : height * (rowBytes + 1);
 }
 
+qint64 inflatedBytes(const Header& header)
+{
+    const qint64 width = header.size.width();
+    const qint64 height = header.size.height();
+    const qint64 bitsPerPixel = qint64(channels(header.colourType)) * header.bitDepth;
+    const auto rows = [&](qint64 cols, qint64 count) {
+        return cols > 0 ? count * ((cols * bitsPerPixel + 7) / 8 + 1) : 0;
+    };
+    if (!header.interlaced)
+        return rows(width, height);
+    // Each pass's first row and column and its steps.
+    struct Pass
+    {
+        int row, col, rowStep, colStep;
+    };
+    constexpr Pass kPasses[] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+    qint64 bytes = 0;
+    for (const Pass& p : kPasses) {
+        const qint64 cols = (width - p.col + p.colStep - 1) / p.colStep;
+        const qint64 count = (height - p.row + p.rowStep - 1) / p.rowStep;
+        if (count > 0)
+            bytes += rows(cols, count);
+    }
+    return bytes;
+}
+
 bool dataCoversHeader(QIODevice* device)
 {
     const std::optional<Header> header = readHeader(device);

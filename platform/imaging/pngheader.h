@@ -33,6 +33,10 @@ std::optional<Header> readHeader(QIODevice* device);
 // Bytes the decompressed data of `header` holds at the least (rows and their filter bytes).
 qint64 minimumInflatedBytes(const Header& header);
 
+// Bytes the decompressed data of `header` holds exactly: every row's filter byte and samples,
+// pass by pass for an interlaced file (a pass with no pixels has no rows).
+qint64 inflatedBytes(const Header& header);
+
 // Whether the file's IDAT data can expand to the rows its header claims.
 bool dataCoversHeader(QIODevice* device);
 

@@ -3,6 +3,7 @@
 #include "platform/imaging/pngheader.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QImage>
 #include <QtEndian>
@@ -84,7 +85,7 @@ void fillMissingRows(const PushState& state)
     }
 }
 
-// The chunks' check (CRC-32 over type and data, T.81's reflected form) and its step back over
+// The chunks' check (CRC-32 over type and data, in its reflected form) and its step back over
 // a byte, with which a chunk whose check fails tells where one damaged byte stands.
 class ChunkCheck
 {
@@ -106,17 +107,23 @@ public:
             crc = m_table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
         return crc;
     }
-    // Where in `length` checked bytes a single damaged byte stands, given what it makes of the
-    // check (the computed check xor the stored one); -1 when no single byte explains it.
-    qint64 damagedByte(quint32 difference, qint64 length) const
+    // A single damaged byte that explains what the damage makes of the check (the computed
+    // check xor the stored one) in `length` checked bytes: where it stands (the earliest such
+    // place) and the bits flipped in it.
+    struct Byte
+    {
+        qint64 at = -1;
+        quint8 flipped = 0;
+    };
+    Byte damagedByte(quint32 difference, qint64 length) const
     {
         quint32 r = difference;
-        qint64 found = -1;
+        Byte found;
         for (qint64 back = 1; back <= length; ++back) {
             const quint8 in = m_byTop[r >> 24];
             r = ((r ^ m_table[in]) << 8) | in;
             if (r != 0 && r < 256)
-                found = length - back; // the earliest such byte, where the damage may begin
+                found = {length - back, quint8(r)};
         }
         return found;
     }
@@ -126,42 +133,6 @@ private:
     quint8 m_byTop[256] = {};
 };
 
-// A chunk's check is searched for one damaged byte up to this length: past it, a damage of
-// several bytes would too often pass for one elsewhere.
-constexpr qint64 kMaxSearchedChunk = qint64(256) << 10;
-
-// How far a needed chunk's bytes (from its length field) can be trusted: all of them when its
-// check holds or cannot be read (the file is cut there); else up to the one damaged byte its
-// check points to (the check itself when only it differs in one byte), or none.
-qint64 trustedBytes(QIODevice* device, qint64 at, quint32 length, QByteArray& buffer)
-{
-    static const ChunkCheck check;
-    const qint64 whole = 12 + qint64(length);
-    if (at + whole > device->size() || !device->seek(at + 4))
-        return whole;
-    quint32 crc = 0xFFFFFFFFu;
-    for (qint64 left = 4 + qint64(length); left > 0;) {
-        const qint64 n = device->read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (n <= 0)
-            return whole;
-        crc = check.add(crc, buffer.constData(), n);
-        left -= n;
-    }
-    char stored[4];
-    if (device->read(stored, 4) != 4)
-        return whole;
-    const quint32 difference = (crc ^ 0xFFFFFFFFu) ^ qFromBigEndian<quint32>(stored);
-    if (difference == 0)
-        return whole;
-    for (int shift = 0; shift < 32; shift += 8)
-        if ((difference & ~(0xFFu << shift)) == 0)
-            return 8 + qint64(length); // the check alone
-    if (4 + qint64(length) > kMaxSearchedChunk)
-        return 0;
-    const qint64 byte = check.damagedByte(difference, 4 + qint64(length));
-    return byte < 4 ? 0 : 4 + byte; // a damaged type leaves nothing of the chunk
-}
-
 // Whether a chunk's type is a name (four letters), as in a file whose chunks are walked right.
 bool chunkName(QByteArrayView type)
 {
@@ -169,9 +140,219 @@ bool chunkName(QByteArrayView type)
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
+// Chunks walked for the pixels' data before giving up; a sound file has a few dozen.
+constexpr int kMaxStreamChunks = 1 << 20;
+
+// What of a needed chunk (from its length field) is given to the decoder: `give` bytes, and
+// whether the chunk is trusted whole (the walk goes on after it).
+struct Trust
+{
+    qint64 give = 0;
+    bool whole = false;
+};
+
+// How far a needed chunk's bytes can be trusted, from its check and, for the pixels' data, from
+// the zlib stream's own check (Adler-32 over every inflated byte). Nothing is held of the chunk
+// but a block at a time, however long it is; each question reads the file through once or
+// twice. The buffers are made once, before libpng's jump.
+class ChunkTrust
+{
+public:
+    ChunkTrust(QIODevice* device, const Header& header)
+        : m_device(device), m_header(header), m_in(kBlockBytes, Qt::Uninitialized),
+          m_out(kBlockBytes, Qt::Uninitialized)
+    {
+    }
+
+    // All of the chunk at `at` when its check holds or cannot be read (the file is cut there).
+    // Else, for the pixels' data, all of it when the zlib stream inflates soundly to its end
+    // (the damage is in the check alone); up to the one damaged byte the check points to when
+    // the stream with that byte put right is sound; up to the end of data the check finds where
+    // the length field is damaged. Else the chunk's data without its check when only the check
+    // differs, in one byte; or none.
+    Trust of(qint64 at, quint32 length, QByteArrayView type)
+    {
+        const qint64 fileSize = m_device->size();
+        const qint64 whole = 12 + qint64(length);
+        const bool pixels = type == QByteArrayView("IDAT", 4);
+        if (at + whole > fileSize) {
+            // A length beyond the file: a file cut in this chunk, or a damaged length, which
+            // the check found at the chunk's real end tells.
+            if (const std::optional<qint64> data = dataByCheck(at))
+                return {8 + std::min<qint64>(*data, length), false};
+            return {whole, true};
+        }
+        if (!m_device->seek(at + 4))
+            return {whole, true};
+        quint32 crc = 0xFFFFFFFFu;
+        for (qint64 left = 4 + qint64(length); left > 0;) {
+            const qint64 n = m_device->read(m_in.data(), std::min<qint64>(left, m_in.size()));
+            if (n <= 0)
+                return {whole, true};
+            crc = m_check.add(crc, m_in.constData(), n);
+            left -= n;
+        }
+        char stored[4];
+        if (m_device->read(stored, 4) != 4)
+            return {whole, true};
+        const quint32 difference = (crc ^ 0xFFFFFFFFu) ^ qFromBigEndian<quint32>(stored);
+        if (difference == 0)
+            return {whole, true};
+        if (pixels && streamSound())
+            return {whole, true};
+        for (int shift = 0; shift < 32; shift += 8)
+            if ((difference & ~(0xFFu << shift)) == 0)
+                return {8 + qint64(length), false}; // the check alone
+        const ChunkCheck::Byte byte = m_check.damagedByte(difference, 4 + qint64(length));
+        // A damaged type leaves nothing of the chunk. In the pixels' data, which may be long
+        // enough for a damage of several bytes to pass for one elsewhere, the byte is taken
+        // only when the stream is sound with it put right; the other chunks are short.
+        if (byte.at >= 4 && (!pixels || streamSound(at + 4 + byte.at, byte.flipped)))
+            return {4 + byte.at, false};
+        if (const std::optional<qint64> data = dataByCheck(at))
+            return {8 + std::min<qint64>(*data, length), false};
+        return {0, false};
+    }
+
+private:
+    static constexpr qint64 kBlockBytes = qint64(64) << 10;
+
+    // Whether the pixels' data, read in the file's order with the byte at `fixAt` xor `flip`,
+    // inflates to its end (zlib checks its Adler-32 there) into exactly the bytes the rows
+    // need. The inflater stops at that many bytes, as a sound file's reading does. Without a
+    // byte put right the answer is kept.
+    bool streamSound(qint64 fixAt = -1, quint8 flip = 0)
+    {
+        if (fixAt < 0 && m_sound)
+            return *m_sound;
+        const bool sound = inflatesSoundly(fixAt, flip);
+        if (fixAt < 0)
+            m_sound = sound;
+        return sound;
+    }
+
+    bool inflatesSoundly(qint64 fixAt, quint8 flip)
+    {
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return false;
+        const qint64 expected = inflatedBytes(m_header);
+        const qint64 fileSize = m_device->size();
+        qint64 out = 0;
+        int result = Z_OK;
+        // The chunks are read in order a block at a time: a seek and a read a chunk would make a
+        // file of a million empty chunks cost seconds.
+        qint64 blockAt = 8; // the file's offset of the block's first byte
+        qint64 have = 0;    // bytes in the block
+        qint64 used = 0;    // of them, those taken
+        // Up to `max` of the next bytes, in place in the block; none at the file's end.
+        const auto next = [&](qint64 max) -> std::pair<char*, qint64> {
+            if (used == have) {
+                blockAt += have;
+                used = have = 0;
+                if (!m_device->seek(blockAt) || (have = m_device->read(m_in.data(), m_in.size())) <= 0) {
+                    have = 0;
+                    return {nullptr, 0};
+                }
+                if (fixAt >= blockAt && fixAt < blockAt + have)
+                    m_in[fixAt - blockAt] = char(m_in[fixAt - blockAt] ^ flip);
+            }
+            const qint64 n = std::min(max, have - used);
+            used += n;
+            return {m_in.data() + used - n, n};
+        };
+        const auto skip = [&](qint64 n) {
+            const qint64 inBlock = std::min(n, have - used);
+            used += inBlock;
+            if (n > inBlock) { // past the block: the next is read from there
+                blockAt += have + (n - inBlock);
+                used = have = 0;
+            }
+        };
+        for (int n = 0; n < kMaxStreamChunks && result == Z_OK; ++n) {
+            char head[8];
+            qint64 headBytes = 0;
+            while (headBytes < 8) {
+                const auto [bytes, got] = next(8 - headBytes);
+                if (got == 0)
+                    break;
+                std::memcpy(head + headBytes, bytes, size_t(got));
+                headBytes += got;
+            }
+            const qint64 at = blockAt + used - headBytes;
+            const quint32 length = qFromBigEndian<quint32>(head);
+            const QByteArrayView type(head + 4, 4);
+            if (headBytes < 8 || type == QByteArrayView("IEND", 4) || length > 0x7fffffffu ||
+                at + 12 + qint64(length) > fileSize)
+                break;
+            if (type != QByteArrayView("IDAT", 4)) {
+                skip(qint64(length) + 4);
+                continue;
+            }
+            for (qint64 left = length; left > 0 && result == Z_OK;) {
+                const auto [bytes, got] = next(left);
+                if (got == 0) {
+                    result = Z_DATA_ERROR;
+                    break;
+                }
+                z.next_in = reinterpret_cast<Bytef*>(bytes);
+                z.avail_in = uInt(got);
+                while (z.avail_in > 0 && result == Z_OK) {
+                    z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+                    z.avail_out = uInt(m_out.size());
+                    result = inflate(&z, Z_NO_FLUSH);
+                    out += m_out.size() - z.avail_out;
+                    if (out > expected)
+                        result = Z_DATA_ERROR;
+                }
+                left -= got;
+            }
+            skip(4); // the check
+        }
+        inflateEnd(&z);
+        return result == Z_STREAM_END && out == expected;
+    }
+
+    // The length of the data of the chunk at `at` where its length field is damaged: the first
+    // place after its type where the check of the bytes before it is the four bytes there and
+    // the head of a chunk follows. Read through to the file's end at most.
+    std::optional<qint64> dataByCheck(qint64 at)
+    {
+        const qint64 fileSize = m_device->size();
+        const qint64 dataFrom = at + 8;
+        quint32 crc = 0xFFFFFFFFu;
+        // The bytes from `from` on are read a block at a time, each block the next twelve
+        // bytes longer: a place is tried with the check and the next chunk's head after it.
+        for (qint64 from = at + 4; from + 12 <= fileSize;) {
+            if (!m_device->seek(from))
+                return std::nullopt;
+            const qint64 got = m_device->read(m_in.data(), std::min<qint64>(m_in.size(), fileSize - from));
+            if (got < 12)
+                return std::nullopt;
+            const char* bytes = m_in.constData();
+            const qint64 places = got - 11; // the places tried in this block
+            for (qint64 i = 0; i < places; ++i) {
+                if (from + i >= dataFrom && (crc ^ 0xFFFFFFFFu) == qFromBigEndian<quint32>(bytes + i) &&
+                    chunkName(QByteArrayView(bytes + i + 8, 4)))
+                    return from + i - dataFrom;
+                crc = m_check.add(crc, bytes + i, 1);
+            }
+            from += places;
+        }
+        return std::nullopt;
+    }
+
+    QIODevice* m_device;
+    const Header& m_header;
+    const ChunkCheck m_check;
+    QByteArray m_in;
+    QByteArray m_out;
+    std::optional<bool> m_sound;
+};
+
 // Whether the chunks from `at` on are whole up to the end chunk: none cut by the file's end, of
-// a type that is no name or a length beyond bounds, nor a needed one whose check fails.
-bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
+// a type that is no name or a length beyond bounds, nor a needed one not trusted whole.
+bool wholeAfter(QIODevice* device, qint64 at, ChunkTrust& trust)
 {
     const qint64 fileSize = device->size();
     while (at + 12 <= fileSize) {
@@ -186,7 +367,7 @@ bool wholeAfter(QIODevice* device, qint64 at, QByteArray& buffer)
             return false;
         const bool needed = std::any_of(std::begin(kNeededChunks), std::end(kNeededChunks),
                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
-        if (needed && trustedBytes(device, at, length, buffer) < 12 + qint64(length))
+        if (needed && !trust.of(at, length, type).whole)
             return false;
         at += 12 + qint64(length);
     }
@@ -306,6 +487,7 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         png_destroy_read_struct(&png, nullptr, nullptr);
         return QStringLiteral("PNG reader cannot start");
     }
+    ChunkTrust trust(device, header);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         // Data the decoder finds damaged (a filter or a code no encoder writes) after some
@@ -318,6 +500,9 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         return std::nullopt;
     }
     png_set_progressive_read_fn(png, &state, onInfo, onRow, nullptr);
+    // What of a chunk whose check fails is given is decided here (see ChunkTrust): a chunk given
+    // whole is sound.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     // Enough is given when the wanted rows are in, or when counting, the picture's last.
@@ -344,6 +529,7 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     qint64 at = 8;
     bool more = give(0, 8);
     bool damaged = false;
+    qint64 trustedTo = 0; // where the bytes given of a chunk not trusted whole end
     const auto walk = [&] {
         while (more && !enough() && at + 8 <= fileSize) {
             char head[8];
@@ -356,15 +542,17 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
             if (!chunkName(type) || length > 0x7fffffffu ||
                 (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
                 damaged = true;
+                trustedTo = at;
                 break;
             }
             if (needed != std::end(kNeededChunks)) {
                 // A chunk whose check fails is given only as far as its bytes are sound (bit rot
                 // on a card or disk: the rows before the damaged byte show).
-                const qint64 trusted = trustedBytes(device, at, length, feed);
-                more = give(at, trusted);
-                if (trusted < 12 + qint64(length)) {
+                const Trust trusted = trust.of(at, length, type);
+                more = give(at, trusted.give);
+                if (!trusted.whole) {
                     damaged = true;
+                    trustedTo = at + trusted.give;
                     break;
                 }
             }
@@ -375,19 +563,21 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     // The note is the picture's, the same on every rectangle: where the wanted rows end before
     // the picture's last and the rest of the file is not plainly whole (a chunk cut or
     // damaged, no end chunk), the rest is decoded, unkept, to tell as the whole picture does.
-    if (state.done && !state.wholeIn && !damaged && !wholeAfter(device, at, feed)) {
+    // A damaged chunk past them is decoded as far as it is trusted: the rows it holds may
+    // still make the picture whole.
+    if (state.done && !state.wholeIn && (damaged || !wholeAfter(device, at, trust))) {
         state.counting = true;
-        more = give(givenTo, at - givenTo);
-        walk();
+        if (damaged) {
+            give(givenTo, std::max<qint64>(0, trustedTo - givenTo));
+        } else {
+            more = give(givenTo, at - givenTo);
+            walk();
+        }
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (state.counting) {
         if (!state.wholeIn)
             incomplete = damaged ? dataDamaged() : dataEndsEarly();
-        return std::nullopt;
-    }
-    if (damaged && state.done && !state.wholeIn) {
-        incomplete = dataDamaged(); // past the wanted rows
         return std::nullopt;
     }
     if (damaged && !state.done) {

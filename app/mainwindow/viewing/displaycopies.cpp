@@ -270,6 +270,12 @@ ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, 
             copyWriter().add({v.image, plan.path, plan.prefix, sourcePath, stamp});
         return v;
     }
+    // Decoded to cover the pane, or where that would hold too much, the size the picture is drawn.
+    if (!coverSize.isEmpty()) {
+        const ImageInfo info = readImageInfo(sourcePath);
+        if (info.ok())
+            coverSize = fittedViewCover(info.size, coverSize);
+    }
     ImageLoad source = coverSize.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, coverSize);
     v.result = source.result;
     if (!source.ok())

@@ -65,7 +65,8 @@ QString viewFailureReason(const ViewPicture& picture);
 // there and not older than the source, else the source (making the copy when the plan
 // wants one: the picture is returned at once and the copy written in the background;
 // until it is on disk, a copy still waiting is handed out from memory). Without a plan the source is decoded at the
-// smallest DCT scale that still covers coverSize (an empty coverSize decodes at full size).
+// smallest DCT scale that still covers coverSize (an empty coverSize decodes at full size), or where that would
+// hold too much, the size it is drawn at fitted in coverSize (see fittedViewCover).
 ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize);
 
 // The picture for the actual-size view at magnification `factor`: below 1 decoded only as

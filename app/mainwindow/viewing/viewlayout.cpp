@@ -156,6 +156,21 @@ bool actualSizeHeldWhole(QSize fullSize, double factor)
     return qint64(held.width()) * held.height() * 4 <= kActualSizeWholeBytes;
 }
 
+QSize fittedViewCover(QSize fullSize, QSize pane)
+{
+    if (fullSize.isEmpty() || pane.isEmpty())
+        return pane;
+    const qint64 w = fullSize.width(), h = fullSize.height();
+    const qint64 k = std::max<qint64>(1, std::min(w / pane.width(), h / pane.height()));
+    if (((w + k - 1) / k) * ((h + k - 1) / k) * 4 <= kActualSizeWholeBytes)
+        return pane;
+    const qint64 pw = pane.width(), ph = pane.height();
+    // Wider than the pane: its width, the height in proportion (rounded up), and so the other way.
+    if (w * ph > h * pw)
+        return QSize(int(pw), int(std::max<qint64>(1, (h * pw + w - 1) / w)));
+    return QSize(int(std::max<qint64>(1, (w * ph + h - 1) / h)), int(ph));
+}
+
 QRect actualSizeRegion(QSize fullSize, const QRect& visible)
 {
     const QRect seen = visible.intersected(QRect(QPoint(0, 0), fullSize));

@@ -74,6 +74,13 @@ QSize actualSizeCover(QSize fullSize, double factor);
 constexpr qint64 kActualSizeWholeBytes = qint64(96) << 20;
 bool actualSizeHeldWhole(QSize fullSize, double factor);
 
+// The size the fitted view decodes a picture of fullSize at for a pane of `pane` pixels: the
+// pane itself (reduced, the picture still covers it), unless the picture reduced by a whole
+// number to cover the pane would hold more than kActualSizeWholeBytes, as a panorama far wider
+// than the pane would (60000 x 2000 pixels cover a 1920 x 1080 pane only unreduced: 480 MB).
+// Then the size it is drawn at, fitted in the pane.
+QSize fittedViewCover(QSize fullSize, QSize pane);
+
 // The largest side of the rectangle read around what is visible, unless what is visible is
 // larger (a magnification below 100 % on a large screen).
 constexpr int kActualSizeRegionSide = 4096;

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -296,13 +297,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     const PngChunk idat = nthIdat(png, 9);
                                     return flipped(png, {idat.at + 8 + idat.length / 2});
                                 }},
-                      // Only the check itself: the chunk's data is whole.
-                      PngDamage{"chunk_check",
-                                [] {
-                                    const QByteArray png = noisePng(false);
-                                    const PngChunk idat = nthIdat(png, 2);
-                                    return flipped(png, {idat.at + 8 + idat.length + 1});
-                                }},
                       // No single byte explains the check: nothing of the chunk is trusted.
                       PngDamage{"two_bytes_of_a_chunk",
                                 [] {
@@ -313,6 +307,224 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       PngDamage{"filter_byte", badFilterPng}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bit rot in place (the file's length unchanged) in the same picture stored in one IDAT chunk of
+// over half a megabyte, as optimisers write it, and in libpng's chunks of 8 KB; also interlaced,
+// in one chunk. Every road shows what the undamaged file cut where its bytes stop being known
+// good shows, with the damage noted exactly where rows are missing; one that leaves no row known
+// good is refused as damaged.
+struct PngOriginal
+{
+    const char* name;
+    bool oneChunk;
+    bool interlaced;
+};
+
+// The file with its IDAT chunks made one.
+QByteArray inOneChunk(const QByteArray& png)
+{
+    QByteArray data;
+    for (const PngChunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT")
+            data += png.mid(chunk.at + 8, chunk.length);
+    const PngChunk header = chunksOf(png).front();
+    QByteArray out = png.left(header.at + 12 + header.length);
+    const QByteArray typed = QByteArrayLiteral("IDAT") + data;
+    char be[4];
+    qToBigEndian(quint32(data.size()), be);
+    out.append(be, 4);
+    out.append(typed);
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), be);
+    out.append(be, 4);
+    return out + QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+QByteArray bitRotPicture(const PngOriginal& original)
+{
+    const auto make = [](bool interlaced) {
+        const QString path = test::tempDir() + QStringLiteral("/bitrot.png");
+        uint32_t seed = 11;
+        // A gradient under noise: about six bits of every eight do not compress.
+        if (!test::writePngFile(path, 560, 420, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int y, png_bytep row) {
+                for (int i = 0; i < 560 * 3; ++i)
+                    row[i] = png_byte(((i / 3 + y) & 0xC0) ^ ((seed = seed * 1103515245 + 12345) >> 26));
+            }))
+            return QByteArray();
+        return test::readFile(path);
+    };
+    static const QByteArray chunked[2] = {make(false), make(true)};
+    const QByteArray& png = chunked[original.interlaced ? 1 : 0];
+    return original.oneChunk ? inOneChunk(png) : png;
+}
+
+// The chunk that holds the file's byte `at` (from its length field to its check).
+PngChunk chunkHolding(const QByteArray& png, qsizetype at)
+{
+    for (const PngChunk& chunk : chunksOf(png))
+        if (at >= chunk.at && at < chunk.at + 12 + chunk.length)
+            return chunk;
+    return {};
+}
+
+// The file's byte at `share` of the pixels' data.
+qsizetype idatByteAt(const QByteArray& png, double share)
+{
+    qsizetype total = 0;
+    for (const PngChunk& chunk : chunksOf(png))
+        total += chunk.type == "IDAT" ? chunk.length : 0;
+    auto left = qsizetype(double(total) * share);
+    for (const PngChunk& chunk : chunksOf(png)) {
+        if (chunk.type != "IDAT")
+            continue;
+        if (left < chunk.length)
+            return chunk.at + 8 + left;
+        left -= chunk.length;
+    }
+    return -1;
+}
+
+// A middle IDAT chunk: the only one of a one-chunk file.
+PngChunk middleIdat(const QByteArray& png)
+{
+    int count = 0;
+    for (const PngChunk& chunk : chunksOf(png))
+        count += chunk.type == "IDAT" ? 1 : 0;
+    return nthIdat(png, count / 2);
+}
+
+struct InPlaceDamage
+{
+    const char* name;
+    // The damaged file, and the length of the undamaged file's part that every road must show
+    // (its size where every row is known good).
+    std::function<std::pair<QByteArray, qsizetype>(QByteArray)> make;
+};
+
+const InPlaceDamage kInPlaceDamages[] = {
+    {"bit_at_30_percent",
+     [](QByteArray png) {
+         const qsizetype at = idatByteAt(png, 0.3);
+         png[at] = char(png[at] ^ 0x10);
+         return std::pair(png, at);
+     }},
+    {"bit_at_70_percent",
+     [](QByteArray png) {
+         const qsizetype at = idatByteAt(png, 0.7);
+         png[at] = char(png[at] ^ 0x01);
+         return std::pair(png, at);
+     }},
+    // The check cannot tell where in its chunk a sector lies: the rows before the chunk show.
+    {"zeroed_sector",
+     [](QByteArray png) {
+         qsizetype at = (png.size() / 2) & ~qsizetype(511);
+         while (at < chunkHolding(png, at).at + 8 || at >= chunkHolding(png, at).at + 8 + chunkHolding(png, at).length)
+             at += 512;
+         const PngChunk chunk = chunkHolding(png, at);
+         png.replace(at, 512, QByteArray(512, '\0'));
+         return std::pair(png, chunk.at);
+     }},
+    // Every byte of the data is whole, and zlib's own check tells so: the whole picture shows.
+    {"stored_check_bit",
+     [](QByteArray png) {
+         const PngChunk chunk = middleIdat(png);
+         const qsizetype at = chunk.at + 8 + chunk.length + 2;
+         png[at] = char(png[at] ^ 0x08);
+         const qsizetype whole = png.size();
+         return std::pair(png, whole);
+     }},
+    // A length pointing past the file's end: the chunk's check finds where its data ends.
+    {"length_high_bit",
+     [](QByteArray png) {
+         const PngChunk chunk = middleIdat(png);
+         png[chunk.at] = char(png[chunk.at] ^ 0x01);
+         return std::pair(png, chunk.at + 8 + chunk.length);
+     }},
+    // A length a few bytes off: the data up to the shorter of the two ends is known good.
+    {"length_low_bit",
+     [](QByteArray png) {
+         const PngChunk chunk = middleIdat(png);
+         png[chunk.at + 3] = char(png[chunk.at + 3] ^ 0x04);
+         const qsizetype damaged = qFromBigEndian<quint32>(png.constData() + chunk.at);
+         return std::pair(png, chunk.at + 8 + std::min(chunk.length, damaged));
+     }},
+};
+
+class PngDamagedInPlace : public ::testing::TestWithParam<std::tuple<PngOriginal, InPlaceDamage>>
+{
+};
+
+TEST_P(PngDamagedInPlace, EveryRoadShowsTheRowsKnownGoodAndNotesWhatIsMissing)
+{
+    const auto& [kind, damage] = GetParam();
+    const QByteArray original = bitRotPicture(kind);
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_EQ(chunksOf(original).size() == 3, kind.oneChunk); // IHDR, IDAT, IEND
+    const auto [damaged, knownGood] = damage.make(original);
+    ASSERT_EQ(damaged.size(), original.size());
+    const QString path = test::tempDir() + QStringLiteral("/rotten.png");
+    const QString goodPath = test::tempDir() + QStringLiteral("/knowngood.png");
+    ASSERT_TRUE(test::writeFile(path, damaged));
+    ASSERT_TRUE(test::writeFile(goodPath, original.left(knownGood)));
+    const QImage picture = loadImageData(original).image;
+    ASSERT_EQ(picture.size(), QSize(560, 420));
+
+    const QSize thumbnail(160, 120);
+    const QSize fitted(280, 210);
+    const QRect middle(100, 80, 300, 260);
+    const QRect top(0, 0, 280, 2);
+    const ImageLoad good = loadImage(goodPath);
+    struct Road
+    {
+        const char* name;
+        ImageLoad load;
+        ImageLoad expected;
+    };
+    const Road roads[] = {
+        {"whole", loadImage(path), good},
+        {"from bytes", loadImageData(damaged), good},
+        {"thumbnail", loadImageForSize(path, thumbnail), loadImageForSize(goodPath, thumbnail)},
+        {"fitted view", loadImageForSize(path, fitted), loadImageForSize(goodPath, fitted)},
+        {"100 % rectangle", loadImageRegion(path, middle), loadImageRegion(goodPath, middle)},
+        {"rectangle at the top", loadImageRegion(path, top), loadImageRegion(goodPath, top)},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!good.ok()) {
+            // No row is known good.
+            EXPECT_EQ(road.load.result.status, ImageStatus::NotAPicture);
+            EXPECT_EQ(road.load.result.message, QStringLiteral("PNG data is damaged"));
+            EXPECT_TRUE(road.load.image.isNull());
+            continue;
+        }
+        ASSERT_TRUE(road.load.ok()) << road.load.result.message.toStdString();
+        ASSERT_TRUE(road.expected.ok());
+        EXPECT_EQ(road.load.fullSize, picture.size());
+        EXPECT_EQ(road.load.image, road.expected.image);
+        // The note is the picture's, on a rectangle above the damage too.
+        EXPECT_EQ(road.load.incomplete, good.incomplete.isEmpty() ? QString() : QStringLiteral("PNG data is damaged"));
+    }
+    if (!good.ok())
+        return;
+    // Every pixel is the picture's or the plain fill, and the fill only where the note is.
+    const QImage& shown = roads[0].load.image;
+    qsizetype missing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            missing += pixel == kMissingPixel ? 1 : 0;
+            ASSERT_TRUE(pixel == picture.pixel(x, y) || pixel == kMissingPixel) << x << ", " << y;
+        }
+    EXPECT_EQ(missing > 0, !roads[0].load.incomplete.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Originals, PngDamagedInPlace,
+                         ::testing::Combine(::testing::Values(PngOriginal{"one_chunk", true, false},
+                                                              PngOriginal{"many_chunks", false, false},
+                                                              PngOriginal{"one_chunk_interlaced", true, true}),
+                                            ::testing::ValuesIn(kInPlaceDamages)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 // Damage before the first row leaves no picture, and says so.
 TEST(DamagedPngFile, BeforeItsFirstRowIsRefusedAsDamaged)

@@ -195,6 +195,74 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& path) { return writeBytes(path, test::gifFile(indexedPicture(), true)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A panorama far wider than the screen on the view without a display copy: covering the screen's
+// height it would be decoded unreduced (480 MB and more); it is read at the size it is drawn.
+constexpr int kPanoramaWidth = 60000, kPanoramaHeight = 2000;
+
+const QByteArray& panoramaRow(int y)
+{
+    static QByteArray row;
+    static int band = -1;
+    if (y / 100 != band) {
+        band = y / 100;
+        row = test::rgbRow(kPanoramaWidth, y, [](int x, int y) {
+            return qRgb(x * 255 / kPanoramaWidth, y * 255 / kPanoramaHeight, (x / 1000) % 2 ? 200 : 50);
+        });
+    }
+    return row;
+}
+
+struct Panorama
+{
+    const char* name;
+    const char* fileName;
+    bool (*make)(const QString& path);
+};
+
+class ShowingPanorama : public ::testing::TestWithParam<Panorama>
+{
+};
+
+TEST_P(ShowingPanorama, FittedViewTakesLessThan256Megabytes)
+{
+    const Panorama& p = GetParam();
+    const QString path = test::tempDir() + QLatin1Char('/') + QLatin1String(p.fileName);
+    ASSERT_TRUE(p.make(path));
+    const auto peak = test::runMeasuringPeak([&] {
+        const ViewPicture view = loadForView({}, path, kScreen);
+        ASSERT_TRUE(view.ok());
+        EXPECT_EQ(view.pixelSize, QSize(kPanoramaWidth, kPanoramaHeight));
+        // Still at least the size it is drawn at, fitted in the screen: 1920 x 64.
+        EXPECT_GE(view.image.width(), kScreen.width());
+        EXPECT_GE(view.image.height(), 64);
+        EXPECT_LT(peakOfRoad(), kBudget) << "view";
+    });
+    EXPECT_TRUE(peak.has_value()) << p.name;
+    QFile::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ShowingPanorama,
+    ::testing::Values(Panorama{"png", "panorama.png",
+                               [](const QString& path) {
+                                   return test::writePngFile(
+                                       path, kPanoramaWidth, kPanoramaHeight, PNG_COLOR_TYPE_RGB, 8, false,
+                                       [](int y, unsigned char* row) {
+                                           std::memcpy(row, panoramaRow(y).constData(), size_t(kPanoramaWidth) * 3);
+                                       },
+                                       1);
+                               }},
+                      Panorama{"jpeg", "panorama.jpg",
+                               [](const QString& path) {
+                                   return writeBytes(path, test::libjpegFile(
+                                                               kPanoramaWidth, kPanoramaHeight, 3, JCS_RGB,
+                                                               [](int y) { return panoramaRow(y); },
+                                                               [](jpeg_compress_struct* cinfo) {
+                                                                   jpeg_set_quality(cinfo, 85, TRUE);
+                                                               }));
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The actual-size view: the overview, then the rectangle at each corner of the picture read
 // as the view reads it (on a job thread, the held rectangle kept while the next is read).
 struct ActualSizeRow

@@ -272,6 +272,23 @@ TEST(ActualSize, HeldWholeUpToTheBudget)
     }
 }
 
+// The fitted view decodes a picture to cover its pane, unless that holds more than the budget
+// (a panorama far wider or taller than the pane): then at the size it is drawn.
+TEST(FittedView, CoversThePaneUnlessThatHoldsTooMuch)
+{
+    struct Case
+    {
+        QSize picture;
+        QSize cover;
+    };
+    const QSize pane(1920, 1080);
+    for (const Case& c :
+         {Case{{6000, 4000}, pane}, Case{{14000, 14000}, pane}, Case{{800, 600}, pane}, Case{{60000, 2000}, {1920, 64}},
+          Case{{2000, 60000}, {36, 1080}}, Case{{30000, 1500}, {1920, 96}}, Case{{12000, 1100}, pane}}) {
+        EXPECT_EQ(fittedViewCover(c.picture, pane), c.cover) << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
 // The rectangle read covers what is visible with a margin, stays inside the picture and
 // within the side limit, and is never smaller than what is visible.
 TEST(ActualSize, RegionCoversTheVisiblePartWithAMargin)
