@@ -220,6 +220,20 @@ bool asideEntryNames(const AsideEntry& e, const QString& folder)
     return false;
 }
 
+void setAwaited(AsideEntry& e, const QStringList& albums)
+{
+    e.awaited.clear();
+    for (const QString& album : albums) {
+        const QString f = QDir::cleanPath(album);
+        QString held = f;
+        for (const QString& n : e.folders)
+            if (f == n || (f.startsWith(n) && f.size() > n.size() && f[n.size()] == QLatin1Char('/')))
+                held = n;
+        if (!e.awaited.contains(held))
+            e.awaited.append(held);
+    }
+}
+
 bool indexAsideJournal(const QString& dataFolder, const AsideEntry& entry)
 {
     QList<AsideEntry> entries = asideJournals(dataFolder);

@@ -100,6 +100,9 @@ AsideEntry asideEntry(const QString& file, const OperationJournal& j, int jobs);
 QList<AsideEntry> asideJournals(const QString& dataFolder, const QString& naming = QString());
 // The entry names the folder.
 bool asideEntryNames(const AsideEntry& e, const QString& folder);
+// The entry waits for those albums: it keeps the folders of its own that hold them (a tree's
+// album by the tree's folder), so that its start's look stays a few folders whatever their number.
+void setAwaited(AsideEntry& e, const QStringList& albums);
 // Adds (or replaces) the entry; false when the index could not be written.
 bool indexAsideJournal(const QString& dataFolder, const AsideEntry& entry);
 // Those jobs of the journal are done; with none left it is retired (removed, where it could be

@@ -417,7 +417,7 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
         return asideNotRecorded(dataFolder, *j, cause, carried);
     if (jobs) {
         AsideEntry entry = asideEntry(QFileInfo(aside).fileName(), *j, jobs);
-        entry.awaited = later + unwritten;
+        setAwaited(entry, later + unwritten);
         if (!indexAsideJournal(dataFolder, entry))
             return asideNotRecorded(dataFolder, *j, cause, carried);
     }
@@ -501,13 +501,12 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
         // saved for an album gone for good stays in it: it is kept, out of the index. Titles that
         // could not be saved keep the job for the next try.
         const QStringList awaited = comingBack(*j, unreached) + unwritten;
-        if (awaited.isEmpty()) {
+        AsideEntry waits = e;
+        setAwaited(waits, awaited);
+        if (awaited.isEmpty())
             asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater, unreached.isEmpty());
-        } else if (awaited != e.awaited) {
-            AsideEntry waits = e;
-            waits.awaited = awaited;
+        else if (waits.awaited != e.awaited)
             indexAsideJournal(dataFolder, waits);
-        }
     }
 }
 
