@@ -361,7 +361,7 @@ bool asideNotRecorded(const QString& dataFolder, const OperationJournal& j, Asid
             ? QStringLiteral("ドライブを待つのをやめられませんでした。")
             : QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder));
     text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") +
-            QStringLiteral("操作の記録に、残りのタイトルとコメントを書き込む予定を保存できませんでした。") + kCrLf +
+            QStringLiteral("中断された操作に残っている作業を、操作の記録に保存できませんでした。") + kCrLf +
             QStringLiteral("  ") + why;
     if (!carried.isEmpty())
         text += kCrLf + kCrLf + carried;
