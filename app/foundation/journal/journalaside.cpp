@@ -45,6 +45,8 @@ QByteArray encodeIndex(const QList<AsideEntry>& entries)
         o.insert(QStringLiteral("jobs"), e.jobs);
         o.insert(QStringLiteral("tree"), e.tree);
         o.insert(QStringLiteral("folders"), QJsonArray::fromStringList(e.folders));
+        if (!e.awaited.isEmpty())
+            o.insert(QStringLiteral("awaited"), QJsonArray::fromStringList(e.awaited));
         list.append(o);
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
@@ -83,6 +85,12 @@ QList<AsideEntry> indexFromJournals(const QString& dataFolder)
         if (!j)
             continue;
         int jobs = flaggedToCarry(path) ? AsideEntry::CarryLater : 0;
+        // The user stopped waiting for a drive: titles may wait for an album on it, whatever its
+        // mark says (one whose albums are all there gives what it can once, and is retired).
+        if (name.contains(QStringLiteral(".stopped-")) && j->kind != OperationJournal::Kind::FolderCopy)
+            for (const QString& folder : changedFolders(*j))
+                if (!isRealFolder(folder))
+                    jobs |= AsideEntry::CarryLater;
         if (j->kind == OperationJournal::Kind::AlbumMove && isFolder(j->sourceFolder) && isFolder(j->targetFolder))
             jobs |= AsideEntry::SplitMove;
         if (jobs)
@@ -170,9 +178,16 @@ QList<AsideEntry> asideJournals(const QString& dataFolder, const QString& naming
     // An album's opening: an index that names neither the folder nor one above it is not parsed.
     if (!naming.isEmpty() && !mayName(bytes, naming))
         return {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    // An index that cannot be read (damaged) is made again from the journals beside it.
+    if (!document.isArray()) {
+        const QList<AsideEntry> built = indexFromJournals(dataFolder);
+        writeIndex(dataFolder, built);
+        return built;
+    }
     QList<AsideEntry> entries;
     bool dropped = false;
-    const QJsonArray list = QJsonDocument::fromJson(bytes).array();
+    const QJsonArray list = document.array();
     for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
         AsideEntry e{o.value(QStringLiteral("file")).toString(),
@@ -181,6 +196,8 @@ QList<AsideEntry> asideJournals(const QString& dataFolder, const QString& naming
                      {}};
         for (const QJsonValue& f : o.value(QStringLiteral("folders")).toArray())
             e.folders.append(f.toString());
+        for (const QJsonValue& f : o.value(QStringLiteral("awaited")).toArray())
+            e.awaited.append(f.toString());
         // Only a plain name beside the journal (one whose file is gone is dropped where it is read).
         if (e.file.isEmpty() || e.file.contains(QLatin1Char('/')) || e.jobs == 0) {
             dropped = true;
@@ -201,6 +218,20 @@ bool asideEntryNames(const AsideEntry& e, const QString& folder)
         if (f == n || (e.tree && f.startsWith(n) && f.size() > n.size() && f[n.size()] == QLatin1Char('/')))
             return true;
     return false;
+}
+
+void setAwaited(AsideEntry& e, const QStringList& albums)
+{
+    e.awaited.clear();
+    for (const QString& album : albums) {
+        const QString f = QDir::cleanPath(album);
+        QString held = f;
+        for (const QString& n : e.folders)
+            if (f == n || (f.startsWith(n) && f.size() > n.size() && f[n.size()] == QLatin1Char('/')))
+                held = n;
+        if (!e.awaited.contains(held))
+            e.awaited.append(held);
+    }
 }
 
 bool indexAsideJournal(const QString& dataFolder, const AsideEntry& entry)
@@ -268,6 +299,14 @@ bool albumMoveStandsSplit(const QString& dataFolder, const QString& source, cons
     if (split == Split::Finished)
         asideJobsDone(dataFolder, found->first.file, AsideEntry::SplitMove);
     return split == Split::Stands;
+}
+
+SavedAlbum splitMovesAlbumRecord(const QString& dataFolder, const QString& source, const QString& target)
+{
+    if (dataFolder.isEmpty())
+        return {};
+    const auto found = splitMoveJournal(dataFolder, source, target);
+    return found && !found->second.albums.isEmpty() ? savedAlbum(found->second.albums.first().records) : SavedAlbum();
 }
 
 void retireFinishedSplit(const QString& dataFolder, const QString& source, const QString& target)

@@ -98,17 +98,27 @@ bool holdsOnlyStepsEntries(const OperationJournal& j, const QString& folder)
     });
 }
 
+// A file one of the journal's steps moved into the folder stands there, proven as the step's.
+bool holdsStepsFile(const OperationJournal& j, const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    return std::any_of(j.files.cbegin(), j.files.cend(), [&](const JournalFile& f) {
+        return f.source.type == 'f' && QDir::cleanPath(parentOf(f.to)) == clean && stepArrived(f);
+    });
+}
+
 // A folder that holds no album information may get one only where the journal proves it the
 // operation's: the folder its move or merge made for the album (recorded as not there when it
-// began) holding nothing but what the steps put there, or the very folder a merged album left.
-// A user's other folder a crafted or older journal names gets none.
+// began), either holding nothing but what the steps put there or holding a file a step moved in
+// (whatever else appeared there since: a desktop's own file, what a killed write left), or the
+// very folder a merged album left. A user's other folder a crafted or older journal names gets none.
 bool operationsOwnFolder(const OperationJournal& j, const QString& folder, bool made, const FileIdentity* left)
 {
     if (!j.identified || !isRealFolder(folder))
         return false;
     if (left)
         return left->present() && sameEntry(*left, identityOf(folder));
-    return made && holdsOnlyStepsEntries(j, folder);
+    return made && (holdsOnlyStepsEntries(j, folder) || holdsStepsFile(j, folder));
 }
 
 // The identity the journal recorded for a folder a merged album left.
@@ -264,7 +274,8 @@ std::optional<QString> unplacedTitle(const QList<orvi::PictureInfo>& saved, cons
 
 } // namespace
 
-QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached)
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached,
+                          QStringList* unwritten)
 {
     if (j.kind == OperationJournal::Kind::FolderCopy)
         return {};
@@ -331,16 +342,21 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
             adding.append(rec);
             names.append(rec.Title.isEmpty() ? name : name + QStringLiteral(" (") + rec.Title + QLatin1Char(')'));
         }
+        const auto notSaved = [&] {
+            failed.append(stepFailure());
+            if (unwritten && !unwritten->contains(place.folder))
+                unwritten->append(place.folder);
+        };
         clearStepFailure();
         if (!dropping.isEmpty() && !dropRecords(place.info, dropping))
-            failed.append(stepFailure());
+            notSaved();
         if (adding.isEmpty())
             continue;
         clearStepFailure();
         if (addRecords(place.info, adding, true, place.own, replacing))
             told.append(place.folder + QStringLiteral(" : ") + names.join(QStringLiteral(", ")));
         else
-            failed.append(stepFailure());
+            notSaved();
     }
     QString text;
     if (!told.isEmpty())
@@ -360,30 +376,3 @@ QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, 
 }
 
 } // namespace zv::journal
-
-namespace zv {
-
-SavedAlbum splitMovesAlbumRecord(const QString& dataFolder, const QString& source, const QString& target)
-{
-    if (dataFolder.isEmpty())
-        return {};
-    // Every journal kept beside the pending one's place but those that wait for their drive.
-    const QString name = QFileInfo(journalPath(dataFolder)).fileName();
-    const QStringList kept =
-        QDir(dataFolder)
-            .entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& each : kept) {
-        if (each.startsWith(name + QStringLiteral(".waiting-")))
-            continue;
-        const std::optional<OperationJournal> j = readJournalFile(childPath(dataFolder, each));
-        if (!j || j->kind != OperationJournal::Kind::AlbumMove || j->albums.isEmpty() ||
-            QDir::cleanPath(j->sourceFolder) != QDir::cleanPath(source) ||
-            QDir::cleanPath(j->targetFolder) != QDir::cleanPath(target))
-            continue;
-        if (SavedAlbum saved = savedAlbum(j->albums.first().records); saved.album)
-            return saved;
-    }
-    return {};
-}
-
-} // namespace zv

@@ -89,6 +89,9 @@ struct AsideEntry
     int jobs = 0;
     bool tree = false; // a folder tree's journal: the folders below those named too
     QStringList folders;
+    // Titles to carry: the albums they wait for (a drive away, a save that failed); the start
+    // reads the journal only once one of them is there. Empty: not known, read every start.
+    QStringList awaited = {};
 };
 AsideEntry asideEntry(const QString& file, const OperationJournal& j, int jobs);
 // The set-aside journals with a job left (from the index; read from the journals once where an
@@ -97,6 +100,9 @@ AsideEntry asideEntry(const QString& file, const OperationJournal& j, int jobs);
 QList<AsideEntry> asideJournals(const QString& dataFolder, const QString& naming = QString());
 // The entry names the folder.
 bool asideEntryNames(const AsideEntry& e, const QString& folder);
+// The entry waits for those albums: it keeps the folders of its own that hold them (a tree's
+// album by the tree's folder), so that its start's look stays a few folders whatever their number.
+void setAwaited(AsideEntry& e, const QStringList& albums);
 // Adds (or replaces) the entry; false when the index could not be written.
 bool indexAsideJournal(const QString& dataFolder, const AsideEntry& entry);
 // Those jobs of the journal are done; with none left it is retired (removed, where it could be
@@ -119,8 +125,10 @@ void asideJobsDone(const QString& dataFolder, const QString& file, int jobs, boo
 // pictures whose saved titles it did not write as their files changed since. unreached: the
 // albums it names that are not there now, whose saved records it could not write: their
 // pictures get them once the drive is back (carryTitlesLater), or, a folder gone from a drive
-// that is there, they stay in the journal.
-QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached = nullptr);
+// that is there, they stay in the journal. unwritten: the albums whose saved records could not be
+// saved (a full disk): they are tried again as those not reached.
+QString carrySavedRecords(const OperationJournal& j, const QString& dataFolder, QStringList* unreached = nullptr,
+                          QStringList* unwritten = nullptr);
 
 // A picture move whose source is the internal trash: pictures restored to their album.
 bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);

@@ -36,6 +36,9 @@ using namespace journal;
 
 namespace {
 
+// Why the latest recovery or settle kept an operation pending (UI thread).
+PendingHold g_hold;
+
 // What a finished recovery leaves of the temporaries of its albums' own writes (their
 // information) goes as an album's opening removes it: only in a folder that holds album
 // information. Other folders keep what they hold; the steps' own temporaries went by name.
@@ -179,24 +182,34 @@ const QString kCarryLater = QStringLiteral("carryLater");
 // What the journal's reader takes.
 constexpr qint64 kMaxAsideBytes = 64LL * 1024 * 1024;
 
-// The set-aside journal keeps why it could not be finished, beside what it was, and whether
-// titles it saved still wait for an album whose drive is away.
-void keepFailureIn(const QString& aside, const QString& reason, bool carryLater)
+// The journal keeps why it could not be finished, beside what it was, and whether titles it
+// saved still wait for an album (written before it goes aside). False when it could not be saved.
+bool keepFailureIn(const QString& journal, const QString& reason, bool carryLater)
 {
-    QFile file(aside);
+    QFile file(journal);
     if (!openRegularFile(file) || file.size() > kMaxAsideBytes)
-        return;
+        return false;
     QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
     if (o.isEmpty())
-        return;
+        return false;
     if (!reason.isEmpty())
         o.insert(QStringLiteral("failure"), reason);
     if (carryLater)
         o.insert(kCarryLater, true);
     else
         o.remove(kCarryLater);
-    writeFileAtomically(aside, QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return writeFileAtomically(journal, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// What a killed move across file systems left under the exact temporary names its steps
+// recorded (never another name) goes, in the folders that are there: nothing takes the step up
+// once its journal is set aside.
+void removeStepTemporaries(const OperationJournal& j)
+{
+    for (const JournalFile& f : j.files)
+        if (isRealFolder(parentOf(f.to)))
+            removeStepTemporary(f);
 }
 
 // Why a journal is refused before anything is done: it reaches outside its operation's
@@ -336,18 +349,52 @@ QString foldersGoneReason(const QStringList& folders)
            QStringLiteral("操作の記録ではファイルを確かめられないため、ファイルは何も変更していません。");
 }
 
+namespace {
+
+// The journal could not go aside as it must (its mark or the index entry of the job it keeps
+// could not be saved: a full disk): it stays where it was and the user hears why. False.
+bool asideNotRecorded(const QString& dataFolder, const OperationJournal& j, AsideCause cause, const QString& carried)
+{
+    const QString why = lastWriteFailure();
+    QString text =
+        cause == AsideCause::StoppedWaiting
+            ? QStringLiteral("ドライブを待つのをやめられませんでした。")
+            : QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder));
+    text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") +
+            QStringLiteral("中断された操作に残っている作業を、操作の記録に保存できませんでした。") + kCrLf +
+            QStringLiteral("  ") + why;
+    if (!carried.isEmpty())
+        text += kCrLf + kCrLf + carried;
+    text += kCrLf + kCrLf +
+            (cause == AsideCause::StoppedWaiting
+                 ? QStringLiteral("操作はドライブを待ち続けます。")
+                 : QStringLiteral("操作の記録は残してあり、次の機会 (次回の起動時など) にもう一度試します。")) +
+            (why.contains(systemReasonText(ENOSPC))
+                 ? QStringLiteral("ディスクの空きを確保してから、もう一度お試しください。")
+                 : QString());
+    msgBox(text, MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
+    g_hold = {PendingHold::Cause::Failure, why, QString()};
+    return false;
+}
+
+} // namespace
+
 // The journal goes to OperationJournal.json.damaged-<date> (-2, -3 ... beside an earlier one)
 // with what failed, and the user hears once what was pending, why it could not be finished
 // and where its pictures are. The titles and comments it saved go first into the albums where
 // its pictures stand, so none is lost with it. Operations work again.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason, AsideCause cause)
 {
-    QStringList unreachedFolders;
-    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreachedFolders) : QString();
+    if (j)
+        removeStepTemporaries(*j);
+    QStringList unreachedFolders, unwritten;
+    const QString carried = j ? carrySavedRecords(*j, dataFolder, &unreachedFolders, &unwritten) : QString();
     // Albums on a drive that is away get their titles once it is back; those gone from a drive
-    // that is there never come back, and what was saved for them stays in the journal.
+    // that is there never come back, and what was saved for them stays in the journal. Those
+    // that could not be saved now are tried again the same way.
     const QStringList later = j ? comingBack(*j, unreachedFolders) : QStringList();
     const bool unreached = !later.isEmpty();
+    const bool carryLater = unreached || !unwritten.isEmpty();
     QStringList keptInJournal = unreachedFolders;
     for (const QString& folder : later)
         keptInJournal.removeAll(folder);
@@ -361,17 +408,26 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     QString aside = base;
     for (int n = 2; pathExists(aside); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
-    // A journal with a job left is found by the albums it names (its entry goes first: one whose
-    // file never came is dropped).
-    if (const int jobs = (unreached ? AsideEntry::CarryLater : 0) | (split ? AsideEntry::SplitMove : 0); jobs)
-        indexAsideJournal(dataFolder, asideEntry(QFileInfo(aside).fileName(), *j, jobs));
+    // A job left must be on record before the journal goes aside: its own mark (which an index
+    // made again reads) and its entry, by which the albums it names find it (the entry goes
+    // first: one whose file never came is dropped). Where either cannot be saved, nothing is
+    // promised: the journal stays where it was (waiting, or pending) and the user hears why.
+    const int jobs = (carryLater ? AsideEntry::CarryLater : 0) | (split ? AsideEntry::SplitMove : 0);
+    if (j && (!reason.isEmpty() || carryLater) && !keepFailureIn(journalPath(dataFolder), reason, carryLater) && jobs)
+        return asideNotRecorded(dataFolder, *j, cause, carried);
+    if (jobs) {
+        AsideEntry entry = asideEntry(QFileInfo(aside).fileName(), *j, jobs);
+        setAwaited(entry, later + unwritten);
+        if (!indexAsideJournal(dataFolder, entry))
+            return asideNotRecorded(dataFolder, *j, cause, carried);
+    }
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
-    if (moved.ok() && j && (!reason.isEmpty() || unreached))
-        keepFailureIn(aside, reason, unreached);
     // What the operation wrote stays named beside its journal; no later operation takes it up.
     setWriteLogAside(dataFolder, aside.mid(journalPath(dataFolder).size()));
-    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
-                     : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
+    QString text = !j ? QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。")
+                   : cause == AsideCause::StoppedWaiting
+                       ? QStringLiteral("中断されていた%1を取りやめました。").arg(operationName(*j, dataFolder))
+                       : QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder));
     if (j && !reason.isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason;
     if (const QStringList holding = j ? foldersHoldingPictures(*j) : QStringList(); !holding.isEmpty())
@@ -382,6 +438,9 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     if (unreached && moved.ok())
         text += kCrLf + kCrLf + QStringLiteral("ドライブが接続されていないフォルダの写真のタイトルとコメントは、") +
                 QStringLiteral("ドライブを接続した後の起動時か、そのアルバムを開くときに書き込みます。");
+    if (!unwritten.isEmpty() && moved.ok())
+        text += kCrLf + kCrLf + QStringLiteral("書き込めなかったタイトルとコメントは、次の起動時か、") +
+                QStringLiteral("そのアルバムを開くときにもう一度書き込みます。");
     if (!keptInJournal.isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("次のフォルダはないため、そのフォルダの写真のタイトルとコメント") +
                 (savesAlbumsOwnRecord(*j) ? QStringLiteral("、アルバムのタイトル、コメント、日付と表紙の写真")
@@ -417,6 +476,10 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
     for (const AsideEntry& e : asideJournals(dataFolder, folder)) {
         if (!(e.jobs & AsideEntry::CarryLater) || (!folder.isEmpty() && !asideEntryNames(e, folder)))
             continue;
+        // The start: a journal whose albums it waits for are none of them there yet is not read.
+        if (folder.isEmpty() && !e.awaited.isEmpty() &&
+            std::none_of(e.awaited.cbegin(), e.awaited.cend(), [](const QString& f) { return isRealFolder(f); }))
+            continue;
         const QString aside = childPath(dataFolder, e.file);
         // One that cannot be read (or is gone) carries nothing.
         const std::optional<OperationJournal> j = readJournalFile(aside);
@@ -426,16 +489,24 @@ void carryTitlesLater(const QString& dataFolder, const QString& folder)
         }
         if (!folder.isEmpty() && !journalChangesFolder(*j, folder, FolderReach::Album))
             continue;
-        QStringList unreached;
-        const QString carried = carrySavedRecords(*j, dataFolder, &unreached);
+        removeStepTemporaries(*j);
+        QStringList unreached, unwritten;
+        const QString carried = carrySavedRecords(*j, dataFolder, &unreached, &unwritten);
         if (!carried.isEmpty())
             msgBox(QStringLiteral("前回中断された%1の記録 (%2) から、").arg(operationName(*j, dataFolder), aside) +
                        kCrLf + carried,
-                   MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Information);
+                   MsgButtons::OK, QStringLiteral("ファイル操作の回復"),
+                   unwritten.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
         // Nothing left to carry (or nowhere it could still go): the journal steers no more. What it
-        // saved for an album gone for good stays in it: it is kept, out of the index.
-        if (comingBack(*j, unreached).isEmpty())
+        // saved for an album gone for good stays in it: it is kept, out of the index. Titles that
+        // could not be saved keep the job for the next try.
+        const QStringList awaited = comingBack(*j, unreached) + unwritten;
+        AsideEntry waits = e;
+        setAwaited(waits, awaited);
+        if (awaited.isEmpty())
             asideJobsDone(dataFolder, e.file, AsideEntry::CarryLater, unreached.isEmpty());
+        else if (waits.awaited != e.awaited)
+            indexAsideJournal(dataFolder, waits);
     }
 }
 
@@ -445,9 +516,6 @@ namespace {
 
 // The main window's, while it runs.
 FolderMergeFollower* g_follower = nullptr;
-
-// Why the latest recovery or settle kept an operation pending (UI thread).
-PendingHold g_hold;
 
 // Where the drive was mounted, another file system is mounted now (a card formatted again under
 // the same label): that place; empty when none is.
@@ -864,9 +932,19 @@ bool stopWaiting(const QString& dataFolder, const QString& waiting)
     clearStepFailure();
     g_hold = {};
     // A folder copy's temporary folder waits on the drive: its journal goes aside naming it.
-    return setJournalAside(dataFolder, j ? &*j : nullptr,
-                           QStringLiteral("ドライブを待つのをやめたため、ファイルは何も変更していません。"),
-                           AsideCause::StoppedWaiting);
+    if (setJournalAside(dataFolder, j ? &*j : nullptr,
+                        QStringLiteral("ドライブを待つのをやめたため、ファイルは何も変更していません。"),
+                        AsideCause::StoppedWaiting))
+        return true;
+    // Not set aside (what it would promise could not be saved): it waits again, under its number.
+    if (j && journalPending(dataFolder)) {
+        QString again;
+        g_hold = holdOfWaiting(waiting != journalPath(dataFolder) && parkPendingJournal(dataFolder, again)
+                                   ? again
+                                   : journalPath(dataFolder),
+                               *j);
+    }
+    return false;
 }
 
 LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}

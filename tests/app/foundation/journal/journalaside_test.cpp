@@ -247,6 +247,210 @@ TEST(SetAsideJournals, AnAlbumWhoseFoldersWentFromADriveThatIsThereIsSetAsideAtO
     }
 }
 
+// An album moved onto a card into the folder the move made there, killed once L1 went; the card
+// then away (its folders missing) and the user stopped waiting. L1 waits for the card in stash.
+struct CardHalf
+{
+    QString data, source, target, stash;
+};
+
+CardHalf splitOntoAwayCard(const QString& root)
+{
+    const CardHalf h{root + QStringLiteral("/data"), root + QStringLiteral("/src"),
+                     root + QStringLiteral("/card/DCIM/trip"), root + QStringLiteral("/stash")};
+    EXPECT_TRUE(QDir().mkpath(h.data) && QDir().mkpath(h.stash));
+    writeAlbumWithPictures(h.source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
+                                      record(QStringLiteral("L2.jpg"), QStringLiteral("二"))});
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::AlbumMove;
+    j.phase = 1;
+    j.sourceFolder = j.sourceInfoFolder = h.source;
+    j.targetFolder = j.targetInfoFolder = h.target;
+    for (const char* name : {"L1.jpg", "L2.jpg"}) {
+        const QString n = QString::fromLatin1(name);
+        j.files.append(
+            {h.source + QLatin1Char('/') + n, h.target + QLatin1Char('/') + n, int(j.pictures.size()), false});
+        j.pictures.append({n, n, -1});
+    }
+    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
+                 record(QStringLiteral("L2.jpg"), QStringLiteral("二"))};
+    EXPECT_TRUE(writeJournal(h.data, j));
+    EXPECT_TRUE(QFile::rename(h.source + QStringLiteral("/L1.jpg"), h.stash + QStringLiteral("/L1.jpg")));
+    recoverPendingOperation(contextFor(h.data));
+    EXPECT_EQ(waitingJournals(h.data).size(), 1) << "the move waits for the card";
+    EXPECT_FALSE(settleOperationOnFolder(h.data, h.source));
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::Yes);
+    EXPECT_TRUE(refusedForPendingOperation(h.data, QStringLiteral("開けません。"), QStringLiteral("開く")));
+    return h;
+}
+
+// The card is back with the folder the move made and the picture that went.
+void cardBack(const CardHalf& h)
+{
+    ASSERT_TRUE(QDir().mkpath(h.target));
+    ASSERT_TRUE(QFile::rename(h.stash + QStringLiteral("/L1.jpg"), h.target + QStringLiteral("/L1.jpg")));
+}
+
+// The temporary copy a killed move across file systems of L2 left in the card's half, under the
+// exact name its step recorded.
+QString l2sTemporary(const CardHalf& h)
+{
+    const QStringList kept = setAside(h.data, QStringLiteral("stopped"));
+    if (kept.size() != 1)
+        return {};
+    const std::optional<OperationJournal> j = readJournalFile(h.data + QLatin1Char('/') + kept.first());
+    if (!j || j->files.size() != 2)
+        return {};
+    const FileIdentity& id = j->files[1].source;
+    return moveTemporaryName(j->files[1].to, id.device, id.inode, id.size, id.modifiedNs);
+}
+
+struct StrayCase
+{
+    const char* name;
+    QStringList files;  // written into the card's half while it was away
+    bool moveTemporary; // and the temporary of a killed move of L2
+};
+
+class CardsHalf : public ::testing::TestWithParam<StrayCase>
+{
+};
+
+// Whatever appeared in the folder the move made on the card (a desktop's own file, what a killed
+// write of its information left, what a killed move left), it is the album's: the picture that
+// went there gets its title at the start once the card is back, and the journal, with nothing
+// left to carry, is retired. A killed move's temporary goes, by the name its step recorded; a
+// file of that shape the step never made stays.
+TEST_P(CardsHalf, GetsItsTitlesWhateverElseAppearedThere)
+{
+    const StrayCase& c = GetParam();
+    const CardHalf h = splitOntoAwayCard(tempDir() + QLatin1Char('/') + QLatin1String(c.name));
+    ASSERT_EQ(setAside(h.data, QStringLiteral("stopped")).size(), 1);
+    const QString temporary = c.moveTemporary ? l2sTemporary(h) : QString();
+    cardBack(h);
+    for (const QString& file : c.files) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(h.target + QLatin1Char('/') + file).path()));
+        ASSERT_TRUE(test::writeFile(h.target + QLatin1Char('/') + file, "stray\n"));
+    }
+    if (c.moveTemporary) {
+        ASSERT_FALSE(temporary.isEmpty());
+        ASSERT_TRUE(test::writeFile(temporary, kPicture.left(40)));
+    }
+
+    prompt().clear();
+    recoverAtStart(contextFor(h.data));
+    EXPECT_EQ(namesIn(h.target), QStringList{QStringLiteral("L1.jpg:一")})
+        << prompt().shownTexts().join('\n').toStdString();
+    EXPECT_TRUE(prompt().shownTexts().join('\n').contains(h.target + QStringLiteral(" : ")));
+    EXPECT_TRUE(setAside(h.data, QStringLiteral("stopped")).isEmpty()) << "nothing left: retired";
+    if (c.moveTemporary)
+        EXPECT_FALSE(QFileInfo::exists(temporary)) << "the killed move's temporary went";
+    for (const QString& file : c.files)
+        if (!file.startsWith(QStringLiteral("sFolder/")))
+            EXPECT_TRUE(QFileInfo::exists(h.target + QLatin1Char('/') + file))
+                << "not the program's: " << file.toStdString();
+    EXPECT_TRUE(namesIn(h.source).contains(QStringLiteral("L2.jpg:二"))) << "the half left keeps its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stray, CardsHalf,
+    ::testing::Values(
+        StrayCase{"desktop", {QStringLiteral(".DS_Store")}, false},
+        StrayCase{"killedInfo", {QStringLiteral(".hidden"), QStringLiteral("sFolder/.zvtmp-0123456789ab")}, false},
+        StrayCase{"killedMove", {}, true},
+        StrayCase{"killedMoveAndUsers", {QStringLiteral(".zvtmp-mv-holiday")}, true}),
+    [](const ::testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
+
+// The start that finds the card back cannot write the titles there (a folder stands where the
+// album information goes): the box says so and the journal keeps its job; once that folder is
+// out of the way, the next start writes them.
+TEST(SetAsideJournals, KeepTheirTitlesUntilTheyAreWritten)
+{
+    const CardHalf h = splitOntoAwayCard(tempDir() + QStringLiteral("/unwritable"));
+    ASSERT_EQ(setAside(h.data, QStringLiteral("stopped")).size(), 1);
+    cardBack(h);
+    const QString blocking = h.target + QStringLiteral("/sFolder/PicInfo3.afi");
+    ASSERT_TRUE(QDir().mkpath(blocking + QStringLiteral("/in-the-way")));
+    prompt().clear();
+    recoverAtStart(contextFor(h.data));
+    EXPECT_TRUE(prompt().shownTexts().join('\n').contains(QStringLiteral("書き込めませんでした")))
+        << prompt().shownTexts().join('\n').toStdString();
+    ASSERT_EQ(setAside(h.data, QStringLiteral("stopped")).size(), 1) << "it keeps its titles";
+
+    ASSERT_TRUE(QDir(blocking).removeRecursively());
+    prompt().clear();
+    recoverAtStart(contextFor(h.data));
+    EXPECT_EQ(namesIn(h.target), QStringList{QStringLiteral("L1.jpg:一")});
+    EXPECT_TRUE(setAside(h.data, QStringLiteral("stopped")).isEmpty());
+}
+
+// The user stops waiting while the data disk is full: neither the index nor the journal's own
+// mark can be saved, so nothing is set aside and nothing promised. The box says why, and the move
+// waits on under its number. Once there is room, the stop goes through (its box speaks of the
+// stop just made), and the titles reach the card's half when it is back.
+TEST(SetAsideJournals, AStopThatCannotBeRecordedKeepsWaiting)
+{
+    const QString data = tempDir() + QStringLiteral("/full-stop/data");
+    const QString source = tempDir() + QStringLiteral("/full-stop/src");
+    const QString target = tempDir() + QStringLiteral("/full-stop/card/dst");
+    parkMoveOntoAwayCard(data, source, target, QStringLiteral("雪"));
+    const QStringList waiting = waitingJournals(data);
+    ASSERT_EQ(waiting.size(), 1);
+    ASSERT_FALSE(settleOperationOnFolder(data, source));
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::Yes);
+    setWriteFailureForTests(ENOSPC);
+    const bool stopped = refusedForPendingOperation(data, QStringLiteral("開けません。"), QStringLiteral("開く"));
+    setWriteFailureForTests(0);
+    EXPECT_FALSE(stopped);
+    const QString box = prompt().shown().isEmpty() ? QString() : prompt().shown().last().text;
+    EXPECT_TRUE(box.contains(QStringLiteral("ドライブを待つのをやめられませんでした"))) << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("ドライブを接続した後"))) << "nothing promised: " << box.toStdString();
+    EXPECT_EQ(waitingJournals(data), waiting) << "it waits on under its number";
+    EXPECT_TRUE(setAside(data, QStringLiteral("stopped")).isEmpty());
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_EQ(pendingOperationHold(data).journal, waiting.first());
+
+    prompt().clear();
+    ASSERT_FALSE(settleOperationOnFolder(data, source));
+    prompt().queueAnswer(MsgResult::Yes);
+    EXPECT_TRUE(refusedForPendingOperation(data, QStringLiteral("開けません。"), QStringLiteral("開く")));
+    const QString lead = prompt().shown().last().text;
+    EXPECT_TRUE(lead.startsWith(QStringLiteral("中断されていた写真の移動を取りやめました。"))) << lead.toStdString();
+    EXPECT_FALSE(lead.contains(QStringLiteral("前回"))) << lead.toStdString();
+    ASSERT_EQ(setAside(data, QStringLiteral("stopped")).size(), 1);
+    writeAlbum(target, {});
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), kPicture));
+    recoverAtStart(contextFor(data));
+    EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("L1.jpg:雪")});
+}
+
+// The index beside the set-aside journals is lost and the journal's own mark with it (as an older
+// version let a full disk do): the index made again at the start still takes the titles a
+// stopped journal holds for its card.
+TEST(SetAsideJournals, AnIndexMadeAgainTakesTheTitlesAStoppedJournalHolds)
+{
+    const CardHalf h = splitOntoAwayCard(tempDir() + QStringLiteral("/lost-index"));
+    const QStringList kept = setAside(h.data, QStringLiteral("stopped"));
+    ASSERT_EQ(kept.size(), 1);
+    const QString aside = h.data + QLatin1Char('/') + kept.first();
+    QJsonObject o = QJsonDocument::fromJson(test::readFile(aside)).object();
+    ASSERT_TRUE(o.value(QStringLiteral("carryLater")).toBool());
+    o.remove(QStringLiteral("carryLater"));
+    ASSERT_TRUE(test::writeFile(aside, QJsonDocument(o).toJson()));
+    ASSERT_TRUE(QFile::remove(journalPath(h.data) + QStringLiteral(".aside")));
+
+    recoverAtStart(contextFor(h.data)); // the card still away
+    EXPECT_TRUE(QFileInfo::exists(aside));
+    cardBack(h);
+    prompt().clear();
+    recoverAtStart(contextFor(h.data));
+    EXPECT_EQ(namesIn(h.target), QStringList{QStringLiteral("L1.jpg:一")});
+    EXPECT_FALSE(QFileInfo::exists(aside)) << "retired once its titles are written";
+}
+
 // A card formatted in a camera keeps its label but is another file system: where the awaited
 // card was mounted another one is now, and the box says so rather than that PHOTOS is away.
 TEST(WaitingJournals, TheBoxSaysThatTheDriveMountedWhereTheCardWasIsAnotherOne)

@@ -221,6 +221,35 @@ protected:
         ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
     }
 
+    // The program's start in a child process, killed (as kill -9 would) at the first of its file
+    // steps that finds the folder's list of hidden marks written and its album information not
+    // yet: the start's write of the titles into that folder half done. True when it was killed.
+    static bool startKilledWritingInto(const QString& run, const QString& folder)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            s_writingInto = folder;
+            setFileStepHookForTests(&killWhenHalfWritten);
+            {
+                MainWindowUnderTest m;
+                m.window->Form_Load();
+                m.window->close();
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    static void killWhenHalfWritten()
+    {
+        if (QFileInfo::exists(s_writingInto + QStringLiteral("/.hidden")) &&
+            !orvi::HoldsAlbumInformation(s_writingInto))
+            ::raise(SIGKILL);
+    }
+    inline static QString s_writingInto;
+
     inline static const QString kAlbumTitle = QStringLiteral("京都旅行 2024");
     inline static const QString kAlbumComment = QStringLiteral("紅葉の季節に家族で");
     static constexpr double kAlbumDate = 45580;
@@ -641,6 +670,63 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
     EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
     everyTitleWithItsPicture(albums);
     albumsOwnRecordIn(moved, indexName);
+}
+
+// The same move onto a card, the wait stopped while the card is away. The card's half is the
+// album's whatever appears there meanwhile: a desktop writes its own file into it, or the start
+// that finds the card back is killed while it writes the titles there (the folder's hidden marks
+// written, its information not yet). The next start gives every picture that went its title and
+// comment and the album's own record, and the user finishes the split move.
+TEST_F(DriveAway, TheCardsHalfGetsItsTitlesWhateverAppearedThereAndThroughAKilledStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "a start killed while it writes the titles" : "a desktop's file on the card");
+        const QString name = killed ? QStringLiteral("carry-killed") : QStringLiteral("carry-stray");
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        giveAlbumItsOwnRecord(src, pictureCount - 3);
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved")); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        EXPECT_TRUE(startProgramInChild(run).isEmpty());
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            prompt().queueAnswer(MsgResult::Yes);
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(src, false, false, false),
+                      AlbumOpening::kOpened);
+            m.window->close();
+        }
+        ASSERT_EQ(setAsideJournals(data).size(), 1);
+        ASSERT_TRUE(disk.mountAgain());
+        if (killed) {
+            ASSERT_FALSE(QFileInfo::exists(moved + QStringLiteral("/.hidden")));
+            ASSERT_TRUE(startKilledWritingInto(run, moved)) << "killed while it wrote the titles";
+        } else {
+            ASSERT_TRUE(writeFile(moved + QStringLiteral("/.DS_Store"), QByteArray(6148, '\0')));
+        }
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(moved + QStringLiteral(" : ")))
+            << "which album got which titles: " << shown.toStdString();
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+        albumsOwnRecordIn(moved, QString());
+
+        moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+        EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+        albumsOwnRecordIn(moved, pictureName(pictureCount - 2));
+    }
 }
 
 // An album move killed half-way whose files can no longer be proven (every inode renumbered, as
