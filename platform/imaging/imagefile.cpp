@@ -224,9 +224,8 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // or a header that road tells the fault of. Where Qt's readers misread a form or hold more
 // than the size wanted, our row readers read it also whole, so that every road gives the same
 // pixels: every PNG (and an icon's PNG picture), every GIF whose first image has pixels, every
-// BMP of a form read here (see bmp::readByRowsWhole), a 16-bit TIFF of planes apart or with
-// unassociated alpha, which Qt's reader keeps at 16 bits where our tiles lay it on white, a
-// TIFF with associated alpha, a TIFF of deflate data, and a TIFF cut short.
+// BMP of a form read here (see bmp::readByRowsWhole), and every TIFF our reader converts (a
+// damaged strip or tile is filled there, where Qt's reader refuses the picture whole).
 struct ReducedRead
 {
     QSize size;
@@ -268,9 +267,10 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         // Qt's reader inflates deflate data with libdeflate, which takes a damaged strip or tile
         // that runs past its end for whole without writing its last bytes, so that they show
         // what its buffer held before; ours inflates with zlib, which writes them or fails.
-        const bool deflate = directory->compression == 8 || directory->compression == 32946;
-        qtMisreads = (directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha)) ||
-                     directory->associatedAlpha || directory->cut || directory->floatingPoint || deflate;
+        // Qt's reader refuses a file with one damaged strip or tile whole, where ours shows the
+        // others and fills it, and decodes PackBits runs that cross a row's end otherwise than
+        // ours: so every TIFF our reader converts is read here, on every road alike.
+        qtMisreads = true;
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -335,13 +336,14 @@ uint32_t rowsPerUnit(TIFF* tif, uint32_t height)
     return std::min(unit, height);
 }
 
-// Where each strip or tile stands against the end of a file cut short (a transfer that
-// stopped): whole in the file, cut by its end, or past it. A part the file holds whole but
-// that does not decode is damaged, and the picture is refused as before.
+// Where each strip or tile stands: whole in the file, cut by its end (a transfer that stopped),
+// past it, or held whole but damaged (bit rot on a card or disk: its data does not decode, or
+// its deflate stream's checksum fails). A damaged part is shown in the plain fill on every
+// road, as one past the end is.
 class Parts
 {
 public:
-    enum Held : uint8_t { Whole, Cut, Missing };
+    enum Held : uint8_t { Whole, Cut, Missing, Damaged };
 
     Parts(TIFF* tif, qint64 fileSize)
     {
@@ -357,29 +359,145 @@ public:
             m_cut = true;
             m_anyMissing = m_anyMissing || m_held[i] == Missing;
         }
-        m_anyWhole = std::find(m_held.begin(), m_held.end(), Whole) != m_held.end();
-        m_anyHeld = m_anyWhole || std::find(m_held.begin(), m_held.end(), Cut) != m_held.end();
+        recount();
+    }
+
+    // Marks the parts held whole that `damaged` names (true) as damaged.
+    void markDamaged(const std::vector<bool>& damaged)
+    {
+        for (size_t i = 0; i < std::min(damaged.size(), m_held.size()); ++i) {
+            if (damaged[i] && m_held[i] == Whole) {
+                m_held[i] = Damaged;
+                m_anyDamaged = true;
+            }
+        }
+        recount();
     }
 
     // Whether a part runs past the file's end.
     bool cut() const { return m_cut; }
     // Whether a part lies wholly past it.
     bool anyMissing() const { return m_anyMissing; }
-    // Whether any part has bytes in the file, or all of them.
+    // Whether a part held whole is damaged.
+    bool anyDamaged() const { return m_anyDamaged; }
+    // Whether some part is not whole and sound: the picture is read part by part.
+    bool anyNotWhole() const { return m_cut || m_anyDamaged; }
+    // Whether any part has bytes in the file, or all of them whole and sound.
     bool anyHeld() const { return m_anyHeld; }
     bool anyWhole() const { return m_anyWhole; }
     uint32_t count() const { return uint32_t(m_held.size()); }
     Held held(uint32_t part) const { return part < m_held.size() ? m_held[part] : Missing; }
 
 private:
+    void recount()
+    {
+        m_anyWhole = std::find(m_held.begin(), m_held.end(), Whole) != m_held.end();
+        m_anyHeld = m_anyWhole || std::find(m_held.begin(), m_held.end(), Cut) != m_held.end();
+    }
+
     std::vector<Held> m_held;
     bool m_cut = false;
     bool m_anyMissing = false;
+    bool m_anyDamaged = false;
     bool m_anyHeld = false;
     bool m_anyWhole = false;
 };
 
 using TakeRow = std::function<void(uint32_t, const uint8_t*)>;
+
+// Whether the strips are PackBits data that PackBitsRows decodes (in the usual bit order).
+bool ownPackBits(TIFF* tif)
+{
+    uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    return compression == COMPRESSION_PACKBITS && fillOrder == FILLORDER_MSB2LSB;
+}
+
+// The PackBits data of a strip (count bytes at offset) decoded as one stream, a row at a time,
+// read from the file in pieces: a run that crosses a row's end (a writer that packs a strip
+// whole, or damage) goes on into the next row, as libtiff decodes a strip or tile whole, where
+// its scanline reader would cut the run at the row's end and read the rest as codes.
+class PackBitsRows
+{
+public:
+    PackBitsRows(QIODevice* device, uint64_t offset, uint64_t count, size_t rowBytes)
+        : m_device(device), m_pos(qint64(offset)), m_left(qint64(count)), m_rowBytes(rowBytes)
+    {
+    }
+
+    // The next row into `row`; false when the data ends (or cannot be read) before it is whole.
+    bool next(uint8_t* row)
+    {
+        size_t filled = 0;
+        while (filled < m_rowBytes) {
+            if (m_repeat > 0) {
+                const size_t n = std::min(m_repeat, m_rowBytes - filled);
+                std::memset(row + filled, m_value, n);
+                m_repeat -= n;
+                filled += n;
+            } else if (m_literal > 0) {
+                if (m_at == m_buffer.size() && !refill())
+                    return false;
+                const size_t n = std::min({m_literal, m_rowBytes - filled, m_buffer.size() - m_at});
+                std::memcpy(row + filled, m_buffer.data() + m_at, n);
+                m_at += n;
+                m_literal -= n;
+                filled += n;
+            } else {
+                const int header = byte();
+                if (header < 0)
+                    return false;
+                const int n = int(int8_t(uint8_t(header)));
+                if (n >= 0) {
+                    m_literal = size_t(n) + 1;
+                } else if (n != -128) { // -128: no operation
+                    const int value = byte();
+                    if (value < 0)
+                        return false;
+                    m_repeat = size_t(1 - n);
+                    m_value = uint8_t(value);
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr qint64 kPiece = qint64(64) << 10;
+
+    bool refill()
+    {
+        if (m_left <= 0 || !m_device->seek(m_pos))
+            return false;
+        m_buffer.resize(size_t(std::min(m_left, kPiece)));
+        const qint64 n = m_device->read(reinterpret_cast<char*>(m_buffer.data()), qint64(m_buffer.size()));
+        if (n <= 0)
+            return false;
+        m_buffer.resize(size_t(n));
+        m_at = 0;
+        m_pos += n;
+        m_left -= n;
+        return true;
+    }
+
+    int byte()
+    {
+        if (m_at == m_buffer.size() && !refill())
+            return -1;
+        return m_buffer[m_at++];
+    }
+
+    QIODevice* m_device;
+    qint64 m_pos;
+    qint64 m_left;
+    size_t m_rowBytes;
+    std::vector<uint8_t> m_buffer;
+    size_t m_at = 0;
+    size_t m_repeat = 0;
+    size_t m_literal = 0;
+    uint8_t m_value = 0;
+};
 
 // The rows of the strips cut short that the file's own bytes decide. An uncompressed strip's
 // are the rows whose bytes are all in the file. A strip of PackBits, LZW or Deflate data is
@@ -468,8 +586,15 @@ private:
         if (uncompressed())
             most = std::min<uint64_t>(most, (uint64_t(fileSize) - offset) / uint64_t(std::max<tmsize_t>(lineBytes, 1)));
         const uint64_t expected = uncompressed() ? bytes : uint64_t(fileSize) - offset;
-        // The same strip as the file read as it is, or none.
         uint32_t rows = 0;
+        if (ownPackBits(m_tif) && lineBytes > 0 && offset < uint64_t(fileSize)) {
+            PackBitsRows packed(m_device, offset, uint64_t(fileSize) - offset, size_t(lineBytes));
+            for (; rows < most && packed.next(line.data()); ++rows)
+                take(first + rows, line.data());
+            m_device->seek(0);
+            return rows;
+        }
+        // The same strip as the file read as it is, or none.
         if (cut && !TIFFIsTiled(cut) && TIFFComputeStrip(cut, first, 0) == strip &&
             TIFFGetStrileOffset(cut, strip) == offset && TIFFGetStrileByteCount(cut, strip) == expected &&
             TIFFScanlineSize(cut) == lineBytes) {
@@ -517,13 +642,148 @@ std::vector<uint8_t> lineBuffer(TIFF* tif, const Form& form)
         std::max({static_cast<size_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0)), converted, size_t(1)}));
 }
 
+// The reason for a picture shown with damaged parts filled (ImageLoad::incomplete), or refused
+// when none of it decodes.
+QString partsDamaged()
+{
+    return QStringLiteral("damaged TIFF data");
+}
+
+// A deflate part is inflated to its end in pieces of this size to check its checksum.
+constexpr qint64 kInflatePiece = qint64(64) << 10;
+
+// Whether the zlib stream of a part held whole (count bytes at offset) gives the `expected`
+// bytes its rows take and ends with its checksum holding. libtiff stops inflating once the
+// part's rows are filled, so a damaged byte the stream's checksum would tell may otherwise show
+// rows in wrong colours as a sound picture. Every writer ends a part's stream (its checksum
+// last): one that does not end within the part's bytes, or runs on past `most` bytes (more
+// than a part's full rows), is damaged too.
+bool deflateSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 expected, qint64 most)
+{
+    if (!device->seek(qint64(offset)))
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return true; // nothing can be told; the decode itself will
+    std::vector<unsigned char> in(static_cast<size_t>(kInflatePiece)), out(static_cast<size_t>(kInflatePiece));
+    qint64 left = qint64(count), produced = 0;
+    int state = Z_OK;
+    for (;;) {
+        if (z.avail_in == 0 && left > 0) {
+            const qint64 n = device->read(reinterpret_cast<char*>(in.data()), std::min(left, kInflatePiece));
+            if (n <= 0)
+                break; // unreadable: not known to be whole
+            left -= n;
+            z.next_in = in.data();
+            z.avail_in = uInt(n);
+        }
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        // Z_BUF_ERROR once the part's bytes are used up and the stream has not ended.
+        state = inflate(&z, Z_NO_FLUSH);
+        produced += qint64(out.size() - z.avail_out);
+        if (state != Z_OK || produced > most)
+            break;
+    }
+    inflateEnd(&z);
+    if (state == Z_MEM_ERROR)
+        return true; // nothing can be told; the decode itself will
+    return state == Z_STREAM_END && produced >= expected && produced <= most;
+}
+
+// The bytes part `part` decodes to: a tile, or a strip of its rows (the last strip of a plane
+// holds fewer).
+qint64 decodedPartBytes(TIFF* tif, uint32_t part, uint32_t height)
+{
+    if (TIFFIsTiled(tif))
+        return qint64(TIFFTileSize64(tif));
+    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, height));
+    const uint32_t perPlane = (height + stripRows - 1) / stripRows;
+    const uint32_t first = (part % std::max<uint32_t>(1, perPlane)) * stripRows;
+    return qint64(TIFFVStripSize64(tif, std::min(stripRows, height - std::min(first, height))));
+}
+
+// The parts held whole that are damaged: of deflate data, those whose stream fails or whose
+// checksum does not hold; of other data, those libtiff's decode refuses, decoded as the readers
+// decode them (strips of samples together row by row, other parts whole), so that a part is
+// read only once it is known to decode and every road shows the same parts. Uncompressed data
+// decodes whatever its bytes are; old-style JPEG, which libtiff decodes only in order, is left
+// to its read.
+std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
+{
+    std::vector<bool> damaged(parts.count(), false);
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_OJPEG || compression == COMPRESSION_NONE)
+        return damaged;
+    if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE) {
+        // A part of full rows (a last strip too may be written full), with room for a writer's
+        // slack.
+        const qint64 most =
+            std::max<qint64>(TIFFIsTiled(tif) ? qint64(TIFFTileSize64(tif)) : qint64(TIFFStripSize64(tif)), 0) +
+            kInflatePiece;
+        for (uint32_t i = 0; i < parts.count(); ++i)
+            if (parts.held(i) == Parts::Whole)
+                damaged[i] = !deflateSound(device, TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i),
+                                           decodedPartBytes(tif, i, form.height), most);
+        device->seek(0);
+        return damaged;
+    }
+    Client client;
+    client.device = device;
+    const TiffHandle scan = openTiff(client);
+    if (!scan)
+        return damaged;
+    uint16_t photometric = 0;
+    if (compression == COMPRESSION_JPEG && TIFFGetField(scan.get(), TIFFTAG_PHOTOMETRIC, &photometric) &&
+        photometric == PHOTOMETRIC_YCBCR)
+        TIFFSetField(scan.get(), TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB); // as libtiff's RGBA reader asks
+    if (byRows) {
+        const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(scan.get(), form.height));
+        std::vector<uint8_t> line = lineBuffer(scan.get(), form);
+        const bool packBits = ownPackBits(scan.get());
+        for (uint32_t top = 0; top < form.height; top += stripRows) {
+            const uint32_t strip = TIFFComputeStrip(scan.get(), top, 0);
+            if (parts.held(strip) != Parts::Whole)
+                continue;
+            std::optional<PackBitsRows> packed;
+            if (packBits)
+                packed.emplace(device, TIFFGetStrileOffset(scan.get(), strip),
+                               TIFFGetStrileByteCount(scan.get(), strip), size_t(TIFFScanlineSize(scan.get())));
+            for (uint32_t y = top; y < std::min(top + stripRows, form.height); ++y) {
+                if (packed ? !packed->next(line.data()) : TIFFReadScanline(scan.get(), line.data(), y, 0) < 0) {
+                    damaged[strip] = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        const bool tiled = TIFFIsTiled(scan.get());
+        const tmsize_t size = tiled ? TIFFTileSize(scan.get()) : TIFFStripSize(scan.get());
+        if (size <= 0)
+            return damaged;
+        std::vector<uint8_t> unit(static_cast<size_t>(size));
+        for (uint32_t i = 0; i < parts.count(); ++i) {
+            if (parts.held(i) != Parts::Whole)
+                continue;
+            const tmsize_t got = tiled ? TIFFReadEncodedTile(scan.get(), i, unit.data(), size)
+                                       : TIFFReadEncodedStrip(scan.get(), i, unit.data(), size);
+            damaged[i] = got < 0;
+        }
+    }
+    device->seek(0);
+    return damaged;
+}
+
 // A picture in strips with its samples together: the wanted rows through libtiff's scanline
 // reader, which starts at the strip that holds the first, each row converted by the
 // conversion libtiff's RGBA reader chose for it (or ours, of floating-point samples). Of a file
 // cut short, a strip past its end is missing, and of a strip cut by it the rows its bytes
 // decide show, the rest missing.
-bool readRows(TIFF* tif, Conversion& conversion, const Parts& parts, CutStrips& cutStrips, PixelSink& sink)
+bool readRows(QIODevice* device, TIFF* tif, Conversion& conversion, const Parts& parts, CutStrips& cutStrips,
+              PixelSink& sink)
 {
+    const bool packBits = ownPackBits(tif);
     const Form& form = conversion.form();
     TIFFRGBAImage& img = conversion.rgba();
     if (TIFFScanlineSize(tif) <= 0)
@@ -580,7 +840,15 @@ bool readRows(TIFF* tif, Conversion& conversion, const Parts& parts, CutStrips& 
         const uint32_t last = std::min<uint32_t>(top + stripRows - 1, uint32_t(want.bottom()));
         const uint32_t strip = TIFFComputeStrip(tif, top, 0);
         uint32_t y = top;
-        if (parts.held(strip) == Parts::Whole) {
+        if (parts.held(strip) == Parts::Whole && packBits) {
+            PackBitsRows packed(device, TIFFGetStrileOffset(tif, strip), TIFFGetStrileByteCount(tif, strip),
+                                size_t(TIFFScanlineSize(tif)));
+            for (; y <= last; ++y) {
+                if (!packed.next(line.data()))
+                    return false;
+                take(y, line.data());
+            }
+        } else if (parts.held(strip) == Parts::Whole) {
             for (; y <= last; ++y) {
                 if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
                     return false;
@@ -596,13 +864,20 @@ bool readRows(TIFF* tif, Conversion& conversion, const Parts& parts, CutStrips& 
 }
 
 // The rows of a band for the band reader: whole tile rows or strips, up to about kBandBytes;
-// nothing when one tile row or strip alone would take more than kMaxBandBytes.
+// nothing when one tile row or strip alone would take more than kMaxBandBytes, or (of
+// floating-point samples, which are decoded a part of each plane at a time, at up to 8 bytes a
+// sample) its parts decoded would.
 std::optional<uint32_t> bandRowsFor(TIFF* tif, const Form& form)
 {
     const uint32_t unit = rowsPerUnit(tif, form.height);
     const qint64 rowBytes = qint64(form.width) * 4;
     if (unit == 0 || rowBytes * unit > kMaxBandBytes)
         return std::nullopt;
+    if (form.floatColours > 0) {
+        const qint64 decoded = TIFFIsTiled(tif) ? qint64(TIFFTileSize64(tif)) : qint64(TIFFStripSize64(tif));
+        if (decoded <= 0 || decoded * (form.contig ? 1 : form.samples) > kMaxBandBytes)
+            return std::nullopt;
+    }
     return unit * uint32_t(std::max<qint64>(1, kBandBytes / (rowBytes * unit)));
 }
 
@@ -677,9 +952,9 @@ bool floatCells(TIFF* tif, const Form& form, uint32_t top, uint32_t left, uint32
 // Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
 // through libtiff's RGBA reader (or ours, of floating-point samples), from the one that holds
 // the first wanted row to the one that holds the last; of tiles only the columns that cross
-// the wanted ones. Nothing when one band would be too large. Of a file cut short, a band that
-// lacks a part is read a tile (or a strip) at a time, and the parts not whole in the file are
-// missing.
+// the wanted ones. Nothing when one band would be too large. A band that lacks a part (cut
+// short, past the file's end, or damaged) is read a tile (or a strip) at a time, and the parts
+// not whole and sound are missing.
 std::optional<bool> readBands(TIFF* tif, Conversion& conversion, const Parts& parts, PixelSink& sink)
 {
     const Form& form = conversion.form();
@@ -719,7 +994,7 @@ std::optional<bool> readBands(TIFF* tif, Conversion& conversion, const Parts& pa
     for (uint32_t top = uint32_t(want.top()) / unit * unit; top <= uint32_t(want.bottom()); top += bandRows) {
         const uint32_t rows = std::min(bandRows, uint32_t(want.bottom()) + 1 - top);
         bool whole = true;
-        if (parts.cut()) {
+        if (parts.anyNotWhole()) {
             for (uint32_t y = top; whole && y < top + rows; y += unit)
                 for (uint32_t x = left; whole && x < right; x += cellWidth)
                     whole = cellWhole(tif, form, parts, y, x);
@@ -800,13 +1075,20 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     const qint64 stored = largestStoredUnit(tif.get());
     const Parts parts(tif.get(), device->size());
     device->seek(0);
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+    const bool unchecked = compression == COMPRESSION_NONE || compression == COMPRESSION_OJPEG;
     if (readsByRows(tif.get(), form)) {
         const qint64 line =
             std::max<qint64>(TIFFScanlineSize64(tif.get()), qint64(form.width) * form.samples * ((form.bits + 7) / 8));
         // A strip cut short is read again beside the file's own reader, its byte counts
         // rewritten.
         const qint64 again = parts.cut() ? stored + qint64(parts.count()) * 8 : 0;
-        return kept + line + qint64(form.width) * 4 + stored + again;
+        // Every strip is checked beside the read: inflated in pieces, or decoded a row at a
+        // time by a reader of its own.
+        const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + line;
+        return kept + line + qint64(form.width) * 4 + stored + again + check;
     }
     const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), form);
     // Floating-point samples in parts too large for a band are refused before anything is held.
@@ -817,9 +1099,13 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     const qint64 decodedUnit = TIFFIsTiled(tif.get()) ? TIFFTileSize64(tif.get()) : TIFFStripSize64(tif.get());
     // Floating-point samples in planes apart keep a decoded part of each.
     const qint64 unitsKept = conversion.floating() && !form.contig ? form.samples : 1;
-    // A band short of a part is read a tile or a strip at a time, with a note of its pixels missing.
-    const qint64 cells = parts.cut() ? qint64(form.width) * 5 * *bandRows : 0;
-    return kept + qint64(form.width) * 4 * *bandRows + decodedUnit * unitsKept + stored + cells;
+    // A band short of a part (cut, or found damaged) is read a tile or a strip at a time, with a
+    // note of its pixels missing.
+    const qint64 cells = qint64(form.width) * 5 * *bandRows;
+    // Every part is checked beside the read: inflated in pieces, or decoded whole by a reader
+    // of its own.
+    const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + decodedUnit;
+    return kept + qint64(form.width) * 4 * *bandRows + decodedUnit * unitsKept + stored + cells + check;
 }
 
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
@@ -858,27 +1144,30 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
                                   fullSize);
     }
-    const Parts parts(tif.get(), device->size());
+    Parts parts(tif.get(), device->size());
+    // Every part is checked, whichever is wanted, so that each road fills the same ones and
+    // gives the same note.
+    parts.markDamaged(findDamage(device, tif.get(), form, byRows, parts));
     CutStrips cutStrips(device, tif.get(), rowsPerUnit(tif.get(), form.height), form.height);
     std::vector<uint8_t> line = lineBuffer(tif.get(), form);
     // A file that holds no row is no picture, whichever part of it is asked.
     if (!parts.anyHeld() ||
         (!parts.anyWhole() && !(byRows && firstCutGivesARow(cutStrips, tif.get(), form, parts, line))))
-        return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), fullSize);
+        return ImageLoad::failure(ImageStatus::NotAPicture, parts.cut() ? dataEndsEarly() : partsDamaged(), fullSize);
     const std::unique_ptr<PixelSink> sink = makeSink(fullSize, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), fullSize))
         return *refused;
-    const bool read = byRows ? readRows(tif.get(), conversion, parts, cutStrips, *sink)
+    const bool read = byRows ? readRows(device, tif.get(), conversion, parts, cutStrips, *sink)
                              : readBands(tif.get(), conversion, parts, *sink).value_or(false);
     if (!read)
         return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
     ImageLoad load = loadFromSink(*sink, fullSize);
     // Incomplete where a pixel of the picture, wanted or not, is filled: a part past the end,
     // or a row of a part cut short that the file does not decide (tiles and strips read in
-    // bands show none of a part cut short).
-    const bool filled = parts.anyMissing() || (parts.cut() && (!byRows || !cutStrips.everyRowDecided(parts, line)));
-    if (load.ok() && filled)
-        load.incomplete = dataEndsEarly();
+    // bands show none of a part cut short), or a damaged part.
+    const bool cutFilled = parts.anyMissing() || (parts.cut() && (!byRows || !cutStrips.everyRowDecided(parts, line)));
+    if (load.ok() && (cutFilled || parts.anyDamaged()))
+        load.incomplete = cutFilled ? dataEndsEarly() : partsDamaged();
     return load;
 }
 

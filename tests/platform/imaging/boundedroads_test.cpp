@@ -310,6 +310,17 @@ QByteArray floatTiff(int side, int colours, uint32_t tileSide = 0)
     return bytes;
 }
 
+// A TIFF of floating-point samples of one colour in an unusual layout: decoded a part at a time,
+// each part takes more than a band.
+QByteArray floatTiffLaidOut(test::FloatTiff f)
+{
+    const QString path = test::tempDir() + QStringLiteral("/float-layout.tif");
+    const bool written = test::writeFloatTiff(path, f, [](int, int, int) { return 0.5; });
+    const QByteArray bytes = written ? test::readFile(path) : QByteArray();
+    QFile::remove(path);
+    return bytes;
+}
+
 // One file of a kind and what every road must give: its size and a test of its pixels in
 // picture coordinates, or a refusal.
 struct Hostile
@@ -447,6 +458,26 @@ INSTANTIATE_TEST_SUITE_P(
                 [](int x, int y) { return x < 16 && y < 16 ? qRgb(64, 64, 64) : qRgb(191, 191, 191); }},
         // A row of its tiles would take more than a band: refused, never read whole.
         Hostile{"tiff_float_huge_tiles", [] { return floatTiff(4100, 1, 4096); }, QSize(4100, 4100), {}},
+        // One tile of 64-bit RGB samples (245 MB decoded), and one strip a plane (3 x 64 MB
+        // decoded): refused, never decoded whole.
+        Hostile{"tiff_float64_one_tile",
+                [] {
+                    test::FloatTiff f{3200, 3200, 3};
+                    f.bits = 64;
+                    f.tileSide = 3200;
+                    return floatTiffLaidOut(f);
+                },
+                QSize(3200, 3200),
+                {}},
+        Hostile{"tiff_float_strip_a_plane",
+                [] {
+                    test::FloatTiff f{4000, 4000, 3};
+                    f.planar = PLANARCONFIG_SEPARATE;
+                    f.rowsPerStrip = 4000;
+                    return floatTiffLaidOut(f);
+                },
+                QSize(4000, 4000),
+                {}},
         // A kilobyte of it: too few bytes to be the start of it.
         Hostile{"tiff_cut_claiming", [] { return cutTiff(1024); }, QSize(14000, 14000), {}},
         // Two rows of codes claiming 14000 x 14000 pixels: too few bytes to be the start of it.

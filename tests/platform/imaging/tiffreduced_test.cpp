@@ -199,9 +199,9 @@ QByteArray noiseRow(int y)
     return row;
 }
 
-// A file cut short shows the strips it holds on every road, and is incomplete; one whose
-// directory is past its end, or that holds no strip, or whose strip it holds whole does not
-// decode, is no picture, with the reason.
+// A file cut short shows the strips it holds on every road, and is incomplete, a strip it holds
+// whole that does not decode in the plain fill; one whose directory is past its end, or that
+// holds no strip, is no picture, with the reason.
 TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
 {
     const QString written = test::tempDir() + QStringLiteral("/written.tif");
@@ -221,12 +221,13 @@ TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
         const char* name;
         QByteArray file;
         int rowsShown; // the top rows the sound picture's; -1: refused
+        int filledFrom = 0, filledTo = 0; // of those, the rows of a damaged strip, filled
     };
     const Case cases[] = {
         {"cut in the seventh strip", sound.first(sound.size() * 65 / 100), 240},
         {"cut with its directory", directoryLast.first(directoryLast.size() * 65 / 100), -1},
         {"cut before its strips", sound.first(400), -1},
-        {"damaged and cut", damaged, -1},
+        {"damaged and cut", damaged, 240, 120, 160},
     };
     const QString path = test::tempDir() + QStringLiteral("/cut.tif");
     for (const Case& c : cases) {
@@ -249,7 +250,14 @@ TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
         // The strips held whole are the sound picture's, the cut one's rows decided by its
         // bytes too, the rest plain.
         const QImage& cut = loads[0].image;
-        EXPECT_EQ(cut.copy(0, 0, 600, c.rowsShown), whole.image.copy(0, 0, 600, c.rowsShown)) << c.name;
+        for (int y = 0; y < c.rowsShown; ++y) {
+            if (y >= c.filledFrom && y < c.filledTo) {
+                for (int x = 0; x < 600; x += 37)
+                    ASSERT_EQ(cut.pixel(x, y), kMissingPixel) << c.name << " " << x << "," << y;
+            } else {
+                ASSERT_EQ(cut.copy(0, y, 600, 1), whole.image.copy(0, y, 600, 1)) << c.name << " row " << y;
+            }
+        }
         int rows = c.rowsShown;
         while (rows < 400 && cut.copy(0, rows, 600, 1) == whole.image.copy(0, rows, 600, 1))
             ++rows;
@@ -394,6 +402,159 @@ TEST(ReducedTiffFile, EveryDamagedTileByteShowsTheSameOnEveryRoad)
         }
         EXPECT_GT(shownDamaged, 0) << kind.name;
     }
+}
+
+// A file damaged in place (bit rot on an old CD or card: its length unchanged), of each kind
+// of data, by each kind of damage.
+struct InPlaceCase
+{
+    const char* name;
+    int compression;
+    int stripRows; // 0: in tiles
+    int tileSide;
+    // Whether the data tells a damaged part: deflate's checksum does, LZW and PackBits may
+    // decode damage into other colours unknown.
+    bool told;
+};
+
+enum class Damage { BitAt30, BitAt70, SectorZeroed };
+
+class DamagedInPlaceTiff : public ::testing::TestWithParam<InPlaceCase>
+{
+};
+
+// Every road (the whole picture, a thumbnail, the fitted view, 100 % rectangles and the
+// picture from its bytes) shows the same pixels and the same note: each strip or tile that
+// decodes is the sound picture's, a damaged one the plain fill, and the note says the data is
+// damaged exactly where pixels are filled or (where the data tells) wrong.
+TEST_P(DamagedInPlaceTiff, ShowsItsSoundPartsTheSameOnEveryRoad)
+{
+    const InPlaceCase c = GetParam();
+    constexpr int kW = 256, kH = 160;
+    const QString written = test::tempDir() + QStringLiteral("/in-place.tif");
+    ASSERT_TRUE(test::writeTiffFile(
+        written, kW, kH, c.compression, [](int y) { return test::rgbRow(kW, y, blockColour); }, c.stripRows,
+        c.tileSide));
+    const QByteArray sound = test::tiffDirectoryFirst(written);
+    const ImageLoad original = loadImageData(sound);
+    ASSERT_TRUE(original.ok() && original.incomplete.isEmpty()) << c.name;
+    qint64 dataStart = sound.size(), dataEnd = 0;
+    {
+        ASSERT_TRUE(test::writeFile(written, sound));
+        TIFF* tif = TIFFOpen(written.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        const uint32_t parts = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        ASSERT_GT(parts, 4u) << c.name;
+        for (uint32_t i = 0; i < parts; ++i) {
+            dataStart = std::min<qint64>(dataStart, qint64(TIFFGetStrileOffset(tif, i)));
+            dataEnd = std::max<qint64>(dataEnd, qint64(TIFFGetStrileOffset(tif, i) + TIFFGetStrileByteCount(tif, i)));
+        }
+        TIFFClose(tif);
+    }
+    ASSERT_GT(dataEnd - dataStart, 2048) << c.name;
+    const QString path = test::tempDir() + QStringLiteral("/damaged-in-place.tif");
+    const QRect quarters[] = {QRect(0, 0, kW / 2, kH / 2), QRect(kW / 2, 0, kW / 2, kH / 2),
+                              QRect(0, kH / 2, kW / 2, kH / 2), QRect(kW / 2, kH / 2, kW / 2, kH / 2)};
+    int shown = 0;
+    for (const Damage damage : {Damage::BitAt30, Damage::BitAt70, Damage::SectorZeroed}) {
+        // Several places near each share of the data, so that a damage that happens to change
+        // nothing does not decide the case.
+        for (int shift = 0; shift < 5; ++shift) {
+            QByteArray bytes = sound;
+            const qint64 span = dataEnd - dataStart;
+            std::string where;
+            if (damage == Damage::SectorZeroed) {
+                const qint64 at = (dataStart + span / 2 + shift * 512) / 512 * 512;
+                for (qint64 i = at; i < std::min<qint64>(at + 512, bytes.size()); ++i)
+                    bytes[qsizetype(i)] = 0;
+                where = "sector at " + std::to_string(at);
+            } else {
+                const qint64 at = dataStart + span * (damage == Damage::BitAt30 ? 30 : 70) / 100 + shift * 7;
+                bytes[qsizetype(at)] = char(bytes[qsizetype(at)] ^ (1 << (shift % 8)));
+                where = "bit at " + std::to_string(at);
+            }
+            ASSERT_EQ(bytes.size(), sound.size());
+            ASSERT_TRUE(test::writeFile(path, bytes));
+            const ImageLoad all = loadImage(path);
+            ASSERT_TRUE(all.ok()) << c.name << " " << where << ": " << all.result.message.toStdString();
+            ASSERT_EQ(all.image.size(), QSize(kW, kH)) << c.name << " " << where;
+            const ImageLoad fromBytes = loadImageData(bytes);
+            const ImageLoad fitted = loadImageForSize(path, QSize(kW / 2, kH / 2));
+            const ImageLoad thumbnail = loadImageForSize(path, QSize(kW / 8, kH / 8));
+            const ImageLoad thumbnailFromBytes = loadImageData(bytes, QSize(kW / 8, kH / 8));
+            for (const ImageLoad* load : {&fromBytes, &fitted, &thumbnail, &thumbnailFromBytes}) {
+                ASSERT_TRUE(load->ok()) << c.name << " " << where << ": " << load->result.message.toStdString();
+                EXPECT_EQ(load->incomplete, all.incomplete) << c.name << " " << where;
+            }
+            EXPECT_EQ(fromBytes.image, all.image) << c.name << " " << where;
+            EXPECT_LE(largestDifference(fitted.image, boxMean(all.image, 2)), 1) << c.name << " " << where;
+            EXPECT_LE(largestDifference(thumbnail.image, boxMean(all.image, 8)), 1) << c.name << " " << where;
+            EXPECT_EQ(thumbnailFromBytes.image, thumbnail.image) << c.name << " " << where;
+            for (const QRect& rect : quarters) {
+                const ImageLoad part = loadImageRegion(path, rect);
+                ASSERT_TRUE(part.ok()) << c.name << " " << where;
+                EXPECT_EQ(part.incomplete, all.incomplete) << c.name << " " << where;
+                EXPECT_EQ(part.image, all.image.copy(rect)) << c.name << " " << where;
+            }
+            int filled = 0, wrong = 0;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const QRgb p = all.image.pixel(x, y);
+                    filled += p == kMissingPixel;
+                    wrong += p != kMissingPixel && p != original.image.pixel(x, y);
+                }
+            }
+            shown += filled > 0 && filled < kW * kH;
+            if (c.told) {
+                EXPECT_EQ(wrong, 0) << c.name << " " << where;
+                EXPECT_EQ(all.incomplete.isEmpty(), filled == 0) << c.name << " " << where;
+            } else if (filled > 0) {
+                EXPECT_FALSE(all.incomplete.isEmpty()) << c.name << " " << where;
+            }
+            if (!all.incomplete.isEmpty()) {
+                EXPECT_EQ(all.incomplete, QStringLiteral("damaged TIFF data")) << c.name << " " << where;
+                EXPECT_EQ(incompleteReasonForUser(all.incomplete),
+                          QStringLiteral("不完全な画像: TIFF のデータが壊れています"));
+            }
+        }
+    }
+    // Damage that the data tells fills a part and shows the rest.
+    if (c.told) {
+        EXPECT_GT(shown, 0) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Originals, DamagedInPlaceTiff,
+                         ::testing::Values(InPlaceCase{"deflate_strips", COMPRESSION_ADOBE_DEFLATE, 16, 0, true},
+                                           InPlaceCase{"deflate_tiles", COMPRESSION_ADOBE_DEFLATE, 0, 64, true},
+                                           InPlaceCase{"lzw_strips", COMPRESSION_LZW, 16, 0, false},
+                                           InPlaceCase{"packbits_strips", COMPRESSION_PACKBITS, 16, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// PackBits runs that cross a row's end (from damage, or a writer that packs a strip whole)
+// decode to the same pixels on every road: the whole picture, the fitted view, a rectangle at
+// 100 % and the picture from its bytes.
+TEST(ReducedTiffFile, PackBitsRunsAcrossRowsShowTheSameOnEveryRoad)
+{
+    // Four RGB pixels a row: a run of 24 bytes (two rows), then a run of 12 bytes.
+    const QByteArray data("\xE9\x40\xF5\x80", 4);
+    const QByteArray bytes = test::tiffWithStrip(4, 2, COMPRESSION_PACKBITS, data);
+    const QString path = test::tempDir() + QStringLiteral("/packbits-across.tif");
+    ASSERT_TRUE(test::writeFile(path, bytes));
+    const ImageLoad all = loadImage(path);
+    ASSERT_TRUE(all.ok()) << all.result.message.toStdString();
+    ASSERT_EQ(all.image.size(), QSize(4, 2));
+    // The first run goes on into the second row, as a strip decoded whole reads it.
+    EXPECT_EQ(all.image.pixel(0, 0), qRgb(0x40, 0x40, 0x40));
+    EXPECT_EQ(all.image.pixel(3, 1), qRgb(0x40, 0x40, 0x40));
+    const ImageLoad fromBytes = loadImageData(bytes);
+    const ImageLoad fitted = loadImageForSize(path, QSize(2, 1));
+    const ImageLoad second = loadImageRegion(path, QRect(0, 1, 4, 1));
+    for (const ImageLoad* load : {&fromBytes, &fitted, &second})
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+    EXPECT_EQ(fromBytes.image, all.image);
+    EXPECT_EQ(second.image, all.image.copy(0, 1, 4, 1));
+    EXPECT_LE(largestDifference(fitted.image, boxMean(all.image, 2)), 1);
 }
 
 // A file cut short whose directory was written after its pixels (as libtiff writes it) is
