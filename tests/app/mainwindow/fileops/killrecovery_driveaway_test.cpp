@@ -221,6 +221,9 @@ protected:
         ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
     }
 
+    // The steps of a picture move's records at the target and of its first pictures.
+    static constexpr long kFirstSteps = 12;
+
     inline static const QString kAlbumTitle = QStringLiteral("京都旅行 2024");
     inline static const QString kAlbumComment = QStringLiteral("紅葉の季節に家族で");
     static constexpr double kAlbumDate = 45580;
@@ -757,6 +760,53 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         }
         everyTitleWithItsPicture(
             {src, run + QStringLiteral("/dst"), moved, otherSide(run) + QStringLiteral("/merge/src")}, trash);
+    }
+}
+
+// A picture move into an album that is a card's root, the card pulled (a lazy unmount, its
+// mount folder left standing) at each step of the target's records and of the first pictures:
+// also between the look at the folders and the making of a file, and while the records are
+// written before the first picture. Nothing lands in the mount folder on the system disk (which
+// would lie hidden under the card once it is back, and keeps an exFAT card from being mounted
+// there at all): the move waits for the card and, once it is back, completes, every picture in
+// its one place with its title. The same where the album folder is a symbolic link to the mount
+// folder: the folder watched is the one the link leads to.
+TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    const ChildEnd whole =
+        runChild(Op::PictureMove, freshRun(Op::PictureMove, QStringLiteral("made-counted")), -1, Stop::Kill, true);
+    ASSERT_GT(whole.steps, kFirstSteps);
+    for (const bool throughLink : {false, true}) {
+        for (long step = 1; step <= kFirstSteps; ++step) {
+            const QString name = QStringLiteral("made-%1-%2").arg(throughLink ? "link" : "root").arg(step);
+            SCOPED_TRACE(name.toStdString());
+            const QString run = freshRun(Op::PictureMove, name), dst = run + QStringLiteral("/dst");
+            const QString card = throughLink ? run + QStringLiteral("/card") : dst;
+            if (throughLink) {
+                ASSERT_TRUE(QDir().rename(dst, card));
+                ASSERT_TRUE(QFile::link(QStringLiteral("card"), dst));
+            }
+            LoopDisk disk;
+            if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVcard2")); !why.isEmpty())
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+
+            g_detachFolder = card;
+            const ChildEnd stopped = runChild(Op::PictureMove, run, step, Stop::Detach, true);
+            ASSERT_FALSE(stopped.killed);
+            EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList())
+                << "nothing went into the mount folder on the system disk";
+            EXPECT_FALSE(journalPending(dataOf(run)));
+            ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+
+            ASSERT_TRUE(disk.mountAgain());
+            const QStringList started = startProgramInChild(run);
+            EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(waitingJournals(dataOf(run)).isEmpty()) << "completed once the card is back";
+            everyTitleWithItsPicture({run + QStringLiteral("/src"), card, run + QStringLiteral("/merge/src")});
+        }
     }
 }
 
