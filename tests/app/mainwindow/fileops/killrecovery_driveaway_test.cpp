@@ -646,6 +646,87 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
     albumsOwnRecordIn(moved, indexName);
 }
 
+// An album moved onto a card (ext4, or exFAT as cameras write it, whose times are coarser than
+// the ones recorded), killed half-way; the card away at the next start, the user stops waiting,
+// the card comes back; then a picture of each half is saved again by an editor (other bytes,
+// size and time). The box says the move of the rest finishes the album, and so it does: the
+// pictures the journal names are the album's whatever their bytes, every picture arrives with
+// its title and the album keeps its own record.
+TEST_F(DriveAway, ASplitAlbumMoveOntoACardIsFinishedByHandOnEveryCardWithAPictureEditedInEachHalf)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    struct Card
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+    };
+    for (const Card& card : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+        SCOPED_TRACE(card.name);
+        const QString name = QStringLiteral("edited-") + QLatin1String(card.name);
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+        const QString indexName = pictureName(pictureCount - 2);
+        giveAlbumItsOwnRecord(src, pictureCount - 3);
+        LoopDisk disk(card.kind);
+        if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved"), QStringLiteral("ZVcard1"));
+            !why.isEmpty()) {
+            if (card.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            // exfatprogs and exfat-fuse (scripts/setup.sh installs them) or /dev/fuse are missing.
+            std::cout << "No exFAT card may be mounted here (" << why.toStdString() << "): not tried.\n";
+            continue;
+        }
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        EXPECT_TRUE(startProgramInChild(run).isEmpty());
+        ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            prompt().queueAnswer(MsgResult::Yes);
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(src, false, false, false),
+                      AlbumOpening::kOpened);
+            EXPECT_TRUE(lastBox().contains(QStringLiteral("もう一度「開いているアルバムを移動」すると")))
+                << lastBox().toStdString();
+            m.window->close();
+        }
+        ASSERT_TRUE(disk.mountAgain());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            m.window->settings().NewAlbumMakeDescription = 0;
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(moved, false, false, false),
+                      AlbumOpening::kOpened);
+            m.window->close();
+        }
+        // An editor saves a picture of each half again, a few seconds later and a little longer
+        // (as the album itself takes a picture saved again).
+        for (const QString& folder : {src, moved}) {
+            const QString path = folder + QLatin1Char('/') + QDir(folder).entryList({QStringLiteral("*.jpg")}).first();
+            const int id = original.value(hashOf(path), -1);
+            ASSERT_GE(id, 0);
+            struct stat was = {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+            ASSERT_TRUE(writeFile(path, readFile(path) + QByteArray(16, '\0')));
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {was.st_mtim.tv_sec + 5, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+            original.insert(hashOf(path), id);
+        }
+
+        moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+        EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+        albumsOwnRecordIn(moved, indexName);
+    }
+}
+
 // An album move killed half-way whose files can no longer be proven (every inode renumbered, as
 // when a FAT or exFAT card comes back): the half that went first gets the album's own record
 // (title, comment, date, and its index picture where that went first), and the user's move of
