@@ -95,16 +95,16 @@ bool OperationDriveCheck::allows(const QString& path, quint64 device) const
                 watched = &f;
                 longest = named.size();
             }
-    if (!watched || m_stopped || device == watched->seen.device)
-        return !m_stopped || !watched;
+    if (!watched || device == watched->seen.device)
+        return true;
     // A file may tell the device of its layer (an overlay) while the folder that holds it is on
     // the drive; a file system mounted inside the operation's folder holds its own entries.
     const QString top = path.left(longest);
     for (QString folder = parentOf(path); atOrBelow(folder, top); folder = parentOf(folder)) {
-        const quint64 here = deviceOf(folder);
-        if (here == watched->seen.device)
+        const quint64 at = deviceOf(folder);
+        if (at == watched->seen.device)
             return true;
-        if (folder == top || (here != 0 && here != deviceOf(parentOf(folder))))
+        if (folder == top || (at != 0 && at != deviceOf(parentOf(folder))))
             return folder != top;
     }
     return false;
@@ -112,6 +112,8 @@ bool OperationDriveCheck::allows(const QString& path, quint64 device) const
 
 bool OperationDriveCheck::waitForDrive(const QString& what, const QString& title)
 {
+    // The recovery looks at its drives itself (one back under another device number is there).
+    m_placements.reset();
     if (m_dataFolder.isEmpty() || !journalPending(m_dataFolder))
         return false;
     // The recovery finds the drive away and parks the journal, as at a start; were the drive

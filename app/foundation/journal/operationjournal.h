@@ -354,10 +354,10 @@ bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& 
 // pending journal is written (it reads what that recorded); a step loop asks here() before each
 // step and, on false, stops as for a failed step without taking anything back (that too would
 // reach the folder left standing), then calls waitForDrive(). A folder reached through a
-// symbolic link is watched where the link leads. While it lives, whatever the file operations
-// create inside those folders must stand on the drive seen there at the last look: a card
-// pulled between that look and the creation makes the step fail (and its entry go) instead of
-// leaving a file under the mount folder. UI thread (allows() on any).
+// symbolic link is watched where the link leads. From its making until it goes or waits,
+// whatever the file operations create inside those folders must stand on the drive seen there
+// at the last look: a card pulled between that look and the creation makes the step fail (and
+// its entry go) instead of leaving a file under the mount folder. UI thread (allows() on any).
 class OperationDriveCheck : public PlacementCheck
 {
 public:
