@@ -856,16 +856,29 @@ TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolde
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
-    const ChildEnd whole =
-        runChild(Op::PictureMove, freshRun(Op::PictureMove, QStringLiteral("made-counted")), -1, Stop::Kill, true);
-    ASSERT_GT(whole.steps, kFirstSteps);
-    for (const bool throughLink : {false, true}) {
+    struct Case
+    {
+        Op op;
+        const char* name;
+        const char* card; // the folder the card is mounted on, in the run
+        bool throughLink; // the album folder is a link to that folder
+    };
+    const Case cases[] = {
+        {Op::PictureMove, "root", "/dst", false},
+        {Op::PictureMove, "link", "/card", true},
+        // An album move makes its folder on the card before its first picture goes.
+        {Op::AlbumMove, "album", "/moved", false},
+    };
+    for (const Case& c : cases) {
+        const ChildEnd whole = runChild(c.op, freshRun(c.op, QStringLiteral("made-counted-") + QLatin1String(c.name)),
+                                        -1, Stop::Kill, true);
+        ASSERT_GT(whole.steps, kFirstSteps);
         for (long step = 1; step <= kFirstSteps; ++step) {
-            const QString name = QStringLiteral("made-%1-%2").arg(throughLink ? "link" : "root").arg(step);
+            const QString name = QStringLiteral("made-%1-%2").arg(QLatin1String(c.name)).arg(step);
             SCOPED_TRACE(name.toStdString());
-            const QString run = freshRun(Op::PictureMove, name), dst = run + QStringLiteral("/dst");
-            const QString card = throughLink ? run + QStringLiteral("/card") : dst;
-            if (throughLink) {
+            const QString run = freshRun(c.op, name), dst = run + QStringLiteral("/dst");
+            const QString card = run + QLatin1String(c.card);
+            if (c.throughLink) {
                 ASSERT_TRUE(QDir().rename(dst, card));
                 ASSERT_TRUE(QFile::link(QStringLiteral("card"), dst));
             }
@@ -874,19 +887,23 @@ TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolde
                 GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
 
             g_detachFolder = card;
-            const ChildEnd stopped = runChild(Op::PictureMove, run, step, Stop::Detach, true);
+            const ChildEnd stopped = runChild(c.op, run, step, Stop::Detach, true);
             ASSERT_FALSE(stopped.killed);
             EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       QStringList())
                 << "nothing went into the mount folder on the system disk";
             EXPECT_FALSE(journalPending(dataOf(run)));
-            ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+            // A picture move waits for the card; an album move whose folder could not be made on
+            // it ended there, nothing moved.
+            if (c.op == Op::PictureMove)
+                ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
 
             ASSERT_TRUE(disk.mountAgain());
             const QStringList started = startProgramInChild(run);
             EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(waitingJournals(dataOf(run)).isEmpty()) << "completed once the card is back";
-            everyTitleWithItsPicture({run + QStringLiteral("/src"), card, run + QStringLiteral("/merge/src")});
+            everyTitleWithItsPicture({run + QStringLiteral("/src"), c.throughLink ? card : dst,
+                                      run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src")});
         }
     }
 }
