@@ -41,4 +41,31 @@ private:
     CreationRecorder* m_previous;
 };
 
+// Where an operation's new entries may stand: a card pulled a moment after its folders were
+// looked at leaves its mount folder of the system disk at the same path, and a file created
+// there would lie hidden under the card once it is back (and keep an exFAT card from being
+// mounted there again). While a CheckPlacements lives, every entry the file operations of any
+// thread create (a copied or moved file's temporary, a whole-file write's temporary, a folder
+// or link made) is looked at on its own descriptor (a folder or link: right after it is made)
+// before anything is written into it; one the check does not allow is removed at once, only
+// when it is still that very entry, and its creation fails as a drive not ready.
+class PlacementCheck
+{
+public:
+    virtual ~PlacementCheck() = default;
+    // The entry just made at path (as the caller named it) stands on device: true where it may.
+    virtual bool allows(const QString& path, quint64 device) const = 0;
+};
+class CheckPlacements
+{
+public:
+    explicit CheckPlacements(const PlacementCheck* check);
+    ~CheckPlacements();
+    CheckPlacements(const CheckPlacements&) = delete;
+    CheckPlacements& operator=(const CheckPlacements&) = delete;
+
+private:
+    const PlacementCheck* m_previous;
+};
+
 } // namespace zv

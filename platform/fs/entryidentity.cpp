@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
@@ -117,6 +118,35 @@ bool entryMatches(const EntryIdentity& recorded, const EntryIdentity& now, Since
         return now.changedNs == recorded.changedNs;
     // Renamed since: its birth, where both have one, proves the inode; else a later change time.
     return (recorded.bornNs != 0 && now.bornNs != 0) || now.changedNs >= recorded.changedNs;
+}
+
+qint64 timeGranularityNs(const QString& path)
+{
+    // statfs's f_type of the file systems whose times are coarser than a nanosecond.
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011bab0, kFuse = 0x65735546, kNtfs = 0x5346544e, kNtfs3 = 0x7366746e;
+    struct statfs where = {};
+    if (path.isEmpty() || ::statfs(QFile::encodeName(path).constData(), &where) != 0)
+        return 1;
+    switch (long(where.f_type)) {
+    case kMsdos:
+    case kFuse:
+        return 2000000000LL;
+    case kExfat:
+        return 10000000LL;
+    case kNtfs:
+    case kNtfs3:
+        return 100;
+    default:
+        return 1;
+    }
+}
+
+bool sameTimeWithin(qint64 recordedNs, qint64 nowNs, qint64 granularityNs)
+{
+    if (granularityNs <= 1)
+        return recordedNs == nowNs;
+    const qint64 apart = recordedNs > nowNs ? recordedNs - nowNs : nowNs - recordedNs;
+    return apart < granularityNs;
 }
 
 } // namespace zv::fs

@@ -76,4 +76,13 @@ enum class Since {
 // A folder's change time moves with every entry that comes or goes: it tells nothing there.
 bool entryMatches(const EntryIdentity& recorded, const EntryIdentity& now, Since since = Since::Untouched);
 
+// How finely the file system that holds path keeps a file's modification time, in
+// nanoseconds: 100 ns on NTFS, 10 ms on the kernel's exFAT, 2 s on FAT and on a file system in
+// user space (exFAT there keeps whole seconds, FAT 2 s: the coarsest stands for any), 1 on the
+// rest. 1 where it cannot be told.
+qint64 timeGranularityNs(const QString& path);
+// The same modification time as a file system of that granularity keeps it: a copy given the
+// recorded time is stored truncated or rounded to that step.
+bool sameTimeWithin(qint64 recordedNs, qint64 nowNs, qint64 granularityNs);
+
 } // namespace zv::fs

@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ namespace {
 bool g_forceCrossDevice = false;
 // The recorder of each thread's creations (RecordCreations).
 thread_local CreationRecorder* t_recorder = nullptr;
+// The check of every thread's new entries (CheckPlacements).
+std::shared_mutex g_placementLock;
+const PlacementCheck* g_placement = nullptr;
 
 // Copies the bytes of one open file into another.
 FsResult copyBytes(int in, int out, const QString& target)
@@ -250,6 +255,19 @@ void recordAbandoned(const QString& path)
         t_recorder->abandoned(path);
 }
 
+FsResult checkPlaced(const QString& path, const struct stat& st)
+{
+    {
+        const std::shared_lock lock(g_placementLock);
+        if (!g_placement || g_placement->allows(path, quint64(st.st_dev)))
+            return FsResult::success();
+    }
+    struct stat now = {};
+    if (lstatOf(path, now) && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        S_ISDIR(now.st_mode) ? ::rmdir(enc(path).constData()) : ::unlink(enc(path).constData());
+    return FsResult::fromErrno(ENODEV, path);
+}
+
 FsResult recordMade(const QString& path, const struct stat& st)
 {
     if (!t_recorder)
@@ -271,7 +289,8 @@ FsResult makeFolder(const QString& path)
         return FsResult::failure(FsError::Invalid, path);
     if (::mkdir(enc(path).constData(), 0777) != 0)
         return FsResult::fromErrno(errno, path);
-    return FsResult::success();
+    struct stat made = {};
+    return lstatOf(path, made) ? checkPlaced(path, made) : FsResult::success();
 }
 
 FsResult makeFreshFolder(const QString& folder, const QString& prefix, QString& made)
@@ -408,7 +427,16 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         return r;
     }
     struct stat made = {};
-    recorded = ::fstat(out, &made) == 0 ? recordMade(temp, made) : FsResult::fromErrno(errno, temp);
+    if (::fstat(out, &made) != 0) {
+        recorded = FsResult::fromErrno(errno, temp);
+    } else if (recorded = checkPlaced(temp, made); !recorded) {
+        // Removed already where it stood elsewhere: nothing below may reach the name again.
+        ::close(out);
+        ::close(in);
+        return recorded;
+    } else {
+        recorded = recordMade(temp, made);
+    }
     if (!recorded) {
         ::close(out);
         ::unlink(enc(temp).constData());
@@ -589,6 +617,18 @@ bool sameFileSystem(const QString& a, const QString& b)
 bool moveCrossesFileSystems(const QString& source, const QString& target)
 {
     return g_forceCrossDevice || !sameFileSystem(source, target);
+}
+
+CheckPlacements::CheckPlacements(const PlacementCheck* check)
+{
+    const std::unique_lock lock(g_placementLock);
+    m_previous = std::exchange(g_placement, check);
+}
+
+CheckPlacements::~CheckPlacements()
+{
+    const std::unique_lock lock(g_placementLock);
+    g_placement = m_previous;
 }
 
 RecordCreations::RecordCreations(CreationRecorder* recorder) : m_previous(std::exchange(t_recorder, recorder)) {}

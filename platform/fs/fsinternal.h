@@ -116,6 +116,10 @@ FsResult recordPlanned(const QString& path);
 FsResult recordPlannedAhead(const QStringList& paths);
 FsResult recordMade(const QString& path, const struct stat& st);
 void recordAbandoned(const QString& path);
+// The entry just made at path (st: its fstat or lstat) may stand there (CheckPlacements); where
+// it may not, it is removed, only while path still leads to that very entry, and the failure
+// (NotReady) is returned.
+FsResult checkPlaced(const QString& path, const struct stat& st);
 // The error every new file fails with while a test fills the disk (0: none).
 int injectedWriteError();
 // Counts a write that failed for lack of room or a disk fault (other errors are not counted).

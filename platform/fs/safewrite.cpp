@@ -93,6 +93,12 @@ bool AtomicFileWrite::open()
     }
     if (m_fd < 0)
         return fail(errno);
+    // A temporary made where it may not stand (its drive just left) is gone already.
+    if (struct stat made = {}; ::fstat(m_fd, &made) == 0 && !checkPlaced(m_temporary, made)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return fail(ENODEV);
+    }
     // An existing file keeps its permissions.
     if (S_ISREG(existing.st_mode))
         ::fchmod(m_fd, existing.st_mode & 07777);

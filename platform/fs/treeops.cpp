@@ -32,7 +32,15 @@ namespace {
 FsResult recordMadeAt(const QString& path, bool folder)
 {
     struct stat st = {};
-    const FsResult r = lstatOf(path, st) ? recordMade(path, st) : FsResult::fromErrno(errno, path);
+    if (!lstatOf(path, st)) {
+        const FsResult r = FsResult::fromErrno(errno, path);
+        folder ? ::rmdir(enc(path).constData()) : ::unlink(enc(path).constData());
+        return r;
+    }
+    // One made where it may not stand is gone already.
+    if (const FsResult placed = checkPlaced(path, st); !placed)
+        return placed;
+    const FsResult r = recordMade(path, st);
     if (!r)
         folder ? ::rmdir(enc(path).constData()) : ::unlink(enc(path).constData());
     return r;

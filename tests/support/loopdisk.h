@@ -1,8 +1,8 @@
 #pragma once
 // A file system of its own on a loop device, for a test that runs as root in a mount namespace
-// of its own: an ext4 image attached and mounted on a folder, which can be unmounted and
-// attached again from another loop device (a card put back into another reader). Everything it
-// set up goes when it does.
+// of its own: an ext4 image (or an exFAT one, mounted by exfat-fuse, as a camera's card) attached
+// and mounted on a folder, which can be unmounted and attached again from another loop device (a
+// card put back into another reader). Everything it set up goes when it does.
 
 #include "platform/fs/safewrite.h"
 
@@ -21,11 +21,13 @@ namespace zv::test {
 class LoopDisk
 {
 public:
-    LoopDisk() = default;
+    enum class Kind { Ext4, ExFat };
+    explicit LoopDisk(Kind kind = Kind::Ext4) : m_kind(kind) {}
     LoopDisk(const LoopDisk&) = delete;
     LoopDisk& operator=(const LoopDisk&) = delete;
 
-    // Empty when loop devices or mkfs.ext4 are not available here (then why).
+    // Empty when loop devices or mkfs.ext4 (mkfs.exfat and mount.exfat-fuse) are not available
+    // here (then why).
     QString mountOn(const QString& folder)
     {
         m_folder = folder;
@@ -34,7 +36,9 @@ public:
         if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
             return QStringLiteral("no image file");
         image.close();
-        if (const QString why = run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
+        if (const QString why = m_kind == Kind::ExFat ? run(QStringLiteral("mkfs.exfat"), {m_image})
+                                                      : run(QStringLiteral("mkfs.ext4"),
+                                                            {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
             !why.isEmpty())
             return why;
         QDir().mkpath(folder);
@@ -67,12 +71,20 @@ public:
         return !m_mounted;
     }
     // Its file system gets a label (as a camera or the user gives a card).
-    QString label(const QString& name) { return run(QStringLiteral("e2label"), {m_device, name}); }
+    QString label(const QString& name)
+    {
+        if (m_kind == Kind::Ext4)
+            return run(QStringLiteral("e2label"), {m_device, name});
+        // exFAT's label is read when it is mounted: put on while it is not.
+        if (m_mounted && !unmount())
+            return QStringLiteral("umount before exfatlabel");
+        const QString why = run(QStringLiteral("exfatlabel"), {m_device, name});
+        return mountAgain() || !why.isEmpty() ? why : QStringLiteral("mount after exfatlabel");
+    }
     // Put back where it was, from the same device.
     bool mountAgain()
     {
-        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
-                            nullptr) == 0;
+        m_mounted = mountDevice();
         return m_mounted;
     }
 
@@ -109,11 +121,21 @@ private:
             !why.isEmpty())
             return why;
         m_device = device.trimmed();
-        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
-                            nullptr) == 0;
+        m_mounted = mountDevice();
         return m_mounted ? QString() : QStringLiteral("mount: ") + systemReasonText(errno);
     }
 
+    bool mountDevice()
+    {
+        if (m_kind == Kind::ExFat) {
+            errno = ENODEV;
+            return run(QStringLiteral("mount.exfat-fuse"), {m_device, m_folder}).isEmpty();
+        }
+        return ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
+                       nullptr) == 0;
+    }
+
+    Kind m_kind = Kind::Ext4;
     QString m_folder, m_image, m_device;
     bool m_mounted = false;
 };

@@ -20,6 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
 
 namespace zv::journal {
 
@@ -99,37 +102,45 @@ QList<AsideEntry> indexFromJournals(const QString& dataFolder)
     return entries;
 }
 
-// A picture file the step recorded stands at path: the same entry, or a copy with its size and
-// modification time (a drive mounted again may number its files anew).
-bool recordedFileAt(const JournalFile& f, const QString& path)
+// Picture files in the folder whose names the album move's journal does not hold, among the
+// kinds of its own pictures (by their extensions): another album's. What else appears there (a
+// desktop's own files) is no picture and says nothing.
+bool holdsOthersPictures(const QString& folder, const QSet<QString>& own, const QStringList& kinds)
 {
-    if (!f.source.present() || f.source.type != 'f')
-        return false;
-    const FileIdentity now = identityOf(path);
-    return movedEntry(f.source, now) ||
-           (now.present() && now.type == 'f' && now.size == f.source.size && now.modifiedNs == f.source.modifiedNs);
+    const QStringList files = QDir(folder).entryList(kinds, QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(files.cbegin(), files.cend(), [&](const QString& name) { return !own.contains(name); });
 }
 
 enum class Split { Stands, Finished, Not };
 
 // The album move's recorded pictures, some still at the source and some moved to the target:
 // the album stands split. None left at the source, some at the target: the split is finished.
-// A picture of a recorded name that is another file, at either end, is another album's.
+// The album is judged by its names: a picture of one of them saved again by an editor (its
+// bytes, size and time changed) is still the album's; a picture of a name the journal does not
+// hold, at either end, is another album's.
 Split splitOf(const OperationJournal& j)
 {
     if (j.kind != OperationJournal::Kind::AlbumMove || !j.identified)
         return Split::Not;
     int left = 0, moved = 0;
+    QSet<QString> sourceNames, targetNames;
+    QStringList kinds;
     for (const JournalFile& f : j.files) {
         if (f.picture < 0)
             continue;
-        const bool atSource = recordedFileAt(f, f.from), atTarget = recordedFileAt(f, f.to);
+        const bool atSource = isRegularFile(f.from), atTarget = isRegularFile(f.to);
         if ((!atSource && pathExists(f.from)) || (!atTarget && pathExists(f.to)))
             return Split::Not;
         left += atSource ? 1 : 0;
         moved += atTarget ? 1 : 0;
+        sourceNames.insert(QFileInfo(f.from).fileName());
+        targetNames.insert(QFileInfo(f.to).fileName());
+        if (const QString suffix = QFileInfo(f.to).suffix(); !suffix.isEmpty())
+            kinds.append(QStringLiteral("*.") + suffix);
     }
-    if (moved == 0)
+    kinds.removeDuplicates();
+    if (moved == 0 || holdsOthersPictures(j.sourceFolder, sourceNames, kinds) ||
+        holdsOthersPictures(j.targetFolder, targetNames, kinds))
         return Split::Not;
     return left > 0 ? Split::Stands : Split::Finished;
 }

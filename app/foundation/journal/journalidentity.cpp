@@ -64,15 +64,6 @@ void recordTemporaries(OperationJournal& j)
             j.temporaries.append(temp);
 }
 
-// A copy that arrived across file systems keeps the size and the modification time of the
-// file it copies. A folder is never taken for one: only its identity proves it the moved one.
-bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
-{
-    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.type == 'd')
-        return false;
-    return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
-}
-
 // The drives of the source, the target and the target's parent, as they are now: what a wait
 // names. The target is a drive of its own where it is the card's root folder.
 void recordDrives(OperationJournal& j)
@@ -164,10 +155,20 @@ bool movedEntry(const FileIdentity& recorded, const FileIdentity& now)
     return fs::entryMatches(recorded, now, fs::Since::Renamed);
 }
 
+bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now, const QString& path)
+{
+    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.type == 'd' ||
+        recorded.size != now.size)
+        return false;
+    return recorded.type != 'f' ||
+           fs::sameTimeWithin(recorded.modifiedNs, now.modifiedNs,
+                              recorded.modifiedNs == now.modifiedNs ? 1 : fs::timeGranularityNs(path));
+}
+
 bool stepArrived(const JournalFile& f)
 {
     const FileIdentity to = identityOf(f.to);
-    return movedEntry(f.source, to) || arrivedCopy(f.source, to);
+    return movedEntry(f.source, to) || arrivedCopy(f.source, to, f.to);
 }
 
 bool driveAway(const FileIdentity& recorded, const QString& folder)
@@ -260,7 +261,7 @@ Mismatch identityMismatch(const OperationJournal& j)
         if (from.present() && from.type == 'd' && to.type == 'd' && to.present())
             continue;
         if ((from.present() || takesBack) && to.state != FileIdentity::State::Absent && !movedEntry(f.source, to) &&
-            !arrivedCopy(f.source, to) && !movedEntry(f.replaced, to))
+            !arrivedCopy(f.source, to, f.to) && !movedEntry(f.replaced, to))
             return {f.to};
     }
     return {};

@@ -35,6 +35,12 @@ bool sameEntry(const FileIdentity& recorded, const FileIdentity& now);
 // (which moves its change time on).
 bool movedEntry(const FileIdentity& recorded, const FileIdentity& now);
 
+// A copy of the recorded file, standing at path now: one that arrived across file systems, or
+// that a drive mounted again numbered anew. A file keeps the recorded size, and its modification
+// time as the file system at path keeps it (FAT and exFAT keep coarser times than the one
+// recorded); a link its size. A folder is never taken for one: only its identity proves it.
+bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now, const QString& path);
+
 // What stands where the step goes is what it moved there (renamed, or a file copied across file
 // systems with its size and modification time; never merely a folder of its name).
 bool stepArrived(const JournalFile& f);

@@ -5,7 +5,35 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/entryhelpers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 namespace zv {
+
+namespace {
+
+// The folder a link on the way leads to; empty where none does (or it leads nowhere).
+QString linkedFolder(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() || real == QDir::cleanPath(folder) ? QString() : real;
+}
+
+bool atOrBelow(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+quint64 deviceOf(const QString& folder)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
+}
+
+} // namespace
 
 OperationDriveCheck::OperationDriveCheck(const QString& dataFolder) : m_dataFolder(dataFolder)
 {
@@ -13,8 +41,17 @@ OperationDriveCheck::OperationDriveCheck(const QString& dataFolder) : m_dataFold
     if (!j || !j->identified)
         return;
     const auto add = [&](const FileIdentity& recorded, const QString& folder) {
-        if (recorded.present() && !folder.isEmpty())
-            m_folders.append({folder, recorded, recorded});
+        if (!recorded.present() || folder.isEmpty())
+            return;
+        // A link (or a link on the way) stays on its own disk when the drive it leads to goes:
+        // the folder it leads to now is the one watched.
+        if (const QString real = linkedFolder(folder); !real.isEmpty()) {
+            const FileIdentity now = fs::entryIdentity(real);
+            if (now.present())
+                m_folders.append({real, now, now, QDir::cleanPath(folder)});
+            return;
+        }
+        m_folders.append({folder, recorded, recorded});
     };
     add(j->sourceRoot, j->sourceFolder);
     // A target the operation makes after its journal lies where the folder that holds it is.
@@ -22,7 +59,11 @@ OperationDriveCheck::OperationDriveCheck(const QString& dataFolder) : m_dataFold
         add(j->targetRoot, j->targetFolder);
     else
         add(j->targetParent, parentOf(j->targetFolder));
+    if (!m_folders.isEmpty())
+        m_placements.emplace(this);
 }
+
+OperationDriveCheck::~OperationDriveCheck() = default;
 
 bool OperationDriveCheck::here()
 {
@@ -37,13 +78,42 @@ bool OperationDriveCheck::here()
             m_stopped = true;
             return false;
         }
+        const std::lock_guard lock(m_lock);
         f.seen = now;
     }
     return true;
 }
 
+bool OperationDriveCheck::allows(const QString& path, quint64 device) const
+{
+    const std::lock_guard lock(m_lock);
+    const Folder* watched = nullptr;
+    qsizetype longest = -1;
+    for (const Folder& f : m_folders)
+        for (const QString& named : {f.path, f.named})
+            if (!named.isEmpty() && named.size() > longest && atOrBelow(path, named)) {
+                watched = &f;
+                longest = named.size();
+            }
+    if (!watched || device == watched->seen.device)
+        return true;
+    // A file may tell the device of its layer (an overlay) while the folder that holds it is on
+    // the drive; a file system mounted inside the operation's folder holds its own entries.
+    const QString top = path.left(longest);
+    for (QString folder = parentOf(path); atOrBelow(folder, top); folder = parentOf(folder)) {
+        const quint64 at = deviceOf(folder);
+        if (at == watched->seen.device)
+            return true;
+        if (folder == top || (at != 0 && at != deviceOf(parentOf(folder))))
+            return folder != top;
+    }
+    return false;
+}
+
 bool OperationDriveCheck::waitForDrive(const QString& what, const QString& title)
 {
+    // The recovery looks at its drives itself (one back under another device number is there).
+    m_placements.reset();
     if (m_dataFolder.isEmpty() || !journalPending(m_dataFolder))
         return false;
     // The recovery finds the drive away and parks the journal, as at a start; were the drive

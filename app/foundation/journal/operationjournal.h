@@ -39,6 +39,7 @@
 #include "app/foundation/pathhelpers.h"
 #include "control/base/albuminfo.h"
 #include "control/base/pictureinfo.h"
+#include "platform/fs/creationrecord.h"
 #include "platform/fs/entryidentity.h"
 
 #include <QByteArray>
@@ -46,6 +47,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace zv {
@@ -351,12 +353,19 @@ bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& 
 // then would put the pictures there, hidden under the card once it is back. Made once the
 // pending journal is written (it reads what that recorded); a step loop asks here() before each
 // step and, on false, stops as for a failed step without taking anything back (that too would
-// reach the folder left standing), then calls waitForDrive(). UI thread.
-class OperationDriveCheck
+// reach the folder left standing), then calls waitForDrive(). A folder reached through a
+// symbolic link is watched where the link leads. From its making until it goes or waits,
+// whatever the file operations create inside those folders must stand on the drive seen there
+// at the last look: a card pulled between that look and the creation makes the step fail (and
+// its entry go) instead of leaving a file under the mount folder. UI thread (allows() on any).
+class OperationDriveCheck : public PlacementCheck
 {
 public:
     // No data folder or no pending journal: nothing is checked.
     explicit OperationDriveCheck(const QString& dataFolder);
+    ~OperationDriveCheck() override;
+    OperationDriveCheck(const OperationDriveCheck&) = delete;
+    OperationDriveCheck& operator=(const OperationDriveCheck&) = delete;
     // Every folder is still on its recorded file system: one statx a folder while its device
     // and inode are the ones seen; the mount table is read only where they changed (a drive
     // mounted again under another device number is there).
@@ -367,17 +376,21 @@ public:
     // stopped, names the drive and offers to stop waiting. True when the drive was back after
     // all and the recovery completed the operation.
     bool waitForDrive(const QString& what, const QString& title);
+    bool allows(const QString& path, quint64 device) const override;
 
 private:
     struct Folder
     {
         QString path;
         FileIdentity recorded;
-        FileIdentity seen; // what stood there at the last look that found the drive there
+        FileIdentity seen;  // what stood there at the last look that found the drive there
+        QString named = {}; // the path as the operation names it, where a link leads elsewhere
     };
     QString m_dataFolder;
     QList<Folder> m_folders;
     bool m_stopped = false;
+    mutable std::mutex m_lock; // m_folders' seen, read by allows() on the threads that copy
+    std::optional<CheckPlacements> m_placements;
 };
 
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and

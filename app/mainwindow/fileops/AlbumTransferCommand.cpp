@@ -273,6 +273,9 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         fail(kind, 0);
         return false;
     }
+    // What the move makes before its first file (the folder, the joined halves' records) never
+    // lands in the folder a card pulled meanwhile left standing: it fails there, and goes.
+    const OperationDriveCheck placed(m_folders.DataFolder);
     const bool targetMade = orvi::SafeDir(target, orvi::kMaskAll).isEmpty();
     if (targetMade && !makeFolder(target).ok()) {
         removeJournal(m_folders.DataFolder);

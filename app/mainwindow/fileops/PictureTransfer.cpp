@@ -23,6 +23,8 @@
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace zv {
@@ -258,6 +260,8 @@ struct PictureTransfer::TransferRun
     QList<bool> planned;
     OperationJournal journal;
     TargetAlbumRecords info;
+    // Made once the journal is written: it watches the folders from the target's first change.
+    std::unique_ptr<OperationDriveCheck> drives;
 };
 
 bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names,
@@ -287,7 +291,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
         return false;
     work.handleWindowEvents();
-    TransferRun r{op, picNos, names, dest.names, folders, transfer, *pictures, {}, {}, {}, {}, {}};
+    TransferRun r{op, picNos, names, dest.names, folders, transfer, *pictures, {}, {}, {}, {}, {}, {}};
     r.title = word(op) + QStringLiteral("先のフォルダ確認");
     r.recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
                       QStringLiteral("ファイルを元に戻しました。");
@@ -331,11 +335,14 @@ TransferFolders PictureTransfer::transferFolders(const QString& target, const Tr
     folders.sourceFolder = source;
     folders.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
     folders.sourcePFolder = m_ctx.album.AlbPFolder;
-    folders.targetFolder = target;
+    // A target that is a symbolic link (to a card's mount folder, say) outlives the drive it
+    // leads to: the files go, the journal records and the drive check watches, where it leads.
+    const QString real = facts.targetExists ? QFileInfo(target).canonicalFilePath() : QString();
+    folders.targetFolder = real.isEmpty() ? target : real;
     folders.sourceInStock = !c.SearchStockFolder(source).isEmpty();
     const QString targetStock = facts.targetExists ? c.SearchStockFolder(target) : QString();
     folders.targetInStock = !targetStock.isEmpty();
-    folders.targetInfoFolder = folders.targetInStock ? targetStock : target;
+    folders.targetInfoFolder = folders.targetInStock ? targetStock : folders.targetFolder;
     return folders;
 }
 
@@ -359,8 +366,21 @@ bool PictureTransfer::journalAndTargetRecords(TransferRun& r)
             endJournal();
             return refuse({withReason(r.recordsFailed, reason), r.title});
         }
+        r.drives = std::make_unique<OperationDriveCheck>(journalFolder());
     }
+    // A drive that went while the target was made ready (its folders, its records, which went
+    // nowhere): nothing goes back, which would reach the folder it left standing, and the
+    // journal waits for it as for one that goes between two files.
+    const auto waitedForDrive = [&] {
+        if (!r.drives || r.drives->here())
+            return false;
+        m_ctx.host.setBusy(false);
+        r.drives->waitForDrive(QStringLiteral("写真の") + word(r.op), r.title);
+        return true;
+    };
     if (!transfer.prepareTarget()) {
+        if (waitedForDrive())
+            return false;
         transfer.rollBack();
         endJournal();
         return refuse({word(r.op) + QStringLiteral("先のフォルダを作成できません。"), r.title});
@@ -372,6 +392,8 @@ bool PictureTransfer::journalAndTargetRecords(TransferRun& r)
         return refuse({r.recordsFailed, r.title});
     }
     if (!r.info.write()) {
+        if (waitedForDrive())
+            return false;
         // A target whose records could not be taken back (a full disk) keeps the journal:
         // the next start or open removes them.
         const QString text = withReason(r.recordsFailed, r.info.failureReason());
@@ -400,7 +422,9 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     // The files are carried one after another in the journal's order, each beside the window,
     // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
     // Before each file the folders are looked at: a drive that went stops the run.
-    OperationDriveCheck drives(journalFolder());
+    if (!r.drives)
+        r.drives = std::make_unique<OperationDriveCheck>(journalFolder());
+    OperationDriveCheck& drives = *r.drives;
     const QList<bool> arrived =
         transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); }, [&] { return drives.here(); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);

@@ -147,5 +147,36 @@ TEST(EntryIdentity, ComparesByFileSystemNameElseByDeviceAndByTheTimesTheRecordKe
     EXPECT_FALSE(fs::entryMatches(now, laterChange)) << "a birth time never vouches for what was written since";
 }
 
+// A copy given the recorded modification time keeps it as finely as its file system can: to
+// the nanosecond, to 10 ms (the kernel's exFAT), to the second (exFAT in user space), to two
+// seconds (FAT), truncated or rounded. That time is the recorded one; a time one step away is not.
+struct Granularity
+{
+    const char* name;
+    qint64 ns;
+};
+
+class TimeWithinGranularity : public ::testing::TestWithParam<Granularity>
+{
+};
+
+TEST_P(TimeWithinGranularity, TheStoredTimeIsTheRecordedOneAndOneStepAwayIsNot)
+{
+    const qint64 g = GetParam().ns;
+    constexpr qint64 recorded = 1700000000123456789LL;
+    const qint64 truncated = recorded / g * g, roundedUp = truncated + (recorded % g ? g : 0);
+    EXPECT_TRUE(fs::sameTimeWithin(recorded, recorded, g));
+    EXPECT_TRUE(fs::sameTimeWithin(recorded, truncated, g));
+    EXPECT_TRUE(fs::sameTimeWithin(recorded, roundedUp, g));
+    EXPECT_FALSE(fs::sameTimeWithin(recorded, truncated - g, g)) << "a step earlier";
+    EXPECT_FALSE(fs::sameTimeWithin(recorded, roundedUp + g, g)) << "a step later";
+    EXPECT_FALSE(fs::sameTimeWithin(recorded, recorded + 2 * g, g));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, TimeWithinGranularity,
+                         ::testing::Values(Granularity{"nanosecond", 1}, Granularity{"exfat_kernel", 10000000LL},
+                                           Granularity{"exfat_fuse", 1000000000LL}, Granularity{"fat", 2000000000LL}),
+                         [](const ::testing::TestParamInfo<Granularity>& info) { return info.param.name; });
+
 } // namespace
 } // namespace zv

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace zv {
 namespace {
 
@@ -609,6 +611,49 @@ TEST(FileOps, AnItemNoTrashFolderCanTakeStaysWhereItWas)
     EXPECT_EQ(readFile(album + QStringLiteral("/b.jpg")), QByteArray("album picture"));
     EXPECT_TRUE(QDir(here + QStringLiteral("/files")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/info")));
+}
+
+// A folder whose drive left a moment ago stands on another device than the one its operation
+// saw there: whatever the file operations make in it then, on any thread (a moved file's
+// temporary, a copied tree, a whole-file write, a folder), fails as a drive not ready and is
+// gone at once; the source stays, and what is made elsewhere is not touched.
+class RefuseIn : public PlacementCheck
+{
+public:
+    explicit RefuseIn(const QString& folder) : m_folder(folder) {}
+    bool allows(const QString& path, quint64) const override { return !path.startsWith(m_folder + QLatin1Char('/')); }
+
+private:
+    QString m_folder;
+};
+
+TEST(CheckPlacements, WhatIsMadeWhereItMayNotStandFailsAndGoesAtOnce)
+{
+    const QString root = mkdirs(tempDir() + QStringLiteral("/placements"));
+    const QString away = mkdirs(root + QStringLiteral("/away")), here = mkdirs(root + QStringLiteral("/here"));
+    const QString source = root + QStringLiteral("/a.jpg"), tree = mkdirs(root + QStringLiteral("/tree"));
+    ASSERT_TRUE(writeFile(source, QByteArray(5000, 'a')));
+    ASSERT_TRUE(writeFile(tree + QStringLiteral("/b.jpg"), QByteArray(300, 'b')));
+    const RefuseIn check(away);
+    {
+        const CheckPlacements placed(&check);
+        setForceCrossDeviceForTests(true);
+        const FsResult moved = moveEntry(source, away + QStringLiteral("/a.jpg"));
+        setForceCrossDeviceForTests(false);
+        EXPECT_EQ(moved.error, FsError::NotReady);
+        EXPECT_EQ(readFile(source), QByteArray(5000, 'a')) << "the source stays";
+        EXPECT_EQ(copyTree(tree, away + QStringLiteral("/tree")).error, FsError::NotReady);
+        EXPECT_EQ(copyFile(source, away + QStringLiteral("/c.jpg")).error, FsError::NotReady);
+        EXPECT_EQ(makeFolder(away + QStringLiteral("/sFolder")).error, FsError::NotReady);
+        bool written = true;
+        std::thread([&] { written = writeFileAtomically(away + QStringLiteral("/info.txt"), "info"); }).join();
+        EXPECT_FALSE(written) << "on a thread of its own too";
+        EXPECT_EQ(treeOf(away), QStringList()) << "nothing made there stays";
+
+        EXPECT_TRUE(writeFileAtomically(here + QStringLiteral("/info.txt"), "info"));
+        EXPECT_TRUE(copyFile(source, here + QStringLiteral("/a.jpg")).ok());
+    }
+    EXPECT_TRUE(writeFileAtomically(away + QStringLiteral("/info.txt"), "info")) << "once the check is gone";
 }
 
 } // namespace

@@ -221,6 +221,9 @@ protected:
         ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
     }
 
+    // The steps of a picture move's records at the target and of its first pictures.
+    static constexpr long kFirstSteps = 12;
+
     // The program's start in a child process, killed (as kill -9 would) at the first of its file
     // steps that finds the folder's list of hidden marks written and its album information not
     // yet: the start's write of the titles into that folder half done. True when it was killed.
@@ -672,6 +675,87 @@ TEST_F(DriveAway, AnAlbumMoveOntoACardGivesTitlesToThePicturesThatWentOnceTheCar
     albumsOwnRecordIn(moved, indexName);
 }
 
+// An album moved onto a card (ext4, or exFAT as cameras write it, whose times are coarser than
+// the ones recorded), killed half-way; the card away at the next start, the user stops waiting,
+// the card comes back; then a picture of each half is saved again by an editor (other bytes,
+// size and time). The box says the move of the rest finishes the album, and so it does: the
+// pictures the journal names are the album's whatever their bytes, every picture arrives with
+// its title and the album keeps its own record.
+TEST_F(DriveAway, ASplitAlbumMoveOntoACardIsFinishedByHandOnEveryCardWithAPictureEditedInEachHalf)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    struct Card
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+    };
+    for (const Card& card : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+        SCOPED_TRACE(card.name);
+        const QString name = QStringLiteral("edited-") + QLatin1String(card.name);
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+        const QString indexName = pictureName(pictureCount - 2);
+        giveAlbumItsOwnRecord(src, pictureCount - 3);
+        LoopDisk disk(card.kind);
+        if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved"), QStringLiteral("ZVcard1"));
+            !why.isEmpty()) {
+            if (card.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            // exfatprogs and exfat-fuse (scripts/setup.sh installs them) or /dev/fuse are missing.
+            std::cout << "No exFAT card may be mounted here (" << why.toStdString() << "): not tried.\n";
+            continue;
+        }
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        EXPECT_TRUE(startProgramInChild(run).isEmpty());
+        ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            prompt().queueAnswer(MsgResult::Yes);
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(src, false, false, false),
+                      AlbumOpening::kOpened);
+            EXPECT_TRUE(lastBox().contains(QStringLiteral("もう一度「開いているアルバムを移動」すると")))
+                << lastBox().toStdString();
+            m.window->close();
+        }
+        ASSERT_TRUE(disk.mountAgain());
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            m.window->settings().NewAlbumMakeDescription = 0;
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(moved, false, false, false),
+                      AlbumOpening::kOpened);
+            m.window->close();
+        }
+        // An editor saves a picture of each half again, a few seconds later and a little longer
+        // (as the album itself takes a picture saved again).
+        for (const QString& folder : {src, moved}) {
+            const QString path = folder + QLatin1Char('/') + QDir(folder).entryList({QStringLiteral("*.jpg")}).first();
+            const int id = original.value(hashOf(path), -1);
+            ASSERT_GE(id, 0);
+            struct stat was = {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+            ASSERT_TRUE(writeFile(path, readFile(path) + QByteArray(16, '\0')));
+            const struct timespec later[2] = {{0, UTIME_OMIT}, {was.st_mtim.tv_sec + 5, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+            original.insert(hashOf(path), id);
+        }
+
+        moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+        EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+        albumsOwnRecordIn(moved, indexName);
+    }
+}
+
 // The same move onto a card, the wait stopped while the card is away. The card's half is the
 // album's whatever appears there meanwhile: a desktop writes its own file into it, or the start
 // that finds the card back is killed while it writes the titles there (the folder's hidden marks
@@ -843,6 +927,70 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
         }
         everyTitleWithItsPicture(
             {src, run + QStringLiteral("/dst"), moved, otherSide(run) + QStringLiteral("/merge/src")}, trash);
+    }
+}
+
+// A picture move into an album that is a card's root, the card pulled (a lazy unmount, its
+// mount folder left standing) at each step of the target's records and of the first pictures:
+// also between the look at the folders and the making of a file, and while the records are
+// written before the first picture. Nothing lands in the mount folder on the system disk (which
+// would lie hidden under the card once it is back, and keeps an exFAT card from being mounted
+// there at all): the move waits for the card and, once it is back, completes, every picture in
+// its one place with its title. The same where the album folder is a symbolic link to the mount
+// folder: the folder watched is the one the link leads to.
+TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Case
+    {
+        Op op;
+        const char* name;
+        const char* card; // the folder the card is mounted on, in the run
+        bool throughLink; // the album folder is a link to that folder
+    };
+    const Case cases[] = {
+        {Op::PictureMove, "root", "/dst", false},
+        {Op::PictureMove, "link", "/card", true},
+        // An album move makes its folder on the card before its first picture goes.
+        {Op::AlbumMove, "album", "/moved", false},
+    };
+    for (const Case& c : cases) {
+        const ChildEnd whole = runChild(c.op, freshRun(c.op, QStringLiteral("made-counted-") + QLatin1String(c.name)),
+                                        -1, Stop::Kill, true);
+        ASSERT_GT(whole.steps, kFirstSteps);
+        for (long step = 1; step <= kFirstSteps; ++step) {
+            const QString name = QStringLiteral("made-%1-%2").arg(QLatin1String(c.name)).arg(step);
+            SCOPED_TRACE(name.toStdString());
+            const QString run = freshRun(c.op, name), dst = run + QStringLiteral("/dst");
+            const QString card = run + QLatin1String(c.card);
+            if (c.throughLink) {
+                ASSERT_TRUE(QDir().rename(dst, card));
+                ASSERT_TRUE(QFile::link(QStringLiteral("card"), dst));
+            }
+            LoopDisk disk;
+            if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVcard2")); !why.isEmpty())
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+
+            g_detachFolder = card;
+            const ChildEnd stopped = runChild(c.op, run, step, Stop::Detach, true);
+            ASSERT_FALSE(stopped.killed);
+            EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList())
+                << "nothing went into the mount folder on the system disk";
+            EXPECT_FALSE(journalPending(dataOf(run)));
+            // A picture move waits for the card; an album move whose folder could not be made on
+            // it ended there, nothing moved.
+            if (c.op == Op::PictureMove)
+                ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+
+            ASSERT_TRUE(disk.mountAgain());
+            const QStringList started = startProgramInChild(run);
+            EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(waitingJournals(dataOf(run)).isEmpty()) << "completed once the card is back";
+            everyTitleWithItsPicture({run + QStringLiteral("/src"), c.throughLink ? card : dst,
+                                      run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src")});
+        }
     }
 }
 

@@ -523,14 +523,14 @@ protected:
 
     // A folder of a run becomes a drive of its own (a labelled ext4 file system on a loop device)
     // mounted there, holding what it held. Empty when it is, else why it may not be.
-    static QString putOnDrive(LoopDisk& disk, const QString& folder)
+    static QString putOnDrive(LoopDisk& disk, const QString& folder, const QString& label = QStringLiteral("ZVCARD"))
     {
         const QString held = folder + QStringLiteral(".held");
         if (!QDir().rename(folder, held))
             return QStringLiteral("rename");
         if (const QString why = disk.mountOn(folder); !why.isEmpty())
             return why;
-        if (const QString why = disk.label(QStringLiteral("ZVCARD")); !why.isEmpty())
+        if (const QString why = disk.label(label); !why.isEmpty())
             return why;
         for (const QString& name :
              QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
