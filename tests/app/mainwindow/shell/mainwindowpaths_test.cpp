@@ -23,6 +23,7 @@
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
+#include "control/base/albuminfofiles.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/mainwindow/menuwalk.h"
 #include "tests/support/testenv.h"
@@ -485,6 +486,73 @@ TEST(MainWindowPaths, NewAlbumFillsAndOpensItsClosedParentNode)
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->isExpanded());
     EXPECT_NE(tree->node(made), nullptr);
+}
+
+// Chooses `folder` in the folder dialog the next menu command opens.
+void chooseInFolderDialog(const QString& folder)
+{
+    QTimer::singleShot(0, [folder] {
+        auto* box = qobject_cast<frmDirSelectBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        box->findChild<FolderListBox*>(QStringLiteral("Dir1"))->setPath(folder);
+        box->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    });
+}
+
+TEST(MainWindowPaths, NewAlbumStartsWithoutTheTextsOfTheAlbumOpenBeforeIt)
+{
+    Window w;
+    ASSERT_TRUE(w.load());
+    orvi::IORVI& c = w.window->ORVI1();
+    const QString summer = makePictures(docs() + QStringLiteral("/Summer"), 2);
+    ASSERT_TRUE(w.open(summer));
+    c.setAlbTitle(QStringLiteral("Summer 2024"));
+    c.setAlbComment(QStringLiteral("Beach"));
+    const double summerDate = 40000;
+    c.setAlbDate(summerDate);
+
+    // A chain of new albums: each starts empty, whatever the one before it held.
+    const QString first = docs() + QStringLiteral("/Empty1");
+    const QString second = docs() + QStringLiteral("/Empty2");
+    for (const QString& made : {first, second}) {
+        QDir().mkpath(made);
+        chooseInFolderDialog(made);
+        w.window->menus().item(QStringLiteral("mnuFileNew"))->trigger();
+        w.expectWindowHolds(made);
+        EXPECT_EQ(c.AlbTitle(), QString()) << made.toStdString();
+        EXPECT_EQ(c.AlbComment(), QString()) << made.toStdString();
+        EXPECT_NE(c.AlbDate(), summerDate) << made.toStdString();
+        EXPECT_FALSE(w.window->windowTitle().contains(QStringLiteral("Summer 2024"))) << made.toStdString();
+    }
+    w.window->menus().item(QStringLiteral("mnuFileClose"))->trigger();
+    ASSERT_FALSE(c.AlbOpened());
+
+    // The recent list holds each album it names with that album's own title.
+    const clsListView& lists = *w.window->ListObj();
+    const auto recentTitle = [&lists](const QString& folder) {
+        for (int k = 0; k < lists.ListN(1); ++k) {
+            if (lists.AlbFolder(1, k) == folder)
+                return lists.AlbTitle(1, k);
+        }
+        return QString();
+    };
+    EXPECT_EQ(recentTitle(first), QString());
+    EXPECT_EQ(recentTitle(second), QString());
+    // And so do their files: the new albums' information, where one was written, holds no
+    // title or comment.
+    for (const QString& made : {first, second}) {
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        if (orvi::OpenAlbumInfo(made, info, *table, old) > 0) {
+            EXPECT_EQ(info.AlbTitle, QString()) << made.toStdString();
+            EXPECT_EQ(info.AlbComment, QString()) << made.toStdString();
+        }
+    }
+    ASSERT_TRUE(w.open(summer));
+    EXPECT_EQ(c.AlbTitle(), QStringLiteral("Summer 2024"));
+    EXPECT_EQ(c.AlbComment(), QStringLiteral("Beach"));
 }
 
 // What a user can see of the window and the album: a menu command that changes none of
