@@ -488,6 +488,45 @@ TEST(MainWindowPaths, NewAlbumFillsAndOpensItsClosedParentNode)
     EXPECT_NE(tree->node(made), nullptr);
 }
 
+// Pictures changed by another program while the album was closed, opened in the window: the
+// edited one comes back at the end with its title and comment, the emptied one keeps its place
+// and texts, and one box says so.
+TEST(MainWindowPaths, AnOpenKeepsTheTextsOfPicturesChangedElsewhere)
+{
+    Window w;
+    ASSERT_TRUE(w.load());
+    orvi::IORVI& c = w.window->ORVI1();
+    const QString album = makePictures(docs() + QStringLiteral("/Lake"), 3);
+    ASSERT_TRUE(w.open(album));
+    for (int16_t i = 0; i < 3; ++i) {
+        c.setTitle(i, QStringLiteral("題%1").arg(i));
+        c.setComment(i, QStringLiteral("説明%1").arg(i));
+    }
+    w.window->menus().item(QStringLiteral("mnuFileClose"))->trigger();
+    ASSERT_FALSE(c.AlbOpened());
+    // Brightened and saved a day later; emptied by a copy that died.
+    const QString edited = album + QStringLiteral("/IMG_0001.jpg");
+    ASSERT_TRUE(test::writeFile(edited, test::tinyJpeg(64, 48, 0xfafafau)));
+    QFile file(edited);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("/IMG_0002.jpg"), QByteArray()));
+    test::prompt().clear();
+
+    ASSERT_TRUE(w.open(album));
+    ASSERT_EQ(c.PicN(), 3);
+    EXPECT_EQ(c.FileName(0), QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(c.Title(0), QStringLiteral("題1"));
+    EXPECT_EQ(c.FileName(2), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(c.Title(2), QStringLiteral("題0"));
+    EXPECT_EQ(c.Comment(2), QStringLiteral("説明0"));
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    const QString box = test::prompt().shownTexts().first();
+    EXPECT_TRUE(box.contains(QStringLiteral("IMG_0001.jpg")) && box.contains(QStringLiteral("IMG_0002.jpg")));
+    EXPECT_FALSE(box.contains(QStringLiteral("IMG_0003.jpg")));
+}
+
 // Chooses `folder` in the folder dialog the next menu command opens.
 void chooseInFolderDialog(const QString& folder)
 {
