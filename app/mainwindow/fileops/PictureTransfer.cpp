@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <QStorageInfo>
+
 namespace zv {
 
 namespace {
@@ -401,6 +403,7 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
     // Before each file the folders are looked at: a drive that went stops the run.
     OperationDriveCheck drives(journalFolder());
+    const QByteArray albumDevice = QStorageInfo(m_ctx.album.OpenAlbFolder).device();
     const QList<bool> arrived =
         transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); }, [&] { return drives.here(); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
@@ -409,6 +412,10 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
         // standing): the journal completes the operation once the drive is back.
         m_ctx.host.setBusy(false);
         drives.waitForDrive(QStringLiteral("写真の") + word(op), r.title);
+        // An album whose own drive went stays as it is: its close would write into the folder
+        // the drive left standing.
+        if (op == PictureOp::Move && QStorageInfo(m_ctx.album.OpenAlbFolder).device() == albumDevice)
+            closeWaitingAlbum();
         return false;
     }
     const QStringList failed = transfer.failedNamesWithReasons();
@@ -461,6 +468,21 @@ void PictureTransfer::dropMovedSourceRecords(const QList<int16_t>& picNos, const
     // The source's shorter table reaches the disk before the journal goes; when it
     // cannot (a full disk), the journal stays so that the next start or open finishes it.
     c.ReSaveAlbumInfo();
+}
+
+// The album whose pictures wait with the journal is opened by no one until its drive is back (or
+// the user stops waiting): it closes with its edits saved, so that nothing is typed into records
+// the completed move then carries as they were when it began.
+void PictureTransfer::closeWaitingAlbum()
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString folder = m_ctx.album.OpenAlbFolder;
+    if (!c.AlbOpened() || !c.AlbumClose(QString(), QString(), true))
+        return;
+    m_ctx.album.OpenAlbFolder.clear();
+    m_ctx.host.UpdateMainCaption();
+    m_ctx.host.UpdateFolderNodeImage(folder);
+    m_ctx.host.ArrangeWindowLayout(true);
 }
 
 void PictureTransfer::endJournal()
