@@ -290,7 +290,8 @@ TEST_P(ChangedElsewhereTest, KeepsTheTextsItsNameHeld)
     ASSERT_TRUE(sync()) << c.what;
     ASSERT_EQ(s.Album.PicN, 3) << c.what;
     const int at = c.readAgain ? 2 : 0;
-    EXPECT_EQ(names(), c.readAgain ? QStringList({"b.jpg", "c.jpg", "a.jpg"}) : QStringList({"a.jpg", "b.jpg", "c.jpg"}))
+    EXPECT_EQ(names(),
+              c.readAgain ? QStringList({"b.jpg", "c.jpg", "a.jpg"}) : QStringList({"a.jpg", "b.jpg", "c.jpg"}))
         << c.what;
     EXPECT_EQ(s.Pictures[at].Title, QStringLiteral("朝の海")) << c.what;
     EXPECT_EQ(s.Pictures[at].Comment, QStringLiteral("浜辺で")) << c.what;
@@ -334,18 +335,17 @@ std::string elsewhereCaseName(const ::testing::TestParamInfo<ElsewhereCase>& inf
 
 INSTANTIATE_TEST_SUITE_P(
     AlbumSync, ChangedElsewhereTest,
-    ::testing::Values(
-        ElsewhereCase{"brightened, saved days later",
-                      [](qint64 stored) {
-                          QByteArray b = zv::test::tinyJpeg(64, 48, 0xf0f0f0u);
-                          b.append(QByteArray(int(std::max<qint64>(0, stored + 7 - b.size())), '\0'));
-                          return b;
-                      },
-                      3, true},
-        ElsewhereCase{"cropped", [](qint64) { return zv::test::tinyJpeg(40, 30); }, 1, true},
-        ElsewhereCase{"emptied", [](qint64) { return QByteArray(); }, 1, false},
-        ElsewhereCase{"overwritten with junk", [](qint64 stored) { return QByteArray(int(stored), '\x5a'); }, 1,
-                      false}),
+    ::testing::Values(ElsewhereCase{"brightened, saved days later",
+                                    [](qint64 stored) {
+                                        QByteArray b = zv::test::tinyJpeg(64, 48, 0xf0f0f0u);
+                                        b.append(QByteArray(int(std::max<qint64>(0, stored + 7 - b.size())), '\0'));
+                                        return b;
+                                    },
+                                    3, true},
+                      ElsewhereCase{"cropped", [](qint64) { return zv::test::tinyJpeg(40, 30); }, 1, true},
+                      ElsewhereCase{"emptied", [](qint64) { return QByteArray(); }, 1, false},
+                      ElsewhereCase{"overwritten with junk",
+                                    [](qint64 stored) { return QByteArray(int(stored), '\x5a'); }, 1, false}),
     elsewhereCaseName);
 
 TEST_F(AlbumSyncTest, OlderAlbumKeepsEveryPresentPicture)
