@@ -220,7 +220,7 @@ bool AlbumClose::run(ControlState& state, AlbumServices& services, const QString
     // Nothing of this album may remain for the next one to read or save.
     state.Pictures.fill(PictureInfo{});
     state.InvDispFile.fill(false);
-    state.Album = AlbumInfo{};
+    state.Album.PicN = 0;
     state.AlbOpened = false;
     return true;
 }
