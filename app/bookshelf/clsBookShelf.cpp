@@ -98,7 +98,10 @@ template <typename T> void clsBookShelf::letBook(int bookNo, T BookInfo::*field,
 
 void clsBookShelf::letBookText(int bookNo, QString BookInfo::*field, const QString& value)
 {
-    if (validBook(bookNo) && !equalsIgnoreCase(m_books[bookNo].*field, value)) {
+    // A title or comment is compared exactly: a correction of letter case is the user's edit.
+    const bool text = field == &BookInfo::AlbTitle || field == &BookInfo::AlbComment;
+    if (validBook(bookNo) &&
+        (text ? m_books[bookNo].*field != value : !equalsIgnoreCase(m_books[bookNo].*field, value))) {
         m_books[bookNo].*field = value;
         m_changed = true;
     }

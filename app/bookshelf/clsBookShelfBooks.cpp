@@ -68,11 +68,11 @@ int bookOfFolder(const QList<BookInfo>& books, int bookN, const QString& folder)
 // True when the album's values differ from what its book holds.
 bool bookDiffers(const BookInfo& old, const BookInfo& album)
 {
-    return !equalsIgnoreCase(old.ThumbnailFileName, album.ThumbnailFileName) ||
-           !equalsIgnoreCase(old.AlbTitle, album.AlbTitle) || !equalsIgnoreCase(old.AlbComment, album.AlbComment) ||
-           old.ThumbL != album.ThumbL || old.ThumbT != album.ThumbT || old.ThumbW != album.ThumbW ||
-           old.ThumbH != album.ThumbH || old.PicN != album.PicN || old.TotalSize != album.TotalSize ||
-           old.IndexPicNo != album.IndexPicNo || old.ReadOnlyAlb != album.ReadOnlyAlb || old.AlbDate != album.AlbDate ||
+    return !equalsIgnoreCase(old.ThumbnailFileName, album.ThumbnailFileName) || old.AlbTitle != album.AlbTitle ||
+           old.AlbComment != album.AlbComment || old.ThumbL != album.ThumbL || old.ThumbT != album.ThumbT ||
+           old.ThumbW != album.ThumbW || old.ThumbH != album.ThumbH || old.PicN != album.PicN ||
+           old.TotalSize != album.TotalSize || old.IndexPicNo != album.IndexPicNo ||
+           old.ReadOnlyAlb != album.ReadOnlyAlb || old.AlbDate != album.AlbDate ||
            !sameVariant(old.ExAlbInfo0, album.ExAlbInfo0) || !sameVariant(old.ExAlbInfo1, album.ExAlbInfo1);
 }
 

@@ -38,7 +38,8 @@ std::optional<QString> askBookTitle(const QString& current)
         if (answer.isEmpty())
             return std::nullopt;
         const QString title = answer == QStringLiteral(" ") || answer == QStringLiteral("\u3000") ? QString() : answer;
-        if (title.compare(current, Qt::CaseInsensitive) == 0)
+        // Exactly: a correction of letter case is a change.
+        if (title == current)
             return std::nullopt;
         return title;
     };

@@ -126,7 +126,9 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
         step = identifyFolder(request, folder);
     if (step != Step::Go)
         return Outcome::Error;
-    // The readers fill only the records they find: the rest must not be a former album's.
+    // The readers fill only the records they find: the rest must not be a former album's
+    // (a folder without information would otherwise take the last album's title and comment).
+    m_state.Album = AlbumInfo{};
     m_state.Pictures.fill(PictureInfo{});
     m_state.InvDispFile.fill(false);
     const bool rightsDenied = applyRights(folder);

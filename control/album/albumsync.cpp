@@ -139,6 +139,18 @@ private:
     QSet<QString> m_knownNonPictures;
     // Per slot: the record's name before it took the spelling of the file on disk.
     std::array<QString, kMaxPictures> m_respelledFrom;
+    // Per slot: the record's file became empty or unreadable; the record stays as it was.
+    SlotMarks m_unreadable{};
+    // The records of pictures changed elsewhere, by their file's name as on disk (case folded):
+    // the new record read from the file takes their title and comment.
+    QHash<QString, PictureInfo> m_replaced;
+    // Per slot: a new record that carries the texts of a replaced one; it stays even when its
+    // thumbnail cannot be made, for its texts.
+    SlotMarks m_carriesTexts{};
+    // The names for the one notice of the open.
+    QStringList m_readAgain;
+    QStringList m_keptUnreadable;
+    int m_picNAtStart = 0;
 };
 
 const FolderSnapshot* SyncRun::listing(const QString& folder)
@@ -189,7 +201,17 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
             // records are kept whatever the file became).
             if (check == RecordCheck::Unchanged && !s.OldAlbum)
                 m_knownPictures.insert(file->name);
-            if (check != RecordCheck::Missing) {
+            // The first record of the name gives its texts, as it is the one a duplicate
+            // would have left.
+            if (check == RecordCheck::Replaced && !m_replaced.contains(file->name.toCaseFolded()))
+                m_replaced.insert(file->name.toCaseFolded(), rec);
+            if (check == RecordCheck::Unreadable) {
+                // Its thumbnails are made again, so every view shows what the bytes now are.
+                m_unreadable[i] = true;
+                s.InvDispFile[i] = true;
+                m_keptUnreadable << file->name;
+            }
+            if (check != RecordCheck::Missing && check != RecordCheck::Replaced) {
                 found[i] = true;
                 // Later steps open the exact path: the record takes the name as it is on disk.
                 if (file->name != rec.FileName) {
@@ -281,8 +303,12 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     for (qsizetype k = 0; k < entries.size(); ++k)
         probedOf.insert(entries[k].name, probed[k]);
     SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
-    if (picN + entries.size() > kMaxPictures)
-        entries.resize(kMaxPictures - picN);
+    // Where the album cannot take them all, the pictures read again (whose records made room)
+    // stay and the latest of the others are left out.
+    for (qsizetype k = entries.size() - 1; k >= 0 && picN + entries.size() > kMaxPictures; --k) {
+        if (!m_replaced.contains(entries[k].name.toCaseFolded()))
+            entries.removeAt(k);
+    }
     return storeNewRecords(entries, probedOf, newMark);
 }
 
@@ -309,6 +335,9 @@ QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& 
         }
         candidates << f.name;
     }
+    // The pictures read again are probed first, so that a full album still takes them.
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [this](const QString& name) { return m_replaced.contains(name.toCaseFolded()); });
     return candidates;
 }
 
@@ -349,7 +378,9 @@ void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderF
             (probes[j].rightPicture ? m_knownPictures : m_knownNonPictures).insert(candidates[next + j]);
         for (qsizetype j = 0; j < probes.size() && !full; ++j) {
             const NewFileProbe& probe = probes[j];
-            if (!probe.rightPicture)
+            // A picture read again keeps its texts even where its new bytes are no picture:
+            // it stays in the album as one that cannot be read.
+            if (!probe.rightPicture && !m_replaced.contains(candidates[next + j].toCaseFolded()))
                 continue;
             if (entries.size() + picN >= kMaxPictures) {
                 zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
@@ -378,15 +409,28 @@ bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QStr
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const NewPicture& entry = entries[k];
         const Probed probed = probedOf.value(entry.name);
+        const auto replaced = m_replaced.constFind(entry.name.toCaseFolded());
+        const bool carried = replaced != m_replaced.cend();
         QSize size(160, 120);
         if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
             size = probed.size;
+            // A picture read again whose bytes tell no size stays without one.
+            if (!size.isValid() && carried)
+                size = QSize(0, 0);
             if (!size.isValid())
                 return false;
         }
         const int slot = picN + int(k);
         PictureInfo& rec = s.Pictures[slot];
         rec = SyncRules::newRecord(entry, size);
+        if (carried) {
+            rec.Title = replaced->Title;
+            rec.Comment = replaced->Comment;
+            rec.readTexts.keepFrom(replaced->readTexts, rec.Title);
+            rec.readTexts.keepFrom(replaced->readTexts, rec.Comment);
+            m_carriesTexts[slot] = true;
+            m_readAgain << entry.name;
+        }
         if (probed.thumbnail) {
             // What MakeThumbnail gives the new record.
             rec.PicWidth = int16_t(probed.thumbnail->pixelSize.width());
@@ -401,10 +445,12 @@ bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QStr
         newMark[slot] = true;
     }
     if (!entries.isEmpty()) {
+        // The album's own texts stay: an album whose every picture was read again, or that
+        // was titled before it had pictures, keeps its title and comment.
         if (picN == 0) {
-            s.Album = AlbumInfo();
             s.Album.IndexPicNo = 0;
-            s.Album.AlbDate = s.Pictures[0].TakeDate;
+            if (m_picNAtStart == 0)
+                s.Album.AlbDate = s.Pictures[0].TakeDate;
         }
         s.Album.PicN = int16_t(picN + entries.size());
         s.Edited = true;
@@ -534,8 +580,17 @@ void SyncRun::makeThumbnails(const QList<int>& thumbnails, const SlotMarks& newM
         if (j < made.size() && made[j])
             continue;
         m_infoFoldersChanged = true; // a half-made thumbnail may be left
-        if (newMark[thumbnails[j]])
-            keep[thumbnails[j]] = false;
+        const int slot = thumbnails[j];
+        if (newMark[slot] && !m_carriesTexts[slot])
+            keep[slot] = false;
+        // The thumbnails of what the file held before would show a picture that is gone.
+        if (m_unreadable[slot] || m_carriesTexts[slot]) {
+            const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, s.Pictures[slot]);
+            for (const QString& path : {base + QStringLiteral("j.jpg"), base + QStringLiteral(".jpg")}) {
+                if (!base.isEmpty() && svc.fileExists(path))
+                    svc.deleteFile(path);
+            }
+        }
     }
     if (std::find(keep.begin(), keep.begin() + picN, false) != keep.begin() + picN)
         s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, keep, picN));
@@ -636,6 +691,7 @@ void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
     }
     if (!allFound) {
         SyncRules::compactSlots(m_respelledFrom, found, picN);
+        SyncRules::compactSlots(m_unreadable, found, picN);
         s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
         s.Edited = true;
     }
@@ -662,6 +718,7 @@ bool SyncRun::run()
     svc.setProgress(0);
     // The table has 300 slots whatever count a damaged information file gave.
     s.Album.PicN = int16_t(std::clamp<int>(s.Album.PicN, 0, kMaxPictures));
+    m_picNAtStart = s.Album.PicN;
     const bool stockKept = InfoInStock(s);
     qint64 sizeBefore = 0;
     if (stockKept) {
@@ -707,6 +764,10 @@ bool SyncRun::run()
     }
     if (!s.PicFilesUncounted.isEmpty())
         countPictureFiles();
+    // Told once the records are saved: what the notice says is then on disk.
+    if (!m_readAgain.isEmpty() || !m_keptUnreadable.isEmpty())
+        zv::msgBox(SyncRules::changedFilesMessage(m_readAgain, m_keptUnreadable), zv::MsgButtons::OK,
+                   SyncRules::changedFilesTitle(), zv::MsgIcon::Information);
     svc.setProgress(0);
     s.AlbOpened = true;
     return true;

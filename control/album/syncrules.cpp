@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace orvi {
 
@@ -54,31 +55,39 @@ int SyncRules::quarterHourRemainder(double fileTime, double stored)
 RecordCheck SyncRules::checkRecord(const PictureInfo& rec, qint64 length, double modified, bool picExtension,
                                    bool oldAlbum, const PixelSizeReader& pixelSize)
 {
-    if (length == 0 || rec.FileSize == 0)
+    if (rec.FileSize == 0 || !picExtension)
         return RecordCheck::Missing;
-    if (!picExtension)
-        return RecordCheck::Missing;
+    // An editor or a copy that died while writing leaves the name without its picture: the
+    // record and its texts wait for the picture to come back.
+    if (length == 0)
+        return RecordCheck::Unreadable;
     if (FileTime::sameSecond(modified, rec.ModifiedDate) && length == rec.FileSize)
         return RecordCheck::Unchanged;
     if (oldAlbum)
         return RecordCheck::Unchanged;
+    std::optional<std::optional<QSize>> read;
+    const auto size = [&]() -> const std::optional<QSize>& {
+        if (!read)
+            read = pixelSize();
+        return *read;
+    };
+    // What the file under the name is now, when it is not the recorded picture: another
+    // picture (read again as a new one) or nothing that can be read.
+    const auto changed = [&] { return size() ? RecordCheck::Replaced : RecordCheck::Unreadable; };
     if (hourDistance(modified, rec.ModifiedDate) >= 24)
-        return RecordCheck::Missing;
+        return changed();
     const int rem = quarterHourRemainder(modified, rec.ModifiedDate);
     // A whole number of quarter hours is a change of time zone or summer time, not an edit.
     if (rem == 0 && length == rec.FileSize)
         return RecordCheck::Unchanged;
     const double change = std::fabs(double(length - rec.FileSize)) / double(rec.FileSize);
-    if (change < 0.2 && rem >= 1 && rem <= 9) {
-        const std::optional<QSize> size = pixelSize();
-        if (!size)
-            return RecordCheck::Missing;
-        if (size->width() == rec.PicWidth && size->height() == rec.PicHeight)
+    if (change < 0.2 && rem >= 1 && rem <= 9 && size()) {
+        if (size()->width() == rec.PicWidth && size()->height() == rec.PicHeight)
             return RecordCheck::Resaved;
-        if (size->width() == rec.PicHeight && size->height() == rec.PicWidth)
+        if (size()->width() == rec.PicHeight && size()->height() == rec.PicWidth)
             return RecordCheck::Rotated;
     }
-    return RecordCheck::Missing;
+    return changed();
 }
 
 bool SyncRules::isRenameCandidate(const PictureInfo& rec, const FolderFile& file, const PixelSizeReader& pixelSize)
@@ -149,6 +158,32 @@ SyncRules::RenameAnswer SyncRules::parseRenameAnswer(const QString& text, int ca
     // Halves go to the even neighbour (the default rounding mode).
     const int index = int(std::nearbyint(value - 1));
     return {AnswerKind::Chosen, index};
+}
+
+QString SyncRules::changedFilesTitle()
+{
+    return QStringLiteral("ほかのプログラムで変更された写真");
+}
+
+QString SyncRules::changedFilesMessage(const QStringList& readAgain, const QStringList& unreadable)
+{
+    QStringList lines;
+    if (!readAgain.isEmpty()) {
+        lines << QStringLiteral("次の写真はファイルがほかのプログラムで変更されていたため、");
+        lines << QStringLiteral("新しい写真として読み直し、アルバムの最後に移しました。");
+        lines << QStringLiteral("タイトルとコメントは引き継いでいます。");
+        lines << QString();
+        lines << readAgain;
+    }
+    if (!unreadable.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("次の写真はファイルが空になったか、読めなくなっています。");
+        lines << QStringLiteral("アルバムの中の位置、タイトルとコメントはそのまま残しています。");
+        lines << QString();
+        lines << unreadable;
+    }
+    return lines.join(kCrLf);
 }
 
 QString SyncRules::limitTitle()

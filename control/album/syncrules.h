@@ -23,10 +23,12 @@ namespace orvi {
 
 // How a record compares with the present file of its name.
 enum class RecordCheck {
-    Missing,   // not the record's picture any more
-    Unchanged, // keep the record as it is
-    Resaved,   // same picture re-saved: take the new time and length
-    Rotated,   // re-saved turned by a right angle: also exchange width and height
+    Missing,    // not the record's picture any more
+    Unchanged,  // keep the record as it is
+    Resaved,    // same picture re-saved: take the new time and length
+    Rotated,    // re-saved turned by a right angle: also exchange width and height
+    Replaced,   // another picture under the name (edited elsewhere): read again as a new picture, its texts kept
+    Unreadable, // the file became empty or cannot be read: the record stays where it is, as it is
 };
 
 // One ordinary file of a folder, as a listing gives it.
@@ -82,6 +84,11 @@ public:
         int index = -1; // 0-based candidate when Chosen
     };
     static RenameAnswer parseRenameAnswer(const QString& text, int candidateCount);
+
+    // The one notice of an open that read pictures changed elsewhere again as new pictures
+    // (readAgain) and kept the records of pictures whose files became empty or unreadable.
+    static QString changedFilesTitle();
+    static QString changedFilesMessage(const QStringList& readAgain, const QStringList& unreadable);
 
     // The notice shown when the folder holds more pictures than an album can ("写真枚数オーバー").
     static QString limitTitle();

@@ -12,13 +12,14 @@ namespace journal {
 
 namespace {
 
-bool trashEntryListed(const InternalTrash& trash, int number, const QString& name)
+// The trash's entry of the picture, or -1.
+int trashEntryAt(const InternalTrash& trash, int number, const QString& name)
 {
     for (int i = 0; i < trash.TrashN(); ++i)
         if (trash.TrashNos()[size_t(i)] == number &&
             trash.Entries()[size_t(i)].PicInfo.FileName.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            return i;
+    return -1;
 }
 
 bool completeTrash(const OperationJournal& j, const RecoveryContext& ctx)
@@ -27,16 +28,24 @@ bool completeTrash(const OperationJournal& j, const RecoveryContext& ctx)
     numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
     InternalTrash trash(ctx.trash, numbers, ctx.types);
     trash.LoadTrashInfo();
+    // Titles typed in the album while the operation waited go with their pictures.
+    const QList<std::optional<orvi::PictureInfo>> now = sourceRecordsNow(j);
     bool changed = false;
     for (int i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
         const JournalPicture& p = j.pictures[i];
-        if (trashEntryListed(trash, p.trashNo, p.dest))
+        if (const int at = trashEntryAt(trash, p.trashNo, p.dest); at >= 0) {
+            if (now[i] && takeTextsChangedSince(trash.Entries()[size_t(at)].PicInfo, *now[i], j.records[i]))
+                changed = true;
             continue;
+        }
         if (trash.TrashN() >= kTrashCapacity)
             return false;
         const int slot = trash.TrashN();
         trash.TrashNos()[size_t(slot)] = int16_t(p.trashNo);
-        trash.Entries()[size_t(slot)] = TrashEntry{j.sourceFolder, j.records[i]};
+        orvi::PictureInfo rec = j.records[i];
+        if (now[i])
+            takeTextsChangedSince(rec, *now[i], j.records[i]);
+        trash.Entries()[size_t(slot)] = TrashEntry{j.sourceFolder, rec};
         trash.setTrashN(int16_t(slot + 1));
         changed = true;
     }
@@ -125,7 +134,10 @@ bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ct
         return dropUnarrivedTargetRecords(j) && ok;
     }
     report.completed = true;
+    // A title typed in the source since the operation began is kept over the journal's copy,
+    // before the source's records go.
     ok = addMissingRecords(j);
+    ok = (!move || isTrashRestore(j, ctx.trash.TrashFolder) || carryChangedTexts(j)) && ok;
     for (const JournalFile& f : j.files)
         ok = (move ? finishMove(f) : finishCopy(f)) && ok;
     if (move && isTrashRestore(j, ctx.trash.TrashFolder))

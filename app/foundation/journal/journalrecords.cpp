@@ -4,8 +4,12 @@
 #include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
+#include "control/base/infofileoptions.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/safewrite.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -152,6 +156,49 @@ bool dropUnarrivedTargetRecords(const OperationJournal& j)
     return removeRecords(j.targetInfoFolder, t, positions);
 }
 
+QList<std::optional<orvi::PictureInfo>> sourceRecordsNow(const OperationJournal& j)
+{
+    QList<std::optional<orvi::PictureInfo>> now(j.pictures.size());
+    if (!pathExists(j.sourceInfoFolder))
+        return now;
+    const Table t = readTable(j.sourceInfoFolder);
+    for (qsizetype i = 0; i < j.pictures.size(); ++i)
+        if (const int at = indexOfName(t, j.pictures[i].name); at >= 0)
+            now[i] = (*t.pictures)[size_t(at)];
+    return now;
+}
+
+bool takeTextsChangedSince(orvi::PictureInfo& there, const orvi::PictureInfo& now, const orvi::PictureInfo& saved)
+{
+    bool changed = false;
+    for (QString orvi::PictureInfo::*text : {&orvi::PictureInfo::Title, &orvi::PictureInfo::Comment}) {
+        if (now.*text == saved.*text || there.*text != saved.*text || there.*text == now.*text)
+            continue;
+        there.*text = now.*text;
+        there.readTexts.keepFrom(now.readTexts, now.*text);
+        changed = true;
+    }
+    return changed;
+}
+
+bool carryChangedTexts(const OperationJournal& j)
+{
+    if (!pathExists(j.targetInfoFolder))
+        return true;
+    const QList<std::optional<orvi::PictureInfo>> now = sourceRecordsNow(j);
+    Table t = readTable(j.targetInfoFolder);
+    if (t.read <= 0)
+        return true;
+    bool changed = false;
+    for (qsizetype i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
+        const int at = now[i] ? indexOfName(t, j.pictures[i].dest) : -1;
+        if (at >= 0 && takeTextsChangedSince((*t.pictures)[size_t(at)], *now[i], j.records[i]))
+            changed = true;
+    }
+    return !changed || SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures) ||
+           saveFailed(j.targetInfoFolder, lastWriteFailure());
+}
+
 bool dropRecords(const QString& infoFolder, const QStringList& names)
 {
     Table t = readTable(infoFolder);
@@ -249,7 +296,8 @@ void saveAlbumRecords(OperationJournal& journal)
 namespace {
 
 // The rest of a split album joins the half that went first (joinAlbumHalves).
-bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own);
+bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
+                  const SavedAlbum& began, const QDateTime& restChanged);
 
 } // namespace
 
@@ -268,10 +316,10 @@ SavedAlbum savedAlbum(const QByteArray& records)
 }
 
 bool joinAlbumHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
-                     QString& failure)
+                     const SavedAlbum& began, const QDateTime& restChanged, QString& failure)
 {
     journal::clearStepFailure();
-    if (joinedHalves(infoFolder, records, own))
+    if (joinedHalves(infoFolder, records, own, began, restChanged))
         return true;
     failure = journal::stepFailure();
     return false;
@@ -279,13 +327,66 @@ bool joinAlbumHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& 
 
 namespace {
 
-bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own)
+// When the information of the half that went first was last written (its binary file).
+QDateTime infoChanged(const QString& infoFolder)
 {
+    return QFileInfo(childPath(childPath(infoFolder, orvi::kSFolderName), orvi::kPicInfo3Name)).lastModified();
+}
+
+// Of one field of the album's own record, what the user changed last: the rest's value where the
+// user changed it there (it differs from what the album held when the move began) and not in the
+// first half, or changed it there later; else the first half's. A first half still holding the
+// default never took the record, which is no change of the user's.
+template <typename T> T changedLast(const T& first, const T& rest, const T& began, bool firstDefault, bool restLater)
+{
+    const bool firstChanged = !firstDefault && first != began;
+    const bool restChanged = rest != began;
+    return restChanged && (!firstChanged || restLater) ? rest : first;
+}
+
+// The album's own record of the joined album, field by field from the two halves against what the
+// album held when its move began. firstIndex: the first half's index picture before the rest
+// joined it, where it is the user's choice (empty: none).
+void joinAlbumRecords(journal::Table& t, const SavedAlbum& rest, const SavedAlbum& began, const QString& firstIndex,
+                      bool restLater)
+{
+    orvi::AlbumInfo& a = t.album;
+    const orvi::AlbumInfo& r = *rest.album;
+    const orvi::AlbumInfo& b = *began.album;
+    a.AlbTitle = changedLast(a.AlbTitle, r.AlbTitle, b.AlbTitle, a.AlbTitle.isEmpty(), restLater);
+    a.AlbComment = changedLast(a.AlbComment, r.AlbComment, b.AlbComment, a.AlbComment.isEmpty(), restLater);
+    a.AlbDate = changedLast(a.AlbDate, r.AlbDate, b.AlbDate, a.AlbDate == 0, restLater);
+    a.ReadOnlyAlb = a.ReadOnlyAlb || r.ReadOnlyAlb;
+    // The cover: the rest kept the number it had while the album stood whole; another number
+    // there, naming another picture, is the user's choice.
+    const bool restChose = r.IndexPicNo != b.IndexPicNo && !rest.indexName.isEmpty() &&
+                           rest.indexName.compare(began.indexName, Qt::CaseInsensitive) != 0;
+    const bool firstChose = !firstIndex.isEmpty();
+    QString index = began.indexName;
+    if (restChose && (!firstChose || restLater))
+        index = rest.indexName;
+    else if (firstChose)
+        index = firstIndex;
+    if (const int at = index.isEmpty() ? -1 : journal::indexOfName(t, index); at >= 0)
+        a.IndexPicNo = int16_t(at);
+}
+
+bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
+                  const SavedAlbum& began, const QDateTime& restChanged)
+{
+    const QDateTime firstChanged = infoChanged(infoFolder);
     journal::Table t = journal::readTable(infoFolder);
     if (t.read == orvi::kInfoFailure)
         return journal::saveFailed(infoFolder, QStringLiteral("アルバムの情報を読み取れませんでした。"));
     const bool tableDefault = t.album.PicN == 0 || (t.album.AlbTitle.isEmpty() && t.album.AlbComment.isEmpty() &&
                                                     t.album.AlbDate == 0 && t.album.IndexPicNo <= 0);
+    // The first half's index picture is the user's choice where the album's stood in that half
+    // and the user chose another there; else it is only where the half's number fell.
+    QString firstIndex;
+    if (began.indexRecorded && journal::indexOfName(t, began.indexName) >= 0 && t.album.IndexPicNo >= 0 &&
+        t.album.IndexPicNo < t.album.PicN &&
+        (*t.pictures)[size_t(t.album.IndexPicNo)].FileName.compare(began.indexName, Qt::CaseInsensitive) != 0)
+        firstIndex = (*t.pictures)[size_t(t.album.IndexPicNo)].FileName;
     for (const orvi::PictureInfo& rec : records) {
         if (journal::indexOfName(t, rec.FileName) >= 0)
             continue;
@@ -293,7 +394,13 @@ bool joinedHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& rec
             return journal::saveFailed(infoFolder, QStringLiteral("アルバムの写真が多すぎます。"));
         journal::appendRecord(t, rec);
     }
-    if (own.album)
+    // Where the journal kept what the album held when its move began, what the user typed in
+    // either half since is kept; without it, the first half's record stands where it is not
+    // the default.
+    if (own.album && began.album)
+        joinAlbumRecords(t, own, began, firstIndex,
+                         restChanged.isValid() && (!firstChanged.isValid() || restChanged > firstChanged));
+    else if (own.album)
         journal::keepAlbumRecord(t, own, tableDefault);
     return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || journal::saveFailed(infoFolder, lastWriteFailure());
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zv::journal {
 
 // --- What failed (journalsteps.cpp) ---
@@ -46,6 +48,17 @@ bool takeBackMove(const JournalFile& f);
 bool addMissingRecords(const OperationJournal& j);
 // Phase 0: the target may hold records written just before the kill; their files never came.
 bool dropUnarrivedTargetRecords(const OperationJournal& j);
+// The source's records of the operation's pictures as its information holds them now, one a
+// picture (none where it no longer lists the picture or cannot be read).
+QList<std::optional<orvi::PictureInfo>> sourceRecordsNow(const OperationJournal& j);
+// What the user typed since the operation began goes with the picture: each text of `now` (the
+// source's record now) that differs from `saved` (the journal's copy) replaces the one of
+// `there` (the record where the picture goes) while that one is still the saved text. True
+// when `there` changed.
+bool takeTextsChangedSince(orvi::PictureInfo& there, const orvi::PictureInfo& now, const orvi::PictureInfo& saved);
+// The same for every picture of the operation whose target album already lists it; false
+// (with what failed) when the target's information could not be saved.
+bool carryChangedTexts(const OperationJournal& j);
 QStringList pictureNames(const OperationJournal& j);
 // The records of an album's information (none where it has none or it cannot be read).
 QList<orvi::PictureInfo> albumRecords(const QString& infoFolder);

@@ -43,6 +43,7 @@
 #include "platform/fs/entryidentity.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -210,14 +211,18 @@ SavedAlbum savedAlbum(const QByteArray& records);
 SavedAlbum splitMovesAlbumRecord(const QString& dataFolder, const QString& source, const QString& target);
 
 // The rest of an album split by a move set aside half-way joins the half that went first, in
-// the information in infoFolder: the records whose names it lacks are added, and the album's
-// own record (own: the rest's) fills each field of the information's that is still the default
-// (an empty title or comment, no date, not read-only); the index picture is own's where its name
-// was recorded while the album stood whole, else where the information's record was the default
-// whole, or where the rest's is no first picture.
+// the information in infoFolder: the records whose names it lacks are added. The album's own
+// record (own: the rest's as it is now, its index picture by name) is joined field by field
+// (title, comment, date, index picture) against `began`, what the album held when its move
+// began: each field takes what the user changed since in either half, and where both changed
+// it, the half changed last (restChanged: when the rest's information was last written). Without
+// `began`, own fills each field of the information's that is still the default (an empty title
+// or comment, no date, not read-only); the index picture is own's where its name was recorded
+// while the album stood whole, else where the information's record was the default whole, or
+// where the rest's is no first picture.
 // False when it could not be saved (failure: why); nothing else is changed.
 bool joinAlbumHalves(const QString& infoFolder, const QList<orvi::PictureInfo>& records, const SavedAlbum& own,
-                     QString& failure);
+                     const SavedAlbum& began, const QDateTime& restChanged, QString& failure);
 
 // Removes the records named in `names` whose files are no longer in `albumFolder` from
 // the album information in infoFolder (PicN, TotalSize and the index picture follow).

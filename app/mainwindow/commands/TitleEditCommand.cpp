@@ -14,11 +14,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("タイトル編集");
 
-bool sameIgnoringCase(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 QString TitleEditCommand::titlePrompt(int n, const QString& title)
@@ -33,10 +28,11 @@ QString TitleEditCommand::titlePrompt(int n, const QString& title)
 
 std::optional<QString> TitleEditCommand::titleToStore(const QString& answer, const QString& current)
 {
-    if (answer.isEmpty() || sameIgnoringCase(answer, current))
+    // Compared exactly: a correction of letter case is the user's edit.
+    if (answer.isEmpty() || answer == current)
         return std::nullopt;
     const QString trimmed = PictureInfoCommand::trimTitle(answer);
-    if (sameIgnoringCase(trimmed, current))
+    if (trimmed == current)
         return std::nullopt;
     return trimmed;
 }

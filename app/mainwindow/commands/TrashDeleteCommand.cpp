@@ -16,6 +16,8 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <QStorageInfo>
+
 namespace zv {
 
 namespace {
@@ -345,6 +347,7 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
     QList<Moved> moved;
     // Before each picture the folders are looked at: a drive that went stops the delete.
     OperationDriveCheck drives(run.dataFolder);
+    const QByteArray albumDevice = QStorageInfo(m_ctx.album.OpenAlbFolder).device();
     for (int i = 0; i < run.planned.size(); ++i) {
         const int k = run.planned[i];
         m_ctx.host.ProgressDisp(kProgress, k, count, 2);
@@ -356,6 +359,15 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
             m_ctx.host.ProgressDisp(kProgress, count, count, 0);
             m_ctx.host.setBusy(false);
             drives.waitForDrive(QStringLiteral("ゴミ箱への移動"), run.title);
+            // The album waits with the journal, opened by no one until its drive is back: it
+            // closes with its edits saved, so that nothing is typed into records the completed
+            // delete then carries as they were when it began. One whose own drive went stays as
+            // it is: its close would write into the folder the drive left standing.
+            if (c.AlbOpened() && QStorageInfo(m_ctx.album.OpenAlbFolder).device() == albumDevice &&
+                c.AlbumClose(QString(), QString(), true))
+                m_ctx.album.OpenAlbFolder.clear();
+            m_ctx.host.ArrangeWindowLayout();
+            m_ctx.host.RefreshViews(false);
             return;
         }
         if (!carried) {

@@ -21,7 +21,8 @@ std::optional<QString> commentToStore(const QString& answer, const QString& curr
     QString value = answer;
     if (value == QStringLiteral(" ") || value == QStringLiteral("\u3000"))
         value.clear();
-    if (value.compare(current, Qt::CaseInsensitive) == 0)
+    // Compared exactly: a correction of letter case is the user's edit.
+    if (value == current)
         return std::nullopt;
     return value;
 }

@@ -15,6 +15,7 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
+#include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
@@ -23,6 +24,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -297,13 +299,15 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         QList<orvi::PictureInfo> records;
         for (int i = 0; i < record.PicN; ++i)
             records.append((*pictures)[size_t(i)]);
-        // Its index picture is the one its journal saved while it stood whole: opening the rest
-        // kept its number only.
-        SavedAlbum own = splitMovesAlbumRecord(m_folders.DataFolder, oldFolder, target);
+        // What the album held when its move began tells what the user changed since in either
+        // half. Without it, the index picture is the one its journal saved while it stood whole:
+        // opening the rest kept its number only.
+        const SavedAlbum began = splitMovesAlbumRecord(m_folders.DataFolder, oldFolder, target);
+        SavedAlbum own = began;
         own.album = record;
-        if (!own.indexRecorded && record.IndexPicNo >= 0 && record.IndexPicNo < record.PicN)
+        if ((began.album || !own.indexRecorded) && record.IndexPicNo >= 0 && record.IndexPicNo < record.PicN)
             own.indexName = (*pictures)[size_t(record.IndexPicNo)].FileName;
-        return finishSplitMove(journal, records, own, drvDirect, late);
+        return finishSplitMove(journal, records, own, began, drvDirect, late);
     }
     const QString text = albumTransferProgressText(kind);
     const std::optional<FsResult> failure = moveJournalFiles(journal, text, max);
@@ -321,13 +325,18 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
 // written there before its pictures go, as a picture move writes them; only once every file
 // arrived do the old folder's information files, the last copy of the rest's records, go.
 bool AlbumTransferCommand::finishSplitMove(const OperationJournal& journal, const QList<orvi::PictureInfo>& records,
-                                           const SavedAlbum& own, bool drvDirect, const LateWriteCheck& late)
+                                           const SavedAlbum& own, const SavedAlbum& began, bool drvDirect,
+                                           const LateWriteCheck& late)
 {
     const AlbumTransfer kind = AlbumTransfer::Move;
     const QString oldFolder = journal.sourceFolder, target = journal.targetFolder;
     const int max = int(records.size()) + 3;
     QString why;
-    if (!joinAlbumHalves(target, records, own, why)) {
+    // The rest's information was written last when the user last changed it (its edits reach the
+    // disk within seconds, and the close saved the rest).
+    const QDateTime restChanged =
+        QFileInfo(childPath(childPath(journal.sourceFolder, orvi::kSFolderName), orvi::kPicInfo3Name)).lastModified();
+    if (!joinAlbumHalves(target, records, own, began, restChanged, why)) {
         removeJournal(m_folders.DataFolder);
         fail(kind, 0);
         if (!why.isEmpty())

@@ -74,7 +74,7 @@ private:
     // The move of the rest of an album a move set aside half-way split (its journal written):
     // the rest joins the half that went first, its album's own record kept.
     bool finishSplitMove(const OperationJournal& journal, const QList<orvi::PictureInfo>& records,
-                         const SavedAlbum& own, bool drvDirect, const LateWriteCheck& late);
+                         const SavedAlbum& own, const SavedAlbum& began, bool drvDirect, const LateWriteCheck& late);
     // Puts what arrived back (when it can) and shows the failure.
     void undoAlbumMove(const OperationJournal& journal, const FsResult& failure, const MoveEnds& where,
                        const QString& text, int max);

@@ -24,6 +24,7 @@
 #include "platform/text/crlf.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <memory>
 
@@ -425,6 +426,7 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     if (!r.drives)
         r.drives = std::make_unique<OperationDriveCheck>(journalFolder());
     OperationDriveCheck& drives = *r.drives;
+    const QByteArray albumDevice = QStorageInfo(m_ctx.album.OpenAlbFolder).device();
     const QList<bool> arrived =
         transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); }, [&] { return drives.here(); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
@@ -433,6 +435,10 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
         // standing): the journal completes the operation once the drive is back.
         m_ctx.host.setBusy(false);
         drives.waitForDrive(QStringLiteral("写真の") + word(op), r.title);
+        // An album whose own drive went stays as it is: its close would write into the folder
+        // the drive left standing.
+        if (op == PictureOp::Move && QStorageInfo(m_ctx.album.OpenAlbFolder).device() == albumDevice)
+            closeWaitingAlbum();
         return false;
     }
     const QStringList failed = transfer.failedNamesWithReasons();
@@ -485,6 +491,21 @@ void PictureTransfer::dropMovedSourceRecords(const QList<int16_t>& picNos, const
     // The source's shorter table reaches the disk before the journal goes; when it
     // cannot (a full disk), the journal stays so that the next start or open finishes it.
     c.ReSaveAlbumInfo();
+}
+
+// The album whose pictures wait with the journal is opened by no one until its drive is back (or
+// the user stops waiting): it closes with its edits saved, so that nothing is typed into records
+// the completed move then carries as they were when it began.
+void PictureTransfer::closeWaitingAlbum()
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString folder = m_ctx.album.OpenAlbFolder;
+    if (!c.AlbOpened() || !c.AlbumClose(QString(), QString(), true))
+        return;
+    m_ctx.album.OpenAlbFolder.clear();
+    m_ctx.host.UpdateMainCaption();
+    m_ctx.host.UpdateFolderNodeImage(folder);
+    m_ctx.host.ArrangeWindowLayout(true);
 }
 
 void PictureTransfer::endJournal()

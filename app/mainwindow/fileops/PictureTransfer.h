@@ -94,6 +94,8 @@ private:
     bool recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info);
     void writeSourceRecords();
     QString journalFolder() const { return m_ctx.dataFolder ? *m_ctx.dataFolder : QString(); }
+    // After a stop that waits for a drive: the source album closes while its journal waits.
+    void closeWaitingAlbum();
     void endJournal();
     static OperationJournal transferJournal(PictureOp op, const TransferFolders& folders,
                                             const PictureFileTransfer& transfer, const orvi::PictureTable& pictures,

@@ -126,7 +126,8 @@ void clsListView::setAlbFolder(int ItemNo, int ListNo, const QString& value)
 
 void clsListView::setAlbTitle(int ItemNo, int ListNo, const QString& value)
 {
-    if (ListEntry* e = entry(ItemNo, ListNo); e && !sameText(e->AlbTitle, value) && orvi::isStorableText(value)) {
+    // A title exactly: a correction of letter case is the user's edit.
+    if (ListEntry* e = entry(ItemNo, ListNo); e && e->AlbTitle != value && orvi::isStorableText(value)) {
         e->AlbTitle = value;
         m_changed = true;
     }
@@ -300,7 +301,7 @@ void clsListView::updateListEntry(int ItemNo, int found, const ListEntry& wanted
     ListEntry& e = entries[found];
     const bool baseDiffers = !sameAlbumFolder(e.ThumbnailFileName, wanted.ThumbnailFileName);
     const bool dateDiffers = e.AlbDate != wanted.AlbDate;
-    const bool update = !sameText(e.AlbTitle, wanted.AlbTitle) || e.PicN != wanted.PicN || dateDiffers || baseDiffers ||
+    const bool update = e.AlbTitle != wanted.AlbTitle || e.PicN != wanted.PicN || dateDiffers || baseDiffers ||
                         e.ThumbL != wanted.ThumbL || e.ThumbT != wanted.ThumbT || e.ThumbW != wanted.ThumbW ||
                         e.ThumbH != wanted.ThumbH || ThumbChange;
     if (update) {

@@ -31,8 +31,8 @@ public:
     int ListN(int ItemNo) const;
 
     // Gets give the empty text, 0 or the zero date when not opened or out of range; lets
-    // do nothing then, and set the changed flag only when the value differs (texts
-    // ignoring letter case, folders by sameAlbumFolder).
+    // do nothing then, and set the changed flag only when the value differs (a title exactly,
+    // other texts ignoring letter case, folders by sameAlbumFolder).
     QString AlbFolder(int ItemNo, int ListNo) const;
     void setAlbFolder(int ItemNo, int ListNo, const QString& sNewAlbFolder);
     QString AlbTitle(int ItemNo, int ListNo) const;

@@ -17,7 +17,6 @@
 #include "platform/text/datevalue.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/rounding.h"
-#include "platform/text/textcompare.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -848,9 +847,10 @@ void frmPicsTable::openInfoWindow(int number)
     orvi::PictureInfo& p = (*m_in.TablePics)[size_t(number)];
     if (result.TakeDate != p.TakeDate)
         p.TakeDate = result.TakeDate;
-    if (!equalsIgnoreCase(result.Title, p.Title))
+    // Texts exactly: a correction of letter case is the user's edit.
+    if (result.Title != p.Title)
         p.Title = result.Title;
-    if (!equalsIgnoreCase(result.Comment, p.Comment))
+    if (result.Comment != p.Comment)
         p.Comment = result.Comment;
     if (result.NonOverScan != p.NonOverScan)
         p.NonOverScan = result.NonOverScan;

@@ -363,5 +363,27 @@ TEST_F(ShelfFileOnDisk, LetsStoreOnlyRealChangesOnValidBooks)
     EXPECT_EQ(shelf->PicN(0), 5);
 }
 
+// A correction of letter case in a book's title or comment is the user's edit: it is stored and
+// saved, where the same text again changes nothing.
+TEST_F(ShelfFileOnDisk, ACorrectionOfLetterCaseInABooksTextsIsStored)
+{
+    makePictures(root + QStringLiteral("/A"), 1);
+    auto shelf = builtShelf();
+    shelf->setAlbTitle(0, QStringLiteral("paris"));
+    shelf->setAlbComment(0, QStringLiteral("the louvre"));
+    shelf->UpdateSaveBookShelfInfo();
+    ASSERT_FALSE(shelf->ShelfChanged());
+    shelf->setAlbTitle(0, QStringLiteral("paris"));
+    EXPECT_FALSE(shelf->ShelfChanged());
+    shelf->setAlbTitle(0, QStringLiteral("Paris"));
+    shelf->setAlbComment(0, QStringLiteral("The Louvre"));
+    EXPECT_TRUE(shelf->ShelfChanged());
+    shelf->BookShelfClose();
+    BookShelfFile::Content back;
+    ASSERT_EQ(BookShelfFile::load(shelfFile(0), back), BookShelfFile::ReadStatus::Read);
+    EXPECT_EQ(back.books[0].AlbTitle, QStringLiteral("Paris"));
+    EXPECT_EQ(back.books[0].AlbComment, QStringLiteral("The Louvre"));
+}
+
 } // namespace
 } // namespace zv::test

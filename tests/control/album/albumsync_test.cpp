@@ -242,7 +242,8 @@ TEST_P(ChangedTooMuchTest, ComesBackAsANewPicture)
 
     ASSERT_TRUE(sync());
     EXPECT_EQ(names(), (QStringList{"b.jpg", "a.jpg"})) << c.what;
-    EXPECT_TRUE(s.Pictures[1].Title.isEmpty()) << c.what;
+    // The picture read again keeps the title its name held.
+    EXPECT_EQ(s.Pictures[1].Title, QStringLiteral("old title")) << c.what;
     EXPECT_EQ(s.Pictures[1].PicWidth, c.pixels.width()) << c.what;
     EXPECT_EQ(s.Pictures[1].FileSize, bytes.size()) << c.what;
     EXPECT_FALSE(s.InvDispFile[1]);
@@ -254,6 +255,98 @@ INSTANTIATE_TEST_SUITE_P(AlbumSync, ChangedTooMuchTest,
                          ::testing::Values(ChangeCase{"20 % larger", QSize(64, 48), 2, 1.2},
                                            ChangeCase{"10 s newer", QSize(64, 48), 10, 1.05},
                                            ChangeCase{"another pixel size", QSize(56, 48), 2, 1.05}));
+
+// A picture changed by another program after the album was closed: an edit comes back as a new
+// picture at the end with its title and comment; a file left empty or unreadable keeps its
+// record where it was. One notice names them.
+struct ElsewhereCase
+{
+    const char* what;
+    std::function<QByteArray(qint64 storedLength)> bytes; // what the other program left
+    int daysLater;
+    bool readAgain; // at the end as a new picture; else kept in its place
+};
+
+class ChangedElsewhereTest : public AlbumSyncTest, public ::testing::WithParamInterface<ElsewhereCase>
+{
+};
+
+TEST_P(ChangedElsewhereTest, KeepsTheTextsItsNameHeld)
+{
+    const ElsewhereCase& c = GetParam();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        writePicture(QString::fromLatin1(name), QSize(64, 48));
+    addRecord(QStringLiteral("a.jpg"), QSize(64, 48), QStringLiteral("朝の海")).Comment = QStringLiteral("浜辺で");
+    addRecord(QStringLiteral("b.jpg"), QSize(64, 48), QStringLiteral("山"));
+    addRecord(QStringLiteral("c.jpg"), QSize(64, 48), QStringLiteral("川"));
+    const qint64 stored = QFileInfo(path(QStringLiteral("a.jpg"))).size();
+    ASSERT_TRUE(zv::test::writeFile(path(QStringLiteral("a.jpg")), c.bytes(stored)));
+    setTime(QStringLiteral("a.jpg"), kBase.addDays(c.daysLater));
+    // Nothing can be made of what the file now holds.
+    if (!c.readAgain)
+        svc.thumbnailFails.insert(QStringLiteral("a.jpg"));
+    zv::test::prompt().clear();
+
+    ASSERT_TRUE(sync()) << c.what;
+    ASSERT_EQ(s.Album.PicN, 3) << c.what;
+    const int at = c.readAgain ? 2 : 0;
+    EXPECT_EQ(names(),
+              c.readAgain ? QStringList({"b.jpg", "c.jpg", "a.jpg"}) : QStringList({"a.jpg", "b.jpg", "c.jpg"}))
+        << c.what;
+    EXPECT_EQ(s.Pictures[at].Title, QStringLiteral("朝の海")) << c.what;
+    EXPECT_EQ(s.Pictures[at].Comment, QStringLiteral("浜辺で")) << c.what;
+    EXPECT_EQ(s.Pictures[c.readAgain ? 0 : 1].Title, QStringLiteral("山")) << c.what;
+    if (c.readAgain) {
+        EXPECT_EQ(s.Pictures[at].FileSize, QFileInfo(path(QStringLiteral("a.jpg"))).size()) << c.what;
+    } else {
+        // The record stays as it was, so the picture put back is known again; its thumbnails
+        // are made anew (and fail), so no view shows the picture that is gone.
+        EXPECT_EQ(s.Pictures[at].FileSize, stored) << c.what;
+        EXPECT_TRUE(s.InvDispFile[at]) << c.what;
+        EXPECT_FALSE(QFile::exists(svc.thumbnailBasePath(s, album, s.Pictures[at]) + QStringLiteral("j.jpg")))
+            << c.what;
+    }
+    // What the notice says is saved.
+    ASSERT_FALSE(svc.savedTables.isEmpty()) << c.what;
+    EXPECT_EQ(svc.savedTables.last()[at].Title, QStringLiteral("朝の海")) << c.what;
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1) << c.what;
+    const QString notice = zv::test::prompt().shownTexts().first();
+    EXPECT_TRUE(notice.contains(QStringLiteral("a.jpg"))) << c.what;
+    EXPECT_FALSE(notice.contains(QStringLiteral("b.jpg"))) << c.what;
+    EXPECT_EQ(notice.contains(QStringLiteral("新しい写真として読み直し")), c.readAgain) << c.what;
+    EXPECT_TRUE(notice.contains(QStringLiteral("タイトルとコメント"))) << c.what;
+
+    // A second open finds everything as the first left it and says nothing.
+    zv::test::prompt().clear();
+    const QStringList before = names();
+    ASSERT_TRUE(sync()) << c.what;
+    EXPECT_EQ(names(), before) << c.what;
+    EXPECT_EQ(s.Pictures[at].Title, QStringLiteral("朝の海")) << c.what;
+    if (c.readAgain) {
+        EXPECT_TRUE(zv::test::prompt().shown().isEmpty()) << c.what;
+    }
+}
+
+std::string elsewhereCaseName(const ::testing::TestParamInfo<ElsewhereCase>& info)
+{
+    static const char* const names[] = {"Brightened", "Cropped", "Emptied", "Junk"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlbumSync, ChangedElsewhereTest,
+    ::testing::Values(ElsewhereCase{"brightened, saved days later",
+                                    [](qint64 stored) {
+                                        QByteArray b = zv::test::tinyJpeg(64, 48, 0xf0f0f0u);
+                                        b.append(QByteArray(int(std::max<qint64>(0, stored + 7 - b.size())), '\0'));
+                                        return b;
+                                    },
+                                    3, true},
+                      ElsewhereCase{"cropped", [](qint64) { return zv::test::tinyJpeg(40, 30); }, 1, true},
+                      ElsewhereCase{"emptied", [](qint64) { return QByteArray(); }, 1, false},
+                      ElsewhereCase{"overwritten with junk",
+                                    [](qint64 stored) { return QByteArray(int(stored), '\x5a'); }, 1, false}),
+    elsewhereCaseName);
 
 TEST_F(AlbumSyncTest, OlderAlbumKeepsEveryPresentPicture)
 {
@@ -463,9 +556,10 @@ TEST_F(AlbumSyncTest, NewPicturesAreOrderedByShootingDateOrFileTime)
     svc.takeDates.insert(QStringLiteral("a.jpg"), zv::dateValueFromDateTime(kBase));
     ASSERT_TRUE(sync());
     EXPECT_EQ(names(), (QStringList{"a.jpg", "b.jpg", "c.png"}));
-    EXPECT_EQ(s.Album.AlbTitle, QString());
-    EXPECT_EQ(s.Album.AlbComment, QString());
-    EXPECT_FALSE(s.Album.ReadOnlyAlb);
+    // The album's own record is the user's: an album titled before it had pictures keeps it.
+    EXPECT_EQ(s.Album.AlbTitle, QStringLiteral("古い題"));
+    EXPECT_EQ(s.Album.AlbComment, QStringLiteral("古い説明"));
+    EXPECT_TRUE(s.Album.ReadOnlyAlb);
     EXPECT_EQ(s.Album.IndexPicNo, 0);
     EXPECT_EQ(s.Album.AlbDate, zv::dateValueFromDateTime(kBase));
     EXPECT_EQ(s.Pictures[2].FileType, QStringLiteral("png"));

@@ -178,7 +178,7 @@ struct Change
     int height;
     double grow;  // the new file's length against the old one (trailing bytes added)
     int seconds;  // the new modification time against the old one
-    bool kept;    // the record stays with its title (else it comes back as a new picture)
+    bool kept;    // the record stays (else it comes back as a new picture, with its title)
     bool flagged; // InvDispFile
 };
 
@@ -199,13 +199,15 @@ TEST_P(ChangedPicture, RecordKeepsOrLosesItsInformationAsTheChangeTells)
 
     open(album);
     ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
-    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
+    // A picture read again as a new one is named in one box.
+    EXPECT_EQ(zv::test::prompt().shown().size(), c.kept ? 0 : 1);
     const int16_t at = c.kept ? 1 : 2;
     EXPECT_EQ(fileNames(), c.kept ? (QStringList{QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0002.jpg"),
                                                  QStringLiteral("IMG_0003.jpg")})
                                   : (QStringList{QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0003.jpg"),
                                                  QStringLiteral("IMG_0002.jpg")}));
-    EXPECT_EQ(orvi().Title(at), c.kept ? QStringLiteral("二") : QString());
+    // Either way the picture keeps the title its name held.
+    EXPECT_EQ(orvi().Title(at), QStringLiteral("二"));
     EXPECT_EQ(orvi().InvDispFile(at), c.flagged);
     for (int16_t i = 0; i < 3; ++i) {
         if (i != at) {

@@ -23,16 +23,21 @@ TEST_F(DateCommentTest, CommentIsStoredClearedOrLeft)
     EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コメント編集"));
     EXPECT_EQ(prompt().shown()[0].defaultText, QString());
 
-    // The same text in other letters, or Cancel, leaves it; a full-width blank clears it.
+    // The same text, or Cancel, leaves it; a correction of letter case is stored; a
+    // full-width blank clears it.
     state.AlbEdited = false;
     orvi().setComment(2, QStringLiteral("ABC"));
-    prompt().queueInput(QStringLiteral("abc"));
+    prompt().queueInput(QStringLiteral("ABC"));
     commands.mnuEditComment_Click();
     prompt().queueInput(QString());
     commands.mnuEditComment_Click();
     EXPECT_EQ(orvi().Comment(2), QStringLiteral("ABC"));
     EXPECT_FALSE(state.AlbEdited);
     EXPECT_EQ(prompt().shown().last().defaultText, QStringLiteral("ABC"));
+    prompt().queueInput(QStringLiteral("Abc"));
+    commands.mnuEditComment_Click();
+    EXPECT_EQ(orvi().Comment(2), QStringLiteral("Abc"));
+    EXPECT_TRUE(state.AlbEdited);
     prompt().queueInput(QStringLiteral("\u3000"));
     commands.mnuEditComment_Click();
     EXPECT_EQ(orvi().Comment(2), QString());

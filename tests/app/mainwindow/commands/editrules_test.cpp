@@ -92,12 +92,16 @@ TEST(DateCommentRules, CommentAnswers)
         bool stored;
         const char* value;
     };
-    const Case cases[] =
-        {
-            {"", "old", false, ""},    {" ", "old", true, ""},    {"\u3000", "old", true, ""},
-            {"  ", "old", true, "  "}, {"abc", "ABC", false, ""}, {"new", "old", true, "new"},
-            {" ", "", false, ""}, // clearing an empty comment changes nothing
-        };
+    const Case cases[] = {
+        {"", "old", false, ""},
+        {" ", "old", true, ""},
+        {"\u3000", "old", true, ""},
+        {"  ", "old", true, "  "},
+        {"abc", "abc", false, ""},
+        {"new", "old", true, "new"},
+        {"Paris", "paris", true, "Paris"}, // a correction of letter case is stored
+        {" ", "", false, ""},              // clearing an empty comment changes nothing
+    };
     for (const Case& c : cases) {
         const auto got = commentToStore(QString::fromUtf8(c.answer), QString::fromUtf8(c.current));
         EXPECT_EQ(got.has_value(), c.stored) << c.answer;

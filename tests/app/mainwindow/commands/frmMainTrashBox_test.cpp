@@ -189,8 +189,8 @@ TEST_F(MainWindowTrashBox, TitleEditTrimsAndDeletes)
         QString stored;
     } cases[] = {
         {QStringLiteral("abc　 "), QStringLiteral("abc")},
-        {QStringLiteral("ABC"), QStringLiteral("abc")}, // differs only in case: kept
-        {QString(), QStringLiteral("abc")},             // Cancel
+        {QStringLiteral("ABC"), QStringLiteral("ABC")}, // a correction of letter case is stored
+        {QString(), QStringLiteral("ABC")},             // Cancel
         {QStringLiteral("　"), QString()},              // a blank deletes
         {QStringLiteral("雪\r\n\r\n"), QStringLiteral("雪")},
         // An input method's wave dash is stored as the one CP932 holds, not refused.

@@ -98,8 +98,9 @@ protected:
             ADD_FAILURE() << "the move says: " << box.toStdString();
     }
 
-    // The same; the boxes it showed.
-    QStringList tryMoveAlbum(const QString& run, const QString& album, const QString& parent)
+    // The same; the boxes it showed. edit: what the user does in the album before moving it.
+    QStringList tryMoveAlbum(const QString& run, const QString& album, const QString& parent,
+                             const std::function<void(orvi::IORVI&)>& edit = {})
     {
         QStringList boxes;
         qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
@@ -108,6 +109,8 @@ protected:
         EXPECT_TRUE(w.Form_Load());
         EXPECT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
                   AlbumOpening::kOpened);
+        if (edit)
+            edit(w.ORVI1());
         ShellOperations shell(w.ORVI1(), w.openAlbum(), w.folders().StockRootFolder);
         RecordingAlbumHost host;
         host.chosenFolder = parent;
@@ -846,6 +849,51 @@ TEST_F(DriveAway, ASplitAlbumMoveFinishedByHandKeepsTheAlbumsOwnRecord)
     }
 }
 
+// An album split by a move whose files the start could not prove: the user, sent to the half left
+// behind, gives the album another title, comment and cover picture there, then finishes the move.
+// The joined album keeps, field by field, what the user changed last: the typed title, comment
+// and cover; the date nobody changed stays the album's.
+TEST_F(DriveAway, ASplitAlbumJoinedKeepsWhatTheUserTypedInTheHalfLeftBehind)
+{
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("typed-rest"));
+    const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    giveAlbumItsOwnRecord(src, 1);
+    killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, QStringLiteral("typed-rest-counted")), run);
+    if (HasFatalFailure())
+        return;
+    renumberInodes(data);
+    startProgramInChild(run);
+    albumsOwnRecordIn(moved, pictureName(2));
+
+    // A picture of the half left behind becomes the cover, at another number than the album's.
+    const QStringList rest = QDir(src).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_GT(rest.size(), 2);
+    const QString cover = rest.last();
+    const QString title = QStringLiteral("北海道旅行 2025"), comment = QStringLiteral("雪まつりの夜");
+    const QStringList boxes = tryMoveAlbum(run, src, run + QStringLiteral("/moved"), [&](orvi::IORVI& c) {
+        c.setAlbTitle(title);
+        c.setAlbComment(comment);
+        for (int16_t p = 0; p < c.PicN(); ++p)
+            if (c.FileName(p) == cover)
+                c.setIndexPicNo(p);
+        ASSERT_NE(c.IndexPicNo(), 1);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+
+    orvi::AlbumInfo info;
+    auto table = std::make_unique<orvi::PictureTable>();
+    bool old = false;
+    ASSERT_EQ(orvi::OpenAlbumInfo(moved, info, *table, old), orvi::kInfoPicInfo3);
+    EXPECT_EQ(info.PicN, pictureCount);
+    EXPECT_EQ(info.AlbTitle, title);
+    EXPECT_EQ(info.AlbComment, comment);
+    EXPECT_EQ(info.AlbDate, kAlbumDate);
+    ASSERT_TRUE(info.IndexPicNo >= 0 && info.IndexPicNo < info.PicN);
+    EXPECT_EQ((*table)[size_t(info.IndexPicNo)].FileName, cover);
+    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+}
+
 // A card taken out half-way through an operation that goes into it (or into a folder on it),
 // its mount folder left standing (a lazy unmount, as of a card mounted on a fixed folder): the
 // operation stops before its next step, waits for the card with a box that names it, and puts
@@ -991,6 +1039,114 @@ TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolde
             everyTitleWithItsPicture({run + QStringLiteral("/src"), c.throughLink ? card : dst,
                                       run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src")});
         }
+    }
+}
+
+// A card taken out half-way through a picture move into it, or a delete into the trash from it:
+// the album the operation waits with closes, so that nothing is typed into it while it waits
+// (one on the card that went stays, as its close would write into the folder left standing).
+// Titles and comments the user changed in the source since the operation began (there before
+// the card came back) go with their pictures when the operation completes: of a picture that
+// went before the stop and of one still to go; the others keep theirs.
+TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceItsCardIsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Case
+    {
+        Op op;
+        const char* name;
+        const char* card; // the folder the card is mounted on, in the run
+        bool closes;      // the album closes at the stop
+    };
+    const Case cases[] = {{Op::PictureMove, "typed-pictures-into-card", "/dst", true},
+                          {Op::TrashDelete, "typed-delete-from-card", "/src", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const ChildEnd whole = runChild(c.op, freshRun(c.op, name + QStringLiteral("-counted")), -1, Stop::Kill, true);
+        ASSERT_GT(whole.steps, 6);
+        const QString run = freshRun(c.op, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"), dst = run + QStringLiteral("/dst");
+        const QString card = run + QLatin1String(c.card);
+        LoopDisk disk;
+        if (const QString why = putOnDrive(disk, card); !why.isEmpty())
+            GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+        ASSERT_EQ(LoopDisk::run(QStringLiteral("e2label"), {disk.device(), QStringLiteral("FALLBACK4A")}), QString());
+
+        g_detachFolder = card;
+        g_afterOperation = [](frmMain& w, const QString& at) {
+            writeFile(at + QStringLiteral("-album"), w.ORVI1().AlbOpened() ? "open" : "closed");
+        };
+        const ChildEnd stopped = runChild(c.op, run, whole.steps / 2, Stop::Detach, true);
+        g_afterOperation = nullptr;
+        ASSERT_FALSE(stopped.killed);
+        ASSERT_EQ(waitingJournals(data).size(), 1) << "the operation waits for the card";
+        EXPECT_EQ(readFile(run + QStringLiteral("-album")), QByteArray(c.closes ? "closed" : "open"))
+            << "the album the operation waits with closes where its folder stands";
+        EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "nothing went into the mount folder on the system disk";
+        ASSERT_TRUE(disk.mountAgain());
+
+        // The operation's pictures: the odd numbers move to dst, the even ones go to the trash.
+        const TrashFolders trash = TrashFolders::inDataFolder(data);
+        QString went, toGo, untouched;
+        for (int i = c.op == Op::PictureMove ? 0 : 1; i < pictureCount; i += 2) {
+            const QString picture = QStringLiteral("L%1.jpg").arg(i + 1, 3, 10, QChar('0'));
+            const bool gone = !QFileInfo::exists(src + QLatin1Char('/') + picture);
+            QString& slot = gone ? (went.isEmpty() ? went : untouched) : toGo;
+            if (slot.isEmpty())
+                slot = picture;
+        }
+        ASSERT_FALSE(went.isEmpty()) << "a picture went before the stop";
+        ASSERT_FALSE(toGo.isEmpty()) << "a picture was still to go";
+        ASSERT_FALSE(untouched.isEmpty());
+        const auto typedTitle = [](const QString& picture) { return QStringLiteral("後で直した ") + picture; };
+        const auto typedComment = [](const QString& picture) { return QStringLiteral("雨の日 ") + picture; };
+        {
+            // What the window saved of the user's edits while the operation waited.
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            bool old = false;
+            ASSERT_EQ(orvi::OpenAlbumInfo(src, info, *table, old), orvi::kInfoPicInfo3);
+            for (int i = 0; i < info.PicN; ++i) {
+                orvi::PictureInfo& rec = (*table)[size_t(i)];
+                if (rec.FileName == went || rec.FileName == toGo) {
+                    rec.Title = typedTitle(rec.FileName);
+                    rec.Comment = typedComment(rec.FileName);
+                }
+            }
+            ASSERT_TRUE(orvi::SaveAlbumInfo(src, info, *table, true).ok());
+        }
+
+        const QStringList started = startProgramInChild(run);
+        EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(waitingJournals(data).isEmpty()) << "completed once the card is back";
+
+        // Where each picture went, its record now.
+        QMap<QString, orvi::PictureInfo> arrived;
+        if (c.op == Op::PictureMove) {
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            bool old = false;
+            ASSERT_EQ(orvi::OpenAlbumInfo(dst, info, *table, old), orvi::kInfoPicInfo3);
+            for (int i = 0; i < info.PicN; ++i)
+                arrived.insert((*table)[size_t(i)].FileName, (*table)[size_t(i)]);
+        } else {
+            TrashNumbers numbers{};
+            InternalTrash bin(trash, numbers, PictureTypes{QStringList{QStringLiteral("jpg")}, 0});
+            bin.LoadTrashInfo();
+            for (int i = 0; i < bin.TrashN(); ++i)
+                arrived.insert(bin.Entries()[size_t(i)].PicInfo.FileName, bin.Entries()[size_t(i)].PicInfo);
+        }
+        for (const QString& picture : {went, toGo}) {
+            ASSERT_TRUE(arrived.contains(picture)) << picture.toStdString();
+            EXPECT_EQ(arrived[picture].Title, typedTitle(picture)) << picture.toStdString();
+            EXPECT_EQ(arrived[picture].Comment, typedComment(picture)) << picture.toStdString();
+        }
+        ASSERT_TRUE(arrived.contains(untouched));
+        EXPECT_EQ(arrived[untouched].Title, titleOf(untouched.mid(1, 3).toInt())) << untouched.toStdString();
     }
 }
 

@@ -67,6 +67,8 @@ long g_stopAt = -1;
 bool g_writeFailed = false;
 Stop g_stop = Stop::Kill;
 QString g_detachFolder;
+// Called in the child once the operation returned, with the window it ran in (nothing: none).
+std::function<void(frmMain&, const QString& run)> g_afterOperation;
 
 // A folder where the run stops (as kill -9 would) at the step when a temporary of the program
 // stands in it for the nth time; empty: none.
@@ -359,6 +361,8 @@ protected:
         // What the window writes when it closes afterwards is not the operation's.
         g_writeFailed = writeFailureCount() != failuresBefore;
         setFileStepHookForTests(nullptr);
+        if (g_afterOperation)
+            g_afterOperation(w, run);
     }
 
     // The program's whole start in a child process (the merge's information needs the

@@ -159,9 +159,19 @@ TEST_F(ListViewTest, LetsStoreOnlyRealChanges)
 {
     add(0, 1);
     list->UpdateSaveListInfo();
-    list->setAlbTitle(0, 0, QStringLiteral("TITLE 1"));
+    list->setAlbTitle(0, 0, QStringLiteral("title 1"));
     EXPECT_FALSE(list->changed());
-    EXPECT_EQ(list->AlbTitle(0, 0), QStringLiteral("title 1"));
+    // A correction of letter case is the user's edit: stored, by the let and by the album's
+    // entry made again.
+    list->setAlbTitle(0, 0, QStringLiteral("Title 1"));
+    EXPECT_TRUE(list->changed());
+    EXPECT_EQ(list->AlbTitle(0, 0), QStringLiteral("Title 1"));
+    list->UpdateSaveListInfo();
+    list->AddList(0, album(1), QStringLiteral("TITLE 1"), list->AlbDate(0, 0), list->PicN(0, 0),
+                  list->ThumbnailFileName(0, 0), list->ThumbL(0, 0), list->ThumbT(0, 0), list->ThumbW(0, 0),
+                  list->ThumbH(0, 0));
+    EXPECT_EQ(list->AlbTitle(0, 0), QStringLiteral("TITLE 1"));
+    list->UpdateSaveListInfo();
     list->setPicN(0, 0, 1);
     EXPECT_FALSE(list->changed());
     list->setPicN(0, 0, 5);

@@ -23,6 +23,7 @@
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
+#include "control/base/albuminfofiles.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/mainwindow/menuwalk.h"
 #include "tests/support/testenv.h"
@@ -485,6 +486,112 @@ TEST(MainWindowPaths, NewAlbumFillsAndOpensItsClosedParentNode)
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->isExpanded());
     EXPECT_NE(tree->node(made), nullptr);
+}
+
+// Pictures changed by another program while the album was closed, opened in the window: the
+// edited one comes back at the end with its title and comment, the emptied one keeps its place
+// and texts, and one box says so.
+TEST(MainWindowPaths, AnOpenKeepsTheTextsOfPicturesChangedElsewhere)
+{
+    Window w;
+    ASSERT_TRUE(w.load());
+    orvi::IORVI& c = w.window->ORVI1();
+    const QString album = makePictures(docs() + QStringLiteral("/Lake"), 3);
+    ASSERT_TRUE(w.open(album));
+    for (int16_t i = 0; i < 3; ++i) {
+        c.setTitle(i, QStringLiteral("題%1").arg(i));
+        c.setComment(i, QStringLiteral("説明%1").arg(i));
+    }
+    w.window->menus().item(QStringLiteral("mnuFileClose"))->trigger();
+    ASSERT_FALSE(c.AlbOpened());
+    // Brightened and saved a day later; emptied by a copy that died.
+    const QString edited = album + QStringLiteral("/IMG_0001.jpg");
+    ASSERT_TRUE(test::writeFile(edited, test::tinyJpeg(64, 48, 0xfafafau)));
+    QFile file(edited);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("/IMG_0002.jpg"), QByteArray()));
+    test::prompt().clear();
+
+    ASSERT_TRUE(w.open(album));
+    ASSERT_EQ(c.PicN(), 3);
+    EXPECT_EQ(c.FileName(0), QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(c.Title(0), QStringLiteral("題1"));
+    EXPECT_EQ(c.FileName(2), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(c.Title(2), QStringLiteral("題0"));
+    EXPECT_EQ(c.Comment(2), QStringLiteral("説明0"));
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    const QString box = test::prompt().shownTexts().first();
+    EXPECT_TRUE(box.contains(QStringLiteral("IMG_0001.jpg")) && box.contains(QStringLiteral("IMG_0002.jpg")));
+    EXPECT_FALSE(box.contains(QStringLiteral("IMG_0003.jpg")));
+}
+
+// Chooses `folder` in the folder dialog the next menu command opens.
+void chooseInFolderDialog(const QString& folder)
+{
+    QTimer::singleShot(0, [folder] {
+        auto* box = qobject_cast<frmDirSelectBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        box->findChild<FolderListBox*>(QStringLiteral("Dir1"))->setPath(folder);
+        box->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    });
+}
+
+TEST(MainWindowPaths, NewAlbumStartsWithoutTheTextsOfTheAlbumOpenBeforeIt)
+{
+    Window w;
+    ASSERT_TRUE(w.load());
+    orvi::IORVI& c = w.window->ORVI1();
+    const QString summer = makePictures(docs() + QStringLiteral("/Summer"), 2);
+    ASSERT_TRUE(w.open(summer));
+    c.setAlbTitle(QStringLiteral("Summer 2024"));
+    c.setAlbComment(QStringLiteral("Beach"));
+    const double summerDate = 40000;
+    c.setAlbDate(summerDate);
+
+    // A chain of new albums: each starts empty, whatever the one before it held.
+    const QString first = docs() + QStringLiteral("/Empty1");
+    const QString second = docs() + QStringLiteral("/Empty2");
+    for (const QString& made : {first, second}) {
+        QDir().mkpath(made);
+        chooseInFolderDialog(made);
+        w.window->menus().item(QStringLiteral("mnuFileNew"))->trigger();
+        w.expectWindowHolds(made);
+        EXPECT_EQ(c.AlbTitle(), QString()) << made.toStdString();
+        EXPECT_EQ(c.AlbComment(), QString()) << made.toStdString();
+        EXPECT_NE(c.AlbDate(), summerDate) << made.toStdString();
+        EXPECT_FALSE(w.window->windowTitle().contains(QStringLiteral("Summer 2024"))) << made.toStdString();
+    }
+    w.window->menus().item(QStringLiteral("mnuFileClose"))->trigger();
+    ASSERT_FALSE(c.AlbOpened());
+
+    // The recent list holds each album it names with that album's own title.
+    const clsListView& lists = *w.window->ListObj();
+    const auto recentTitle = [&lists](const QString& folder) {
+        for (int k = 0; k < lists.ListN(1); ++k) {
+            if (lists.AlbFolder(1, k) == folder)
+                return lists.AlbTitle(1, k);
+        }
+        return QString();
+    };
+    EXPECT_EQ(recentTitle(first), QString());
+    EXPECT_EQ(recentTitle(second), QString());
+    // And so do their files: the new albums' information, where one was written, holds no
+    // title or comment.
+    for (const QString& made : {first, second}) {
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        if (orvi::OpenAlbumInfo(made, info, *table, old) > 0) {
+            EXPECT_EQ(info.AlbTitle, QString()) << made.toStdString();
+            EXPECT_EQ(info.AlbComment, QString()) << made.toStdString();
+        }
+    }
+    ASSERT_TRUE(w.open(summer));
+    EXPECT_EQ(c.AlbTitle(), QStringLiteral("Summer 2024"));
+    EXPECT_EQ(c.AlbComment(), QStringLiteral("Beach"));
 }
 
 // What a user can see of the window and the album: a menu command that changes none of

@@ -412,7 +412,8 @@ TEST_F(PicsTableWindow, StatusBarTakesAlbumTitleAndComment)
     EXPECT_EQ(album.AlbComment, QStringLiteral("京都と奈良"));
 }
 
-TEST_F(PicsTableWindow, InformationWindowTakesBackChangesButNotCaseOnly)
+// A correction of letter case is a change of the user's too.
+TEST_F(PicsTableWindow, InformationWindowTakesBackChangesOfLetterCaseToo)
 {
     frmPicsTable w(in);
     w.show();
@@ -430,7 +431,7 @@ TEST_F(PicsTableWindow, InformationWindowTakesBackChangesButNotCaseOnly)
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
     click(*g, 1, 1);
     EXPECT_EQ(seen.InfoPicNo, 0);
-    EXPECT_EQ(pics[0].Title, QStringLiteral("Kyoto"));
+    EXPECT_EQ(pics[0].Title, QStringLiteral("KYOTO"));
     EXPECT_EQ(pics[0].Comment, QStringLiteral("雨"));
     EXPECT_TRUE(pics[0].NonOverScan);
     EXPECT_EQ(g->textMatrix(1, 5), QStringLiteral("雨"));
