@@ -182,6 +182,7 @@ void frmPageMaker::deleteAllAsked(bool fromMenu)
             Timer1->start();
         return;
     }
+    const MakerAutoSave::Hold hold(m_autosave);
     if (const QString failed = DeleteAllPageEntries(m_list, m_session.texts, m_paths); !failed.isEmpty())
         msgBox(failed, MsgButtons::OK, QStringLiteral("***ページメーカーのすべての情報削除***"), MsgIcon::Exclamation);
     m_geo.SheetN = 0;

@@ -155,6 +155,8 @@ void frmHtmlPageMaker::showCreateProgress(int percent, const QString& caption)
 
 bool frmHtmlPageMaker::CreateHtmlPage()
 {
+    // The page and its work files are written by this command alone.
+    const MakerAutoSave::Hold hold(m_autosave);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     // The work album's copies go on beside the window after 作成, whatever it came to (those
@@ -391,6 +393,8 @@ void frmHtmlPageMaker::reeditCommand()
 
 bool frmHtmlPageMaker::ReeditHtmlPageShown(const QString& path)
 {
+    // The re-edit replaces the work album: nothing else writes there meanwhile.
+    const MakerAutoSave::Hold hold(m_autosave);
     stopWorkCopies();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caption = Label5->text();
