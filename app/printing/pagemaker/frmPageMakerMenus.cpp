@@ -252,7 +252,7 @@ void frmPageMaker::commitText3()
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     text = EditorTextToStore(text);
     PageTextArea& a = m_session.texts.PageTextAreas[size_t(EditEntry)];
-    if (text.compare(a.Text, Qt::CaseInsensitive) == 0)
+    if (text == a.Text)
         return;
     const auto typed = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
                                          QStringLiteral("ページメーカー"));
