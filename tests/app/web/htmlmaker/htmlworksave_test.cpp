@@ -150,7 +150,8 @@ TEST(HtmlPageMakerWorkSave, AFailedWriteIsToldOnceAndTheWorkWrittenOnceItCan)
 
     test::prompt().clear();
     EXPECT_TRUE(diskShows(paths, [](const OnDisk& d) { return d.list->EntryPics[0].Title == QStringLiteral("三"); }));
-    EXPECT_TRUE(save.settled());
+    // The write's end is told to the window after the file took its name.
+    EXPECT_TRUE(test::runEventsUntil([&] { return save.settled(); }, 60000));
     maker.reject();
     EXPECT_TRUE(test::prompt().shown().isEmpty())
         << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
