@@ -112,6 +112,7 @@ set(ZV_UNITY_ALONE
     app/web/exhibition/editor/frmVIZaradoFrames.cpp
     app/web/exhibition/editor/frmVIZaradoPages.cpp
     app/web/exhibition/editor/previewrules.cpp
+    app/web/exhibition/editor/vizaradologic.cpp
     app/web/htmlmaker/frmHtmlPageMaker.cpp
     app/web/htmlmaker/frmHtmlPageMakerCreate.cpp
     app/web/htmlmaker/frmHtmlPageMakerPanels.cpp

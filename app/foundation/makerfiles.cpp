@@ -90,6 +90,13 @@ bool MakerSaveReport::note(bool ok, const QString& what)
     return false;
 }
 
+void MakerSaveReport::noteFailure(const QString& what, const QString& why)
+{
+    if (!m_failed.contains(what))
+        m_failed << what;
+    m_reason = why;
+}
+
 void MakerSaveReport::tell(bool closing)
 {
     QStringList news;

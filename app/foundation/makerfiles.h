@@ -47,6 +47,8 @@ public:
     explicit MakerSaveReport(QString title);
     // Notes the result of one save of the file the user knows as what; returns ok.
     bool note(bool ok, const QString& what);
+    // Notes a failed save whose reason was found on another thread.
+    void noteFailure(const QString& what, const QString& why);
     // One box for the saves noted as failed since the last tell, naming them.
     void tell(bool closing = false);
     bool pending() const { return !m_failed.isEmpty(); }

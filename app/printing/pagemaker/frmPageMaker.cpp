@@ -106,6 +106,14 @@ frmPageMaker::frmPageMaker(PageMakerHost& host, PageMakerSession& session, QWidg
     m_enterClock.start();
     popupMenu = [](QMenu& menu) { menu.exec(QCursor::pos()); };
     buildWindow();
+    m_autosave = new MakerAutoSave(
+        QStringLiteral("ページメーカー"),
+        [this]() -> std::vector<MakerFileWrite> {
+            if (!m_loaded || m_unloaded)
+                return {};
+            return PageMakerFileWrites(m_paths, m_list, m_session.texts, m_session.PageCond);
+        },
+        this);
     Form_Load();
 }
 
@@ -396,6 +404,9 @@ void frmPageMaker::Form_Load()
 
 void frmPageMaker::loadChosenPictures()
 {
+    if (m_loadStarted)
+        return;
+    const int listed = m_list.PageN;
     LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("ページメーカー"), m_folderWhy,
                            [this](const PicturesToAdd& add) {
                                const int before = m_list.PageN;
@@ -410,6 +421,8 @@ void frmPageMaker::loadChosenPictures()
                                    LayoutChanged = true;
                                }
                            });
+    // From here each change reaches the disk within seconds; pictures just added at once.
+    m_autosave->start(m_list.PageN != listed);
 }
 
 void frmPageMaker::Form_Unload()
@@ -417,6 +430,7 @@ void frmPageMaker::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_autosave->stop();
     if (m_host.store && !isMinimized() && !isMaximized()) {
         const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
         m_host.store->SetSettingValue(QStringLiteral("PageMakerFormLeft"), int(std::lround(x() * tpp)));
@@ -427,6 +441,8 @@ void frmPageMaker::Form_Unload()
 
 bool frmPageMaker::writeFiles(QString* why)
 {
+    // A write of the same files beside the window lands first, never over these.
+    const MakerAutoSave::Hold hold(m_autosave);
     return WritePageInfo(m_paths, m_list, m_session.texts, why) && WritePageCondition(m_paths, m_session.PageCond, why);
 }
 
@@ -526,11 +542,13 @@ void frmPageMaker::geometryRefresh()
 // Told with the list by listWrite, which follows every save of the settings.
 void frmPageMaker::saveCondition()
 {
+    const MakerAutoSave::Hold hold(m_autosave);
     ConditionUnsaved = !m_saves.note(WritePageCondition(m_paths, m_session.PageCond), kConditionWhat);
 }
 
 void frmPageMaker::listWrite()
 {
+    const MakerAutoSave::Hold hold(m_autosave);
     if (ConditionUnsaved)
         saveCondition();
     if (ListChanged || ListUnsaved) {

@@ -9,6 +9,7 @@
 // (the settings, titles, comments, text areas). Its logic lives beside it (pagelist,
 // pagegeometry, pagedraw, textarea, pagemakertexts). UI thread; shown modally.
 
+#include "app/foundation/makerautosave.h"
 #include "app/foundation/makerfiles.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
@@ -106,6 +107,8 @@ public:
     bool loaded() const { return m_loaded; }
     // Adds the pictures handed over, the copies made on all cores while the window answers.
     void loadChosenPictures();
+    // The list, texts and settings written within seconds of each change, beside the window.
+    MakerAutoSave& workSave() const { return *m_autosave; }
     const PageMakerPaths& paths() const { return m_paths; }
     PageMakerSession& session() { return m_session; }
     int curSheet() const { return m_geo.CurSheet; }
@@ -221,6 +224,7 @@ private:
     // The last write of the list or the settings failed: written again at the next save.
     bool ListUnsaved = false, ConditionUnsaved = false;
     MakerSaveReport m_saves{QStringLiteral("ページメーカー")};
+    MakerAutoSave* m_autosave = nullptr;
     int EditEntry = 0;
     int EditCol = 0;
     bool Dragging = false;

@@ -384,7 +384,7 @@ void frmPageMaker::commitText1()
             changed = true;
         }
     } else if (EditCol == 4) {
-        if (text.compare(rec.Title, Qt::CaseInsensitive) != 0) {
+        if (text != rec.Title) {
             rec.Title = AcceptTypedText(Text1, QStringLiteral("タイトル"), text, TypedKind::FreeText,
                                         QStringLiteral("ページメーカー"));
             changed = true;
@@ -393,12 +393,12 @@ void frmPageMaker::commitText1()
         if (area) {
             raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             QString& stored = m_session.texts.PageTextAreas[size_t(EditEntry)].Text;
-            if (raw.compare(stored, Qt::CaseInsensitive) != 0) {
+            if (raw != stored) {
                 stored = AcceptTypedText(Text1, QStringLiteral("テキストエリア"), raw, TypedKind::FreeText,
                                          QStringLiteral("ページメーカー"));
                 changed = true;
             }
-        } else if (text.compare(rec.Comment, Qt::CaseInsensitive) != 0) {
+        } else if (text != rec.Comment) {
             rec.Comment = AcceptTypedText(Text1, QStringLiteral("コメント"), text, TypedKind::FreeText,
                                           QStringLiteral("ページメーカー"));
             changed = true;
@@ -522,7 +522,7 @@ void frmPageMaker::commitText2()
     text.remove(QLatin1Char('\n'));
     QString& stored =
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
-    if (text.compare(stored, Qt::CaseInsensitive) == 0)
+    if (text == stored)
         return;
     stored = AcceptTypedText(Text2, EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
                              text, TypedKind::FreeText, QStringLiteral("ページメーカー"));

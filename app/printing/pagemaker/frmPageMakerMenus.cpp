@@ -183,6 +183,7 @@ void frmPageMaker::deleteAllAsked(bool fromMenu)
             Timer1->start();
         return;
     }
+    const MakerAutoSave::Hold hold(m_autosave);
     if (const QString failed = DeleteAllPageEntries(m_list, m_session.texts, m_paths); !failed.isEmpty())
         msgBox(failed, MsgButtons::OK, QStringLiteral("***ページメーカーのすべての情報削除***"), MsgIcon::Exclamation);
     m_geo.SheetN = 0;
@@ -252,7 +253,7 @@ void frmPageMaker::commitText3()
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     text = EditorTextToStore(text);
     PageTextArea& a = m_session.texts.PageTextAreas[size_t(EditEntry)];
-    if (text.compare(a.Text, Qt::CaseInsensitive) == 0)
+    if (text == a.Text)
         return;
     // What the list's file cannot hold (too long once its line ends are two characters) is
     // left out, named beside the box, and the rest taken.

@@ -249,9 +249,10 @@ void ReadPageCondition(const PageMakerPaths& paths, PageCondition& cond, PrintTa
     SetPageMakerDefaults(cond, tables);
 }
 
-bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c, QString* why)
+namespace {
+
+void writePageCondition(orvi::RecordWriter& out, const PageCondition& c)
 {
-    orvi::RecordWriter out;
     for (int16_t v : {c.LayoutNo, c.V12XN, c.V12YN, c.H12XN, c.H12YN, c.TextPosition, c.TitleDisp, c.CommentDisp,
                       c.DateDisp, c.TimeDisp, c.NengoDisp, c.WeekDisp, c.TitlePoint, c.CommentPoint, c.DatePoint})
         out.writeInt16(v);
@@ -272,7 +273,26 @@ bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c, QSt
     out.writeInt16(c.BindMargin);
     out.writeInt16(c.BindSide);
     out.writeSingle(c.BindWidth);
+}
+
+} // namespace
+
+bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c, QString* why)
+{
+    orvi::RecordWriter out;
+    writePageCondition(out, c);
     return writeFile(paths, paths.PageConditionPath, out, why);
+}
+
+std::vector<MakerFileWrite> PageMakerFileWrites(const PageMakerPaths& paths, const PageList& list,
+                                                const PageTexts& texts, const PageCondition& cond)
+{
+    const MakerFolders folders{paths.PageFolder, paths.PageInfoFolder};
+    orvi::RecordWriter info, condition;
+    writePageInfo(info, list, texts);
+    writePageCondition(condition, cond);
+    return {MakerFileWriteOf(folders, paths.PageInfoPath, QStringLiteral("ページ写真一覧"), info),
+            MakerFileWriteOf(folders, paths.PageConditionPath, QStringLiteral("ページの設定"), condition)};
 }
 
 } // namespace zv

@@ -7,6 +7,7 @@
 // go through a temporary file renamed into place and return false on failure
 // (LastMakerWriteFailure says why). UI thread.
 
+#include "app/foundation/makerautosave.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
 #include "control/base/readtexts.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -121,6 +123,9 @@ std::optional<QByteArray> PageInfoBytes(const PageList& list, const PageTexts& t
 // "H12" the user grids.
 void ReadPageCondition(const PageMakerPaths& paths, PageCondition& cond, PrintTables& tables);
 bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& cond, QString* why = nullptr);
+// The two files as they would be written now, for a write beside the window.
+std::vector<MakerFileWrite> PageMakerFileWrites(const PageMakerPaths& paths, const PageList& list,
+                                                const PageTexts& texts, const PageCondition& cond);
 // Every setting to its default, and the user grids to match.
 void SetPageMakerDefaults(PageCondition& cond, PrintTables& tables);
 // Rows 4 ("V12") and 9 ("H12") of the page-layout table take the user grids.

@@ -52,6 +52,15 @@ frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, Q
 {
     setObjectName(QStringLiteral("frmPrintMaker"));
     buildWindow();
+    // The list is whole between the window's commands only: a half-filled one is never written.
+    m_autosave = new MakerAutoSave(
+        QStringLiteral("プリントメーカー"),
+        [this]() -> std::vector<MakerFileWrite> {
+            if (!m_loaded || !FormReady || m_unloaded)
+                return {};
+            return PrintMakerFileWrites(m_paths, m_list, m_session.UserPrintSizes, m_session.PrintCond);
+        },
+        this);
     Form_Load();
 }
 
@@ -245,6 +254,9 @@ void frmPrintMaker::Form_Load()
 
 void frmPrintMaker::loadChosenPictures()
 {
+    if (m_loadStarted)
+        return;
+    const int listed = m_list.PrintN;
     LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("プリントメーカー"), m_folderWhy,
                            [this](const PicturesToAdd& add) {
                                FormReady = false;
@@ -262,6 +274,8 @@ void frmPrintMaker::loadChosenPictures()
                                }
                                FormReady = true;
                            });
+    // From here each change reaches the disk within seconds; pictures just added at once.
+    m_autosave->start(m_list.PrintN != listed);
 }
 
 void frmPrintMaker::paperLabel()
@@ -278,6 +292,7 @@ void frmPrintMaker::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_autosave->stop();
     if (Text1 && Text1->isVisible())
         commitText1();
     if (m_host.store && !isMinimized() && !isMaximized()) {
@@ -291,6 +306,8 @@ void frmPrintMaker::Form_Unload()
 
 bool frmPrintMaker::writeFiles(QString* why)
 {
+    // A write of the same files beside the window lands first, never over these.
+    const MakerAutoSave::Hold hold(m_autosave);
     return WritePrintInfo(m_paths, m_list, why) && WriteUserPrintSizes(m_paths, m_session.UserPrintSizes, why) &&
            WritePrintCondition(m_paths, m_session.PrintCond, why);
 }
@@ -457,6 +474,7 @@ bool frmPrintMaker::previewStep()
 
 void frmPrintMaker::saveList()
 {
+    const MakerAutoSave::Hold hold(m_autosave);
     ListUnsaved = !m_saves.note(WritePrintInfo(m_paths, m_list), kListWhat);
     m_saves.tell();
 }
@@ -767,6 +785,7 @@ void frmPrintMaker::mnuPicDelete_Click()
 
 void frmPrintMaker::deleteAllEntries()
 {
+    const MakerAutoSave::Hold hold(m_autosave);
     if (const QString failed =
             RemoveAllMakerEntries(m_list, m_paths.PrintFolder,
                                   {m_paths.PrintInfoPath, m_paths.UserPrintSizePath, m_paths.PrintConditionPath});

@@ -10,6 +10,7 @@
 // flag). Its arithmetic lives beside it (printlayout, printpagedraw, previewhit, printrun).
 // UI thread; shown modally.
 
+#include "app/foundation/makerautosave.h"
 #include "app/foundation/makerfiles.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
@@ -96,6 +97,8 @@ public:
     bool loaded() const { return m_loaded; }
     // Adds the pictures handed over, the copies made on all cores while the window answers.
     void loadChosenPictures();
+    // The list and settings written within seconds of each change, beside the window.
+    MakerAutoSave& workSave() const { return *m_autosave; }
     int pointedEntry() const { return PointedEntry; }
     void setPointed(int entry, int cell, int print);
     bool listChanged() const { return ListChanged; }
@@ -189,6 +192,7 @@ private:
     bool ListChanged = true;
     bool ListUnsaved = false; // its last write failed: written again at the next save
     MakerSaveReport m_saves{QStringLiteral("プリントメーカー")};
+    MakerAutoSave* m_autosave = nullptr;
     int EditEntry = 0;
     int EditCol = 0;
     int DragEntry = -1;

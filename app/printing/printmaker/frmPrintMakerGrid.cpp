@@ -192,7 +192,7 @@ void frmPrintMaker::commitText1()
     case 4:
     case 5: {
         QString& field = EditCol == 4 ? rec.Title : rec.Comment;
-        if (text.compare(field, Qt::CaseInsensitive) == 0)
+        if (text == field)
             break;
         // The list's information file must hold the text: what it cannot is left out, named beside the box.
         field = AcceptTypedText(Text1, EditCol == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), text,

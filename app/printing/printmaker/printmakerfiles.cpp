@@ -245,9 +245,10 @@ void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond)
     cond = PrintCondition{};
 }
 
-bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c, QString* why)
+namespace {
+
+void writePrintCondition(orvi::RecordWriter& out, const PrintCondition& c)
 {
-    orvi::RecordWriter out;
     for (int16_t v : {c.SizeNo, c.TitleDisp, c.CommentDisp, c.DateDisp, c.TimeDisp, c.NengoDisp, c.WeekDisp,
                       c.TitlePoint, c.CommentPoint, c.DatePoint})
         out.writeInt16(v);
@@ -261,7 +262,30 @@ bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c, 
     out.writeSingle(c.PicSpace);
     out.writeInt16(c.CuttingLine);
     out.writeSingle(c.CutMargin);
+}
+
+} // namespace
+
+bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c, QString* why)
+{
+    orvi::RecordWriter out;
+    writePrintCondition(out, c);
     return writeFile(paths, paths.PrintConditionPath, out, why);
+}
+
+std::vector<MakerFileWrite> PrintMakerFileWrites(const PrintMakerPaths& paths, const PrintList& list,
+                                                 const UserPrintSizeTable& user, const PrintCondition& cond)
+{
+    const MakerFolders folders{paths.PrintFolder, paths.PrintInfoFolder};
+    std::vector<MakerFileWrite> files;
+    orvi::RecordWriter info, sizes, condition;
+    writePrintInfo(info, list);
+    files.push_back(MakerFileWriteOf(folders, paths.PrintInfoPath, QStringLiteral("印刷写真一覧"), info));
+    writeUserPrintSizes(sizes, user);
+    files.push_back(MakerFileWriteOf(folders, paths.UserPrintSizePath, QStringLiteral("ユーザー設定サイズ"), sizes));
+    writePrintCondition(condition, cond);
+    files.push_back(MakerFileWriteOf(folders, paths.PrintConditionPath, QStringLiteral("印刷設定"), condition));
+    return files;
 }
 
 } // namespace zv

@@ -7,6 +7,7 @@
 // temporary file renamed into place and return false on failure (LastMakerWriteFailure says
 // why). UI thread.
 
+#include "app/foundation/makerautosave.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
 #include "control/base/readtexts.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -72,5 +74,8 @@ void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, 
 bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user, QString* why = nullptr);
 void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond);
 bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& cond, QString* why = nullptr);
+// The three files as they would be written now, for a write beside the window.
+std::vector<MakerFileWrite> PrintMakerFileWrites(const PrintMakerPaths& paths, const PrintList& list,
+                                                 const UserPrintSizeTable& user, const PrintCondition& cond);
 
 } // namespace zv

@@ -52,6 +52,8 @@ frmHtmlPageMaker::frmHtmlPageMaker(HtmlMakerHost& host, HtmlMakerSession& sessio
                    Qt::WindowMaximizeButtonHint);
     m_enterClock.start();
     buildWindow();
+    m_autosave = new MakerAutoSave(
+        QStringLiteral("HTMLページメーカー"), [this] { return workFiles(); }, this);
     KeepEnterInTextBoxes(this);
     Form_Load();
 }
@@ -216,6 +218,9 @@ void frmHtmlPageMaker::Timer2_Timer()
     setCaption();
     QApplication::restoreOverrideCursor();
     m_loaded = true;
+    // From here each change reaches the disk within seconds; pictures just added at once, so
+    // that their copies in the work album are named by the list however the program ends.
+    m_autosave->start(PicturesAdded);
     // The work album's copies of the chosen pictures are made while the user edits.
     startWorkCopies();
 }
@@ -241,6 +246,13 @@ void frmHtmlPageMaker::startWorkCopies()
             names << entries().EntryPics[size_t(i)].FileName;
     }
     m_session.workCopies->start(m_paths, names);
+}
+
+std::vector<MakerFileWrite> frmHtmlPageMaker::workFiles() const
+{
+    if (!m_loaded || m_unloaded)
+        return {};
+    return {HtmlInfoWrite(m_paths, entries()), HtmlConditionWrite(m_paths, cond())};
 }
 
 void frmHtmlPageMaker::setCaption()
@@ -360,6 +372,7 @@ void frmHtmlPageMaker::newPage()
                                           QStringLiteral("現在編集中の内容を破棄してよろしていですか？");
     if (msgBox(text, MsgButtons::YesNo, QStringLiteral("新規作成"), MsgIcon::None, 2) != MsgResult::Yes)
         return;
+    const MakerAutoSave::Hold hold(m_autosave);
     stopWorkCopies();
     ResetHtmlWorkArea(m_paths, m_session.HtmlCond, *m_session.entries);
     ShowHtmlPageSettings();
@@ -397,6 +410,7 @@ void frmHtmlPageMaker::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_autosave->stop();
     Timer1->stop();
     Timer2->stop();
     if (m_host.store && !isMaximized() && !isMinimized()) {
@@ -408,11 +422,15 @@ void frmHtmlPageMaker::Form_Unload()
 
 bool frmHtmlPageMaker::saveWorkArea(const QString& title, bool always, bool closing)
 {
-    if (!PageEdited && !always)
+    // A write of the same files beside the window lands first, never over this one.
+    const MakerAutoSave::Hold hold(m_autosave);
+    if (!PageEdited && !always && m_autosave->settled())
         return true;
     QString why;
-    if (SaveHtmlInfo(m_paths, entries(), &why) && SaveHtmlCondition(m_paths, cond(), &why))
+    if (SaveHtmlInfo(m_paths, entries(), &why) && SaveHtmlCondition(m_paths, cond(), &why)) {
+        m_autosave->rebase();
         return true;
+    }
     const QString text = QStringLiteral("HTMLページの編集内容を保存できませんでした。") + kCrLf + m_paths.WorkSFolder +
                          kCrLf + kCrLf + why;
     if (!closing) {

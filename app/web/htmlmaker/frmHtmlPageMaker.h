@@ -8,6 +8,7 @@
 // lives beside it (htmlrecords, htmlentries, htmllayout). UI thread; shown modally.
 
 #include "app/dialogs/browserprocess.h"
+#include "app/foundation/makerautosave.h"
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "app/web/htmlmaker/htmlentries.h"
 #include "app/web/htmlmaker/htmllayout.h"
@@ -37,6 +38,7 @@ class QWidget;
 namespace zv {
 
 class FlexGrid;
+class MakerAutoSave;
 class SettingsStore;
 
 struct HtmlMakerHost
@@ -114,6 +116,8 @@ public:
     bool started() const { return m_loaded; }
     // The browser showing the page made (in a process of its own), while it is open.
     BrowserProcess* pageBrowser() const { return m_pageBrowser; }
+    // The list and settings written within seconds of each change, beside the window.
+    MakerAutoSave& workSave() const { return *m_autosave; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -174,6 +178,8 @@ private:
     void reeditCommand();
     void closeCommand();
     void setEdited() { PageEdited = true; }
+    // The work files as they would be written now; nothing until the list is loaded.
+    std::vector<MakerFileWrite> workFiles() const;
     void redisplay() { ShowHtmlPageSettings(); }
     void relayout() { UpdateThumbsPerRowShown(-1); }
 
@@ -232,6 +238,7 @@ private:
     HtmlMakerSession& m_session;
     HtmlMakerPaths m_paths;
     QPointer<BrowserProcess> m_pageBrowser;
+    MakerAutoSave* m_autosave = nullptr;
 
     EntryDispSizes m_dispSizes{};
     bool PageEdited = false;

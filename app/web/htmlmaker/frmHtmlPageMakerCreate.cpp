@@ -155,6 +155,8 @@ void frmHtmlPageMaker::showCreateProgress(int percent, const QString& caption)
 
 bool frmHtmlPageMaker::CreateHtmlPage()
 {
+    // The page and its work files are written by this command alone.
+    const MakerAutoSave::Hold hold(m_autosave);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     // The work album's copies go on beside the window after 作成, whatever it came to (those
@@ -211,6 +213,17 @@ bool frmHtmlPageMaker::CreateHtmlPage()
         PrepareHtmlPageSources(entries(), m_paths, [this](int percent) { ProgressBar1->setValue(percent * 5 / 100); });
     if (windowJobsEnding())
         return finish(false);
+    // Not one picture can be had: there is no page to make, and the one made before stays.
+    int pictures = 0;
+    for (int i = 0; i < entries().EntryN; ++i)
+        pictures += entries().isTextArea(i) ? 0 : 1;
+    if (!left.empty() && int(left.size()) >= pictures) {
+        msgBox(QStringLiteral("HTMLページに入れられる写真が1枚もないため、HTMLページを作成できません。") + kCrLf +
+                   QStringLiteral("前に作成したHTMLページはそのまま残っています。") + kCrLf + kCrLf +
+                   HtmlPictureName(entries(), left.front().entry) + kCrLf + left.front().why,
+               MsgButtons::OK, title, MsgIcon::Exclamation);
+        return finish(false);
+    }
     if (!left.empty() && !askToMakeWithout(left, title))
         return finish(false);
     const std::unique_ptr<HtmlEntryList> pageList = HtmlListWithout(entries(), left);
@@ -252,13 +265,25 @@ bool frmHtmlPageMaker::askToMakeWithout(const std::vector<HtmlSourceProblem>& le
     constexpr int kNamed = 8;
     QString text =
         QStringLiteral("次の写真は、選んだときの内容のファイルがないか読み込めないため、HTMLページに入れられません。");
+    // Each says whether its picture can come back or must be added again.
+    int lost = 0;
+    for (const HtmlSourceProblem& one : left)
+        lost += one.lost ? 1 : 0;
     for (size_t k = 0; k < left.size() && k < size_t(kNamed); ++k)
-        text += kCrLf + kCrLf + HtmlPictureName(entries(), left[k].entry) + kCrLf + left[k].why;
+        text += kCrLf + kCrLf + HtmlPictureName(entries(), left[k].entry) + kCrLf + left[k].why + kCrLf +
+                (left[k].lost ? QStringLiteral("→ 選んだときの内容はもうありません。写真を追加し直してください。")
+                              : QStringLiteral("→ ファイルが元に戻れば、次の作成に使えます。"));
     if (left.size() > size_t(kNamed))
         text += kCrLf + kCrLf + QStringLiteral("ほか ") + QString::number(left.size() - kNamed) + QStringLiteral(" 枚");
     text += kCrLf + kCrLf + QStringLiteral("これらの写真を除いてHTMLページを作成しますか？") + kCrLf +
-            QStringLiteral("写真一覧のこれらの項目とタイトル、コメントなどはそのまま残り、次の作成に使えます。") +
-            kCrLf + QStringLiteral("「キャンセル」で作成を中止します。");
+            QStringLiteral("写真一覧のこれらの項目とタイトル、コメントなどはそのまま残ります。");
+    if (lost < int(left.size()))
+        text += kCrLf + QString::number(int(left.size()) - lost) +
+                QStringLiteral(" 枚は、ファイルが元に戻れば次の作成に使えます。");
+    if (lost > 0)
+        text += kCrLf + QString::number(lost) +
+                QStringLiteral(" 枚は、選んだときの内容がもうないため、写真を追加し直す必要があります。");
+    text += kCrLf + QStringLiteral("「キャンセル」で作成を中止します。");
     return msgBox(text, MsgButtons::OKCancel, title, MsgIcon::Exclamation, 2) == MsgResult::OK;
 }
 
@@ -395,6 +420,8 @@ void frmHtmlPageMaker::reeditCommand()
 
 bool frmHtmlPageMaker::ReeditHtmlPageShown(const QString& path)
 {
+    // The re-edit replaces the work album: nothing else writes there meanwhile.
+    const MakerAutoSave::Hold hold(m_autosave);
     stopWorkCopies();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caption = Label5->text();

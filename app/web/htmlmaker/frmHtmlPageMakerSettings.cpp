@@ -214,7 +214,7 @@ void frmHtmlPageMaker::txtThumbPageNo_Change(int k, const QString&)
 {
     const auto text =
         AcceptTypedText(txtThumbPageNo[size_t(k)], QStringLiteral("ページ番号"), TypedKind::FreeText, kMakerCaption);
-    if (SettingsShowing || !text || text->compare(cond().ThumbPageNo, Qt::CaseInsensitive) == 0)
+    if (SettingsShowing || !text || *text == cond().ThumbPageNo)
         return;
     cond().ThumbPageNo = *text;
     setText(txtThumbPageNo[size_t(1 - k)], *text);

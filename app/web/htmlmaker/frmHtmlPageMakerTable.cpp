@@ -467,7 +467,7 @@ void frmHtmlPageMaker::applyEditValue(const QString& value)
     switch (EditCol) {
     case 3: {
         QString& name = list.EntryCreateNames[size_t(e)];
-        if (value.compare(name, Qt::CaseInsensitive) == 0)
+        if (value == name)
             break;
         if (CheckCreateName(list, e, value, m_host.DataFolder) != CreateNameCheck::Accepted) {
             msgBox(QStringLiteral("ファイル名として不適当な名前です。") + kCrLf +
@@ -488,14 +488,14 @@ void frmHtmlPageMaker::applyEditValue(const QString& value)
         break;
     }
     case 5:
-        if (value.compare(pic.Title, Qt::CaseInsensitive) != 0) {
+        if (value != pic.Title) {
             pic.Title = value;
             changed = true;
         }
         break;
     case 6: {
         QString& field = list.isTextArea(e) ? list.EntryTextAreas[size_t(e)].Text : pic.Comment;
-        if (value.compare(field, Qt::CaseInsensitive) != 0) {
+        if (value != field) {
             field = value;
             changed = true;
         }

@@ -362,6 +362,7 @@ std::vector<HtmlSourceProblem> PrepareHtmlPageSources(const HtmlEntryList& list,
     const PendingOriginals pending = LoadPendingOriginals(maker);
     const int n = list.EntryN;
     std::vector<QString> why(size_t(std::max(n, 0)));
+    std::vector<char> lost(size_t(std::max(n, 0)), 0);
     ParallelJobsOptions jobs;
     if (progress)
         jobs.onDone = [&](int done) { progress(done * 100 / std::max(n, 1)); };
@@ -376,12 +377,14 @@ std::vector<HtmlSourceProblem> PrepareHtmlPageSources(const HtmlEntryList& list,
             const auto chosen = pending.constFind(name);
             if (!IsHtmlEntryName(name) || (!isRegularFile(work) && chosen == pending.cend())) {
                 reason = QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。");
+                lost[size_t(i)] = 1;
                 return true;
             }
             // The work album lacks it yet: its album's file, as it was chosen.
             if (!isRegularFile(work)) {
                 if (const ChosenCopy copy = CopyChosenOriginal(*chosen, work); copy.outcome != ChosenCopy::Copied) {
                     reason = copy.why;
+                    lost[size_t(i)] = copy.changed;
                     return true;
                 }
             }
@@ -389,17 +392,20 @@ std::vector<HtmlSourceProblem> PrepareHtmlPageSources(const HtmlEntryList& list,
             QFile file(work);
             if (!openRegularFile(file) || file.read(16).isEmpty()) {
                 reason = QStringLiteral("この写真のファイルを読み込めません。");
+                lost[size_t(i)] = 1;
                 return true;
             }
-            if (const ImageInfo info = readImageInfo(work); !info.ok())
+            if (const ImageInfo info = readImageInfo(work); !info.ok()) {
                 reason = imageFailureForUser(info.result);
+                lost[size_t(i)] = 1;
+            }
             return true;
         },
         jobs);
     std::vector<HtmlSourceProblem> problems;
     for (int i = 0; i < n; ++i) {
         if (!why[size_t(i)].isEmpty())
-            problems.push_back({i, why[size_t(i)]});
+            problems.push_back({i, why[size_t(i)], lost[size_t(i)] != 0});
         else if (!ran.value(i) && !list.isTextArea(i))
             problems.push_back({i, QStringLiteral("プログラムの終了で中断しました。")});
     }

@@ -46,6 +46,10 @@ struct HtmlSourceProblem
 {
     int entry = 0;
     QString why;
+    // The chosen bytes are gone for good (changed in content, or the work album's copy lost or
+    // unreadable): the picture must be added again. Else they may come back (the file put back,
+    // its disk attached again, room made).
+    bool lost = false;
 };
 // Makes sure before anything of an old page is touched that every picture is in the work
 // album: one it lacks yet is copied there (not flushed) from its album's file when that

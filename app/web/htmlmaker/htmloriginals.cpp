@@ -238,7 +238,7 @@ ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& targe
         accept = [&](int) { return fs::entryMatches(chosen.identity, fs::entryIdentity(chosen.path)); };
         if (!accept(-1)) {
             const bool gone = fs::entryIdentity(chosen.path).state == fs::EntryIdentity::State::Absent;
-            return {ChosenCopy::Lost, gone ? goneText() : changedText()};
+            return {ChosenCopy::Lost, gone ? goneText() : changedText(), !gone};
         }
     }
     FsResult copied = cloneFileUnsyncedIf(chosen.path, target, accept);
@@ -257,7 +257,7 @@ ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& targe
     if (copied.ok())
         return result;
     if (copied.error == FsError::Cancelled)
-        return {ChosenCopy::Lost, changedText()};
+        return {ChosenCopy::Lost, changedText(), true};
     // What cannot be read of the album's file, or was written while it was read, loses the
     // picture; the copy's own failure (a full disk, its folder gone) is told as such.
     struct stat st = {};
@@ -268,7 +268,7 @@ ChosenCopy CopyChosenOriginal(const ChosenOriginal& chosen, const QString& targe
     const QByteArray hash = chosen.hash.isEmpty() ? QByteArray() : hashOf(in, &size);
     ::close(in);
     if (chosen.hash.isEmpty() ? !accept(-1) : (hash != chosen.hash || size != chosen.size))
-        return {ChosenCopy::Lost, changedText()};
+        return {ChosenCopy::Lost, changedText(), true};
     return {ChosenCopy::Failed, HtmlFileFailure(target, copied)};
 }
 

@@ -58,6 +58,8 @@ struct ChosenCopy
     // Lost: why the chosen bytes cannot be had (the file gone, or changed in content); Failed:
     // the copy could not be written (the path and the system's reason). User's words.
     QString why;
+    // Lost because the file holds other bytes now: the chosen ones are gone for good.
+    bool changed = false;
 };
 // Copies the chosen picture into target (replacing a file there), not flushed, through a
 // temporary that takes the name only when its bytes are the chosen ones.

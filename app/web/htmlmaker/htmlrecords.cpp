@@ -350,6 +350,20 @@ bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list, QStrin
     return WriteMakerFile(folders(paths), paths.HtmlInfoPath, out, why);
 }
 
+MakerFileWrite HtmlConditionWrite(const HtmlMakerPaths& paths, const HtmlPageCondition& cond)
+{
+    orvi::RecordWriter out;
+    writeCondition(out, cond);
+    return MakerFileWriteOf(folders(paths), paths.HtmlConditionPath, QStringLiteral("HTMLページの設定"), out);
+}
+
+MakerFileWrite HtmlInfoWrite(const HtmlMakerPaths& paths, const HtmlEntryList& list)
+{
+    orvi::RecordWriter out;
+    writeInfo(out, list);
+    return MakerFileWriteOf(folders(paths), paths.HtmlInfoPath, QStringLiteral("写真一覧とタイトル、コメント"), out);
+}
+
 void ResetHtmlWorkArea(const HtmlMakerPaths& paths, HtmlPageCondition& cond, HtmlEntryList& list)
 {
     cond = HtmlPageCondition{};

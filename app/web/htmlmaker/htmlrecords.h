@@ -7,6 +7,7 @@
 // a rename, and a file that is missing, foreign, short or damaged reads as the defaults or
 // an empty list. UI thread.
 
+#include "app/foundation/makerautosave.h"
 #include "control/base/pictureinfo.h"
 #include "control/base/readtexts.h"
 
@@ -144,6 +145,9 @@ void LoadHtmlCondition(const HtmlMakerPaths& paths, HtmlPageCondition& cond);
 void LoadHtmlInfo(const HtmlMakerPaths& paths, HtmlEntryList& list);
 bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& cond, QString* why = nullptr);
 bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list, QString* why = nullptr);
+// The two files as they would be written now, for a write beside the window.
+MakerFileWrite HtmlConditionWrite(const HtmlMakerPaths& paths, const HtmlPageCondition& cond);
+MakerFileWrite HtmlInfoWrite(const HtmlMakerPaths& paths, const HtmlEntryList& list);
 
 // Starts a new page: default settings, every entry empty, and the files of the work album
 // and of its sFolder deleted (the folders stay).

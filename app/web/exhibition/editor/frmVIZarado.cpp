@@ -74,6 +74,23 @@ frmVIZarado::frmVIZarado(VIZaradoInput& input, PdsSiteBuilder& builder, QWidget*
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildWindow();
     KeepEnterInTextBoxes(this);
+    m_autosave = new MakerAutoSave(
+        kCaption,
+        [this]() -> std::vector<MakerFileWrite> {
+            if (m_unloaded || m_DeleteAll || m_in.AlbSFolder.isEmpty())
+                return {};
+            const PdsAlbum a = album();
+            MakerFileWrite file{{a.AlbSFolder, a.AlbSFolder},
+                                PdsInfoPath(a.AlbSFolder),
+                                QStringLiteral("絵の展示ページの設定"),
+                                {},
+                                {},
+                                false};
+            if (auto bytes = PdsInfoBytesNow(*m_records, a, &file.refusal))
+                file.body = std::move(*bytes);
+            return {file};
+        },
+        this);
     Form_Load();
 }
 
@@ -230,6 +247,8 @@ void frmVIZarado::Form_Load()
         m_in.shared->PdsAlbumEdited = false;
     m_LogoSaved = false;
     m_TestSiteMade = false;
+    // From here each change reaches the disk within seconds.
+    m_autosave->start();
 }
 
 void frmVIZarado::showTotal()
@@ -300,6 +319,7 @@ void frmVIZarado::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_autosave->stop();
     // The test site goes, what its record names only.
     if (m_TestSiteMade && !m_in.WorkFolderPath.isEmpty()) {
         const MadeScope scope = WholeFolderScope(testRootFolder());
@@ -325,6 +345,8 @@ void frmVIZarado::Form_Unload()
 
 bool frmVIZarado::saveSettings(const QString& title, bool closing)
 {
+    // A write of the same file beside the window lands first, never over this one.
+    const MakerAutoSave::Hold hold(m_autosave);
     bool edited = false;
     QString why;
     const bool saved = SavePdsInfo(*m_records, album(), edited, &why) == 0;

@@ -8,6 +8,7 @@
 // PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared. UI thread; shown modally.
 
 #include "app/foundation/madefiles/maderecord.h"
+#include "app/foundation/makerautosave.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolwindowfactory.h"
 #include "app/web/exhibition/records/pdsrecords.h"
@@ -88,6 +89,8 @@ public:
 
     // For tests and the opener: the settings being edited and the screen class.
     PdsRecords& records() { return *m_records; }
+    // The settings written within seconds of each change, beside the window.
+    MakerAutoSave& workSave() const { return *m_autosave; }
     QString screenClass() const { return m_ScreenClass; }
 
     // The command buttons, by index (0 new, 1 build, 2 close, 3 help, 4 delete all).
@@ -214,6 +217,7 @@ private:
     VIZaradoInput& m_in;
     PdsSiteBuilder& m_builder;
     std::unique_ptr<PdsRecords> m_records;
+    MakerAutoSave* m_autosave = nullptr;
     QString m_ScreenClass = QStringLiteral("F");
     bool m_LogoSaved = false;
     bool m_DeleteAll = false;

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace zv {
@@ -368,15 +369,12 @@ int LoadPdsInfo(PdsRecords& records, const PdsAlbum& album)
     return 0;
 }
 
-int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, QString* why)
+namespace {
+
+// The file names the records keep beside the picture numbers, from the album as it is; false
+// when a number lies outside 0 to 300.
+bool nameNumberedPictures(PdsRecords& records, const PdsAlbum& album)
 {
-    auto failed = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return 1;
-    };
-    if (album.AlbSFolder.isEmpty())
-        return failed(QStringLiteral("アルバムの情報フォルダがありません。"));
     PdsSettings& s = records.PdsInfo;
     const int picN = album.PicN();
     if (s.ThumbLogoPicNo == 0)
@@ -405,6 +403,38 @@ int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, Q
         pic.BgPicFile = fileOf(pic.BgPicNo);
         pic.FramePicFile = fileOf(pic.FramePicNo);
     }
+    return numbersValid;
+}
+
+} // namespace
+
+std::optional<QByteArray> PdsInfoBytesNow(const PdsRecords& records, const PdsAlbum& album, QString* why)
+{
+    auto copy = std::make_unique<PdsRecords>(records);
+    if (album.AlbSFolder.isEmpty()) {
+        *why = QStringLiteral("アルバムの情報フォルダがありません。");
+        return std::nullopt;
+    }
+    if (!nameNumberedPictures(*copy, album)) {
+        *why = QStringLiteral("絵の番号が範囲外です。");
+        return std::nullopt;
+    }
+    auto bytes = EncodePdsInfo(*copy);
+    if (!bytes)
+        *why = QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。");
+    return bytes;
+}
+
+int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, QString* why)
+{
+    auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return 1;
+    };
+    if (album.AlbSFolder.isEmpty())
+        return failed(QStringLiteral("アルバムの情報フォルダがありません。"));
+    const bool numbersValid = nameNumberedPictures(records, album);
 
     const QString& firstComment = records.PdsPages[0].TopComment;
     if (!firstComment.isEmpty() && album.AlbumRecord && album.AlbumRecord->AlbComment.isEmpty()) {

@@ -38,6 +38,10 @@ int LoadPdsInfo(PdsRecords& records, const PdsAlbum& album);
 // 0 to 300, or writing failed (the earlier file is then unchanged); *why (when given)
 // then says why, in words for the user.
 int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, QString* why = nullptr);
+// The file's bytes as SavePdsInfo would write them now, with the records and the album's
+// comment left as they are (a write beside the editor's window); nothing, with why, when a
+// picture number or a text cannot be stored.
+std::optional<QByteArray> PdsInfoBytesNow(const PdsRecords& records, const PdsAlbum& album, QString* why);
 
 // The stored picture count as decimal text, the stored site settings replacing
 // records.PdsInfo; empty when the file cannot be read.

@@ -369,13 +369,13 @@ TEST(frmPageMaker, ListGridDeletesInsertsAndEditsInPlace)
     text1->setPlainText(QStringLiteral("sea\nside"));
     w->commitText1();
     EXPECT_EQ(w->list().PagePics[2].Comment, QStringLiteral("seaside"));
-    // A title changed only in letter case is not stored.
+    // A title corrected only in letter case is stored as typed.
     w->list().PagePics[2].Title = QStringLiteral("Beach");
     selectCells(grid, 3, 4, 3, 4);
     w->msfTable_Click();
     text1->setPlainText(QStringLiteral("BEACH"));
     w->commitText1();
-    EXPECT_EQ(w->list().PagePics[2].Title, QStringLiteral("Beach"));
+    EXPECT_EQ(w->list().PagePics[2].Title, QStringLiteral("BEACH"));
 
     // All rows from the top: the question of deleting everything.
     selectCells(grid, 1, 1, 6, 7);

@@ -523,7 +523,7 @@ TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
     EXPECT_EQ(w->list().PrintCopies[0], 2);
     w->list().PrintPics[1].Title = QStringLiteral("Fuji");
     editCell(2, 4, QStringLiteral("FUJI"));
-    EXPECT_EQ(w->list().PrintPics[1].Title, QStringLiteral("Fuji")) << "a change of letter case only is not stored";
+    EXPECT_EQ(w->list().PrintPics[1].Title, QStringLiteral("FUJI")) << "a correction of letter case only is stored";
 
     // Shift-dragging the first thumbnail onto the fourth.
     const double x = grid->colPos(1) + 100;

@@ -96,13 +96,16 @@ inline bool havePdfRenderer()
 }
 
 // The grid redraws through short single-shot timers; on a loaded machine they fire late,
-// so wait until none is pending rather than for a fixed time.
+// so wait until none is pending rather than for a fixed time. The save of the window's work
+// looks every few seconds for as long as the window is open: it is no redraw.
 inline void settleTimers(const QObject* window)
 {
     for (int waited = 0; waited < 250; ++waited) {
         QTest::qWait(20);
         const auto timers = window->findChildren<QTimer*>();
-        if (std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }))
+        if (std::none_of(timers.begin(), timers.end(), [](const QTimer* t) {
+                return t->isActive() && t->objectName() != QStringLiteral("MakerAutoSaveTimer");
+            }))
             return;
     }
 }

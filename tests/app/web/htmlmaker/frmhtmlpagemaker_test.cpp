@@ -634,3 +634,57 @@ TEST(HtmlPageMakerWindow, TableCellsAndAPickedFolderStoreWhatTheFilesCanHold)
     EXPECT_EQ(maker.cond().PageFolder, before);
     maker.reject();
 }
+
+// A cell's text corrected only in letter case ("paris" to "Paris") is stored as typed: in the
+// entry, in the table and in the list's file.
+struct CaseCorrection
+{
+    const char* name;
+    int col;
+    const char* before;
+    const char* after;
+    std::function<QString(const HtmlEntryList&)> kept;
+};
+
+void PrintTo(const CaseCorrection& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HtmlMakerCaseCorrection : public ::testing::TestWithParam<CaseCorrection>
+{
+};
+
+TEST_P(HtmlMakerCaseCorrection, IsStoredAsTyped)
+{
+    const CaseCorrection& c = GetParam();
+    OpenedMaker opened(2);
+    frmHtmlPageMaker& maker = opened.maker;
+    FlexGrid* grid = table(maker);
+    auto* edit = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    for (const char* typed : {c.before, c.after}) {
+        clickCell(grid, 1, c.col);
+        ASSERT_TRUE(edit->isVisible());
+        edit->setPlainText(QString::fromUtf8(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(c.kept(maker.entries()), QString::fromUtf8(c.after));
+    // The table is filled again by a timer; the guard is no verdict on how soon.
+    for (int waited = 0; waited < 500 && grid->textMatrix(1, c.col) != QString::fromUtf8(c.after); ++waited)
+        QTest::qWait(20);
+    EXPECT_EQ(grid->textMatrix(1, c.col), QString::fromUtf8(c.after));
+    maker.reject();
+    auto stored = std::make_unique<HtmlEntryList>();
+    LoadHtmlInfo(opened.f.paths(), *stored);
+    EXPECT_EQ(c.kept(*stored), QString::fromUtf8(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, HtmlMakerCaseCorrection,
+    ::testing::Values(CaseCorrection{"title", 5, "paris", "Paris",
+                                     [](const HtmlEntryList& l) { return l.EntryPics[0].Title; }},
+                      CaseCorrection{"comment", 6, "quai de seine", "Quai de Seine",
+                                     [](const HtmlEntryList& l) { return l.EntryPics[0].Comment; }},
+                      CaseCorrection{"nameToCreate", 3, "paris.jpg", "Paris.jpg",
+                                     [](const HtmlEntryList& l) { return l.EntryCreateNames[0]; }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -180,7 +180,8 @@ TEST(HtmlChosenPictures, ThePageIsMadeFromThePicturesAsChosen)
 }
 
 // The work album's copy not made yet and the album's file gone or changed in content: one
-// question names the picture and why, and offers the page without it. Cancel writes nothing;
+// question names the picture and why, says whether it can come back (its file put back) or must
+// be added again (its chosen bytes gone), and offers the page without it. Cancel writes nothing;
 // OK makes the page of the rest. The entry keeps its texts either way, and the picture back
 // as it was chosen is in the next page. No box advises deleting an entry.
 TEST(HtmlChosenPictures, WhatCannotBeHadIsAskedAboutOnce)
@@ -190,16 +191,17 @@ TEST(HtmlChosenPictures, WhatCannotBeHadIsAskedAboutOnce)
         const char* what;
         std::function<void(Chosen&)> change, undo;
         QString why;
+        bool comesBack;
     } cases[] = {
         {"its content changed", [](Chosen& c) { changeContent(c.picture); },
          [](Chosen& c) { ASSERT_TRUE(test::writeFile(c.picture, c.bytes[1])); },
-         QStringLiteral("写真一覧に追加した後で、この写真のファイルの内容が変わりました。")},
+         QStringLiteral("写真一覧に追加した後で、この写真のファイルの内容が変わりました。"), false},
         {"its file removed", [](Chosen& c) { ASSERT_TRUE(QFile::remove(c.picture)); },
          [](Chosen& c) { ASSERT_TRUE(test::writeFile(c.picture, c.bytes[1])); },
-         QStringLiteral("写真のファイルがありません。")},
+         QStringLiteral("写真のファイルがありません。"), true},
         {"the album moved", [](Chosen& c) { ASSERT_TRUE(QDir().rename(c.album, c.album + QStringLiteral("-moved"))); },
          [](Chosen& c) { ASSERT_TRUE(QDir().rename(c.album + QStringLiteral("-moved"), c.album)); },
-         QStringLiteral("写真のファイルがありません。")},
+         QStringLiteral("写真のファイルがありません。"), true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -224,6 +226,11 @@ TEST(HtmlChosenPictures, WhatCannotBeHadIsAskedAboutOnce)
             << asked.toStdString();
         EXPECT_TRUE(asked.contains(QStringLiteral("これらの写真を除いてHTMLページを作成しますか？")));
         EXPECT_FALSE(asked.contains(QStringLiteral("削除"))) << asked.toStdString();
+        const QString comesBack = QStringLiteral("→ ファイルが元に戻れば、次の作成に使えます。");
+        const QString addAgain = QStringLiteral("→ 選んだときの内容はもうありません。写真を追加し直してください。");
+        EXPECT_TRUE(asked.contains(k.why + QStringLiteral("\r\n") + (k.comesBack ? comesBack : addAgain)))
+            << asked.toStdString();
+        EXPECT_FALSE(asked.contains(k.comesBack ? addAgain : comesBack)) << asked.toStdString();
         EXPECT_EQ(test::treeDigest(c.out), out) << "the page made before stays byte for byte";
         c.expectEdits();
 
@@ -250,6 +257,39 @@ TEST(HtmlChosenPictures, WhatCannotBeHadIsAskedAboutOnce)
         expectPageOfChosen(c, QStringLiteral("before"));
         c.expectEdits();
     }
+}
+
+// Not one picture can be had (neither copy made, both files changed or gone): there is nothing
+// to make, which is said, and the page made before stays byte for byte with no question asked.
+TEST(HtmlChosenPictures, WithNoPictureToBeHadThePageMadeBeforeStays)
+{
+    Chosen c;
+    c.edit();
+    ASSERT_TRUE(c.make(QStringLiteral("before"))) << c.told().toStdString();
+    c.session.workCopies->finish();
+    PendingOriginals chosen;
+    for (int k = 0; k < 2; ++k) {
+        const QString file = c.album + (k ? QStringLiteral("/B.JPG") : QStringLiteral("/A.JPG"));
+        const auto original = ChooseOriginal(file);
+        ASSERT_TRUE(original.has_value());
+        chosen.insert(kWorkNames[k], *original);
+        ASSERT_TRUE(QFile::remove(c.work(k)));
+    }
+    ASSERT_TRUE(SavePendingOriginals(c.maker->paths(), chosen, kWorkNames));
+    changeContent(c.picture);
+    ASSERT_TRUE(QFile::remove(c.album + QStringLiteral("/A.JPG")));
+    const auto out = test::treeDigest(c.out);
+
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::OK);
+    EXPECT_FALSE(c.make(QStringLiteral("before")));
+    ASSERT_EQ(test::prompt().shown().size(), 1) << c.told().toStdString();
+    EXPECT_TRUE(
+        c.told().startsWith(QStringLiteral("HTMLページに入れられる写真が1枚もないため、HTMLページを作成できません。")))
+        << c.told().toStdString();
+    EXPECT_EQ(test::treeDigest(c.out), out) << "the page made before stays byte for byte";
+    c.expectEdits();
 }
 
 // The copy itself checks its own bytes: a file changed since it was chosen leaves no copy
