@@ -1,45 +1,13 @@
 #include "app/foundation/makerautosave.h"
 
 #include "app/foundation/paralleljobs.h"
-#include "control/base/recordwriter.h"
-#include "control/base/signature.h"
-#include "platform/fs/safewrite.h"
 #include "platform/threads/windowwork.h"
 
-#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
 
 namespace zv {
-
-MakerFileWrite MakerFileWriteOf(const MakerFolders& folders, const QString& path, const QString& what,
-                                const orvi::RecordWriter& body)
-{
-    MakerFileWrite file{folders, path, what, {}, {}, true};
-    if (body.ok())
-        file.body = body.data();
-    else
-        file.refusal = QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。");
-    return file;
-}
-
-bool WriteMakerFileBytes(const MakerFileWrite& file, QString* why)
-{
-    if (!file.refusal.isEmpty()) {
-        *why = file.refusal;
-        return false;
-    }
-    if (!QFileInfo(file.folders.WorkFolder).isDir() || !QFileInfo(file.folders.InfoFolder).isDir()) {
-        *why = QStringLiteral("作業フォルダーが見つかりません。") + QStringLiteral("\r\n") + file.folders.InfoFolder;
-        return false;
-    }
-    if (!writeFileAtomically(file.path, file.signature ? orvi::signatureBytes() + file.body : file.body)) {
-        *why = lastWriteFailure();
-        return false;
-    }
-    return true;
-}
 
 MakerAutoSave::MakerAutoSave(const QString& maker, Snapshot snapshot, QObject* parent)
     : QObject(parent), m_snapshot(std::move(snapshot)), m_report(maker)

@@ -22,26 +22,7 @@
 
 class QTimer;
 
-namespace orvi {
-class RecordWriter;
-}
-
 namespace zv {
-
-// One work file as it would be written now.
-struct MakerFileWrite
-{
-    MakerFolders folders;
-    QString path;
-    QString what;          // the file as the user knows it, named when it cannot be written
-    QByteArray body;       // after the signature
-    QString refusal;       // why the body could not be made (a text the file cannot hold); body empty
-    bool signature = true; // the body follows the information-file signature (else it holds it)
-};
-MakerFileWrite MakerFileWriteOf(const MakerFolders& folders, const QString& path, const QString& what,
-                                const orvi::RecordWriter& body);
-// Writes one (the signature, then the body) as WriteMakerFile does; false with why.
-bool WriteMakerFileBytes(const MakerFileWrite& file, QString* why);
 
 class MakerAutoSave : public QObject
 {

@@ -119,4 +119,32 @@ void MakerSaveReport::tell(bool closing)
     msgBox(text, MsgButtons::OK, m_title, MsgIcon::Exclamation);
 }
 
+MakerFileWrite MakerFileWriteOf(const MakerFolders& folders, const QString& path, const QString& what,
+                                const orvi::RecordWriter& body)
+{
+    MakerFileWrite file{folders, path, what, {}, {}, true};
+    if (body.ok())
+        file.body = body.data();
+    else
+        file.refusal = QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。");
+    return file;
+}
+
+bool WriteMakerFileBytes(const MakerFileWrite& file, QString* why)
+{
+    if (!file.refusal.isEmpty()) {
+        *why = file.refusal;
+        return false;
+    }
+    if (!QFileInfo(file.folders.WorkFolder).isDir() || !QFileInfo(file.folders.InfoFolder).isDir()) {
+        *why = QStringLiteral("作業フォルダーが見つかりません。") + QStringLiteral("\r\n") + file.folders.InfoFolder;
+        return false;
+    }
+    if (!writeFileAtomically(file.path, file.signature ? orvi::signatureBytes() + file.body : file.body)) {
+        *why = lastWriteFailure();
+        return false;
+    }
+    return true;
+}
+
 } // namespace zv
