@@ -218,7 +218,14 @@ public:
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::getppid() != parent)
                     ::_exit(0);
-                ::alarm(600);
+                ::alarm(600); // kept across the exec
+                // A program of its own, as a build's processes are: a fork left running shares
+                // the test's memory, so each first write of the test to a page of it copies the
+                // page and interrupts the other processors to flush it (hundreds of ms of the
+                // window thread's running for a canvas), which a program beside a build never pays.
+                static const char* const argv[] = {"sh", "-c", "while :; do :; done", nullptr};
+                static const char* const envp[] = {nullptr};
+                ::execve("/bin/sh", const_cast<char* const*>(argv), const_cast<char* const*>(envp));
                 for (;;)
                     asm volatile("" ::: "memory");
             }

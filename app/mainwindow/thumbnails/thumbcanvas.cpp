@@ -205,15 +205,21 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
 {
     if (width <= 0 || height <= 0) {
         m_image = QImage();
+        m_blankAs.reset();
         return false;
     }
     const QImage old = keep ? m_image : QImage();
     if (m_image.width() != width || m_image.height() != height) {
         QImage given = std::move(m_image);
-        if (m_spare.width() == width && m_spare.height() == height)
+        m_blankAs.reset();
+        if (m_spare.width() == width && m_spare.height() == height) {
             m_image = std::exchange(m_spare, QImage());
-        else
-            m_image = blankCanvas(width, height, buttonFace());
+        } else {
+            const QColor face = buttonFace();
+            m_image = blankCanvas(width, height, face);
+            if (!m_image.isNull())
+                m_blankAs = face.rgb();
+        }
         if (qint64(given.width()) * given.height() > qint64(width) * height)
             m_spare = std::move(given);
     }
@@ -223,7 +229,7 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
     if (keep) {
         clear();
         if (!old.isNull()) {
-            QPainter p(&m_image);
+            QPainter p(drawnOn());
             p.drawImage(0, 0, old);
         }
     }
@@ -232,8 +238,13 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
 
 void ThumbCanvas::clear()
 {
-    if (!m_image.isNull())
-        m_image.fill(buttonFace());
+    if (m_image.isNull())
+        return;
+    const QColor face = buttonFace();
+    if (m_blankAs == face.rgb())
+        return;
+    m_image.fill(face);
+    m_blankAs = face.rgb();
 }
 
 QStringList ThumbCanvas::candidates(int picNo, int sizeInUse) const
@@ -337,7 +348,7 @@ void ThumbCanvas::drawThumbnails()
     if (m_image.isNull())
         return;
     m_marksWanted.clear();
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     if (m_orvi.PicN() == 0) {
         p.setFont(canvasFont(16, true));
         p.setPen(kBlack);
@@ -388,7 +399,7 @@ void ThumbCanvas::drawThumbnailCells(int fromPicNo, int toPicNo)
         to = picN - 1;
     }
     QList<ThumbnailStore::Request> pending;
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     for (int n = std::max(from, 0); n <= to && n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
         const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
         drawNumberStrip(p, *g, origin, n, false);
@@ -408,7 +419,7 @@ void ThumbCanvas::redrawNumberBars()
     const auto g = geometry();
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0)
         return;
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     for (int n = 0; n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
         const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
         line(p, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
@@ -425,7 +436,7 @@ void ThumbCanvas::redrawThumbnailHeader(int picNo)
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
         return;
     const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     drawNumberStrip(p, *g, origin, picNo, true);
     if (g->fileNames)
         drawCaption(p, *g, origin, picNo);
@@ -437,7 +448,7 @@ void ThumbCanvas::drawFocusFrame(int picNo, QColor colour)
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
         return;
     const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     outline(p, origin, g->outerFrame(), colour);
     outline(p, origin, g->innerFrame(), colour);
 }
@@ -448,7 +459,7 @@ bool ThumbCanvas::paintArrived(const QList<ThumbnailStore::Result>& results)
     if (!g || m_image.isNull())
         return false;
     bool any = false;
-    QPainter p(&m_image);
+    QPainter p(drawnOn());
     for (const auto& r : results) {
         if (r.picNo < 0 || r.picNo >= m_marksWanted.size())
             continue;

@@ -92,12 +92,21 @@ private:
     void paintImage(QPainter& p, const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks);
     void requestImage(QPainter& p, int n, bool marks, QList<ThumbnailStore::Request>& pending);
     std::optional<ThumbGeometry> geometry() const;
+    // The canvas to paint on, no longer blank.
+    QImage* drawnOn()
+    {
+        m_blankAs.reset();
+        return &m_image;
+    }
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
     ThumbnailStore& m_store;
     QImage m_image;
     QImage m_spare;
+    // The colour the whole canvas holds and nothing else, as made: its full drawing need not
+    // fill it again on the window thread (a canvas of 300 cells takes tens of ms).
+    std::optional<QRgb> m_blankAs;
     QString m_infoFolder;
     QList<bool> m_marksWanted; // per picture: its image arrives into a full drawing
     QImage m_rotMark;
