@@ -4,9 +4,13 @@
 // server as a user's devices do (xdotool, by the XTEST extension), not posted events.
 // The server goes with the program. Include it in one source file of the program only.
 
+#include "tests/support/eventwait.h"
+
 #include <QByteArray>
 #include <QPoint>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,6 +99,18 @@ inline QString clickOn(const QWidget& widget)
 {
     const QPoint at = widget.mapToGlobal(widget.rect().center());
     return QStringLiteral("mousemove %1 %2 click 1").arg(at.x()).arg(at.y());
+}
+
+// Runs xdotool while the test's window handles its events, as it does between a user's keys
+// (xdotool's own --delay paces them); false when it could not start or failed.
+inline bool xdotoolBesideWindow(const QStringList& arguments)
+{
+    QProcess run;
+    run.start(QStringLiteral("xdotool"), arguments);
+    if (!run.waitForStarted())
+        return false;
+    runEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000);
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
 } // namespace zv::test

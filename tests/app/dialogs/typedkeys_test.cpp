@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -123,13 +122,8 @@ void PrintTo(const Case& c, std::ostream* out)
 // tens of milliseconds a key, the window reads the key before the map goes.)
 bool typeAtPace(const QString& text, int delayMs)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                              QString::number(delayMs), QStringLiteral("--"), text});
-    if (!xdotool.waitForStarted())
-        return false;
-    test::runEventsUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 60000);
-    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return test::xdotoolBesideWindow(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), QStringLiteral("--"), text});
 }
 
 class TypedKeys : public ::testing::TestWithParam<Case>

@@ -20,7 +20,6 @@
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTimer>
 
 namespace zv {
@@ -42,17 +41,6 @@ public:
     void updateAlbumRecords() override {}
     void showCameraInfoOrProperty(int) override {}
 };
-
-// Types text as a user does: the window handles its events between the keys.
-bool typeAtPace(const QStringList& arguments)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForStarted())
-        return false;
-    test::runEventsUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 60000);
-    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-}
 
 class TypedCaption : public test::ThumbAlbum
 {
@@ -128,14 +116,14 @@ TEST_F(TypedCaption, ARefusedCharacterTypedIsLeftOutAndTheKeysAfterItAreStored)
         messages.clear();
         const auto window = openTitleBox();
         window->Text1()->selectAll();
-        ASSERT_TRUE(typeAtPace(
+        ASSERT_TRUE(test::xdotoolBesideWindow(
             {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delay), QStringLiteral("--"), typed}));
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(window->Text1()->hasFocus());
         EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(named)) << ShownTypedNote(window->Text1()).toStdString();
         // Enter twice quickly stores the caption.
-        ASSERT_TRUE(typeAtPace({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
-                                QStringLiteral("Return"), QStringLiteral("Return")}));
+        ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
+                                               QStringLiteral("Return"), QStringLiteral("Return")}));
         EXPECT_TRUE(window->Text1()->isHidden());
         EXPECT_EQ(records.SelPics[1].Title, kept);
         window->close();
@@ -157,8 +145,8 @@ TEST_F(TypedCaption, APasteAndAnInputMethodCommitKeepTheirStorableRest)
     EXPECT_EQ(box->toPlainText(), QStringLiteral("夏の家族旅行京都と奈良"));
     EXPECT_TRUE(ShownTypedNote(box).contains(QStringLiteral("「\u00e9」")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(typeAtPace({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
-                            QStringLiteral("Return"), QStringLiteral("Return")}));
+    ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
+                                           QStringLiteral("Return"), QStringLiteral("Return")}));
     EXPECT_EQ(records.SelPics[1].Title, QStringLiteral("夏の家族旅行京都と奈良"));
 }
 
