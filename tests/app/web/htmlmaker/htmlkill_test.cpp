@@ -1,6 +1,7 @@
 // A make of an HTML page killed part way (kill -9), and what the user then puts into the
 // partial page. In a program of its own: a child forked after other tests ran their jobs would
 // find no workers for its own.
+#include "app/foundation/makerautosave.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/control/spareuser.h"
@@ -55,8 +56,10 @@ bool namesAsNotMade(const QString& told, const QString& path, const QString& roo
 void killMakePartWay(frmHtmlPageMaker& maker, const Page& f)
 {
     maker.Timer2_Timer();
-    // The work album's copies end before the fork: a child has none of its parent's threads.
+    // The work album's copies and the work's save in flight end before the fork: a child has
+    // none of its parent's threads.
     f.session.workCopies->finish();
+    maker.workSave().settle();
     setPage(maker, f.out, QStringLiteral("album"));
     g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
     std::fflush(stdout);

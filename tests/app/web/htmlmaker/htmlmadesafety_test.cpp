@@ -1,6 +1,7 @@
 // The HTML page maker's own files against what stood or stays in its place: an empty folder
 // that stood where the page goes, read-only pictures, and a make killed once the old page was
 // moved aside.
+#include "app/foundation/makerautosave.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/support/testenv.h"
@@ -96,8 +97,10 @@ TEST(HtmlPageMadeFiles, AMakeKilledAfterTheOldPageWentAsideLeavesNothingBehind)
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
     ASSERT_TRUE(maker.CreateHtmlPage());
-    // The work album's copies end before the fork: a child has none of its parent's threads.
+    // The work album's copies and the work's save in flight end before the fork: a child has
+    // none of its parent's threads.
     f.session.workCopies->finish();
+    maker.workSave().settle();
     ASSERT_TRUE(test::writeFile(f.out + QStringLiteral("/mine.htm"), "the user's"));
     g_pageFolder = f.out + QStringLiteral("/album");
     const pid_t child = ::fork();
