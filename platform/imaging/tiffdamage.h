@@ -1,0 +1,21 @@
+#pragma once
+// The check of every strip or tile of a TIFF held whole, made whichever part is wanted, so that
+// each road (the whole picture, a reduced copy, any rectangle) fills the same damaged parts and
+// gives the same note. Internal to the TIFF reader.
+
+#include "platform/imaging/tiffparts.h"
+
+namespace zv::tiff {
+
+// A deflate part is inflated to its end in pieces of this size to check its checksum.
+constexpr qint64 kInflatePiece = qint64(64) << 10;
+
+// The parts held whole that are damaged: of deflate data, those whose stream fails or whose
+// checksum does not hold; of other data, those libtiff's decode refuses, decoded as the readers
+// decode them (strips of samples together row by row, other parts whole), so that a part is
+// read only once it is known to decode and every road shows the same parts. Uncompressed data
+// decodes whatever its bytes are; old-style JPEG, which libtiff decodes only in order, is left
+// to its read.
+std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts);
+
+} // namespace zv::tiff
