@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace zv::tiff {
 
 namespace {
@@ -59,6 +61,94 @@ qint64 decodedPartBytes(TIFF* tif, uint32_t part, uint32_t height)
     return qint64(TIFFVStripSize64(tif, std::min(stripRows, height - std::min(first, height))));
 }
 
+// Whether the LZW codes of a part held whole (count bytes at offset) decode to at least the
+// `expected` bytes its rows take and at most `most` (a part's full rows), counted to the end
+// code, or to the data's end where a writer left the end code out (libtiff reads such a part
+// whole), or to a clear code that comes once the rows are complete (a writer that clears its
+// table after the rows, and ends with a stray byte). libtiff stops decoding once the rows are
+// filled, so damage that makes codes decode to more bytes than the rows (a code of a longer
+// string, codes out of step after a changed bit, a sector of zeros) would otherwise show
+// wrong rows as a sound picture. Only the lengths are followed (each new code one longer than
+// the code before it), as libtiff's decoder builds its table; a code it would refuse is damage
+// here too. Old-style codes (in the other bit order, which libtiff tells by the first two
+// bytes) are not followed.
+bool lzwSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 expected, qint64 most)
+{
+    constexpr int kClear = 256, kEnd = 257, kFirst = 258, kMaxWidth = 12;
+    // libtiff's table: the codes of 12 bits and room for an encoder late to clear it.
+    constexpr int kTable = (1 << kMaxWidth) - 1 + 1024;
+    if (!device->seek(qint64(offset)))
+        return false;
+    std::vector<unsigned char> in(static_cast<size_t>(kInflatePiece));
+    qint64 left = qint64(count);
+    size_t have = 0, at = 0;
+    const auto nextByte = [&]() -> int {
+        if (at == have) {
+            const qint64 n =
+                left > 0 ? device->read(reinterpret_cast<char*>(in.data()), std::min(left, kInflatePiece)) : 0;
+            if (n <= 0)
+                return -1;
+            left -= n;
+            have = size_t(n);
+            at = 0;
+        }
+        return in[at++];
+    };
+    std::vector<uint16_t> length(kTable, 0);
+    std::fill(length.begin(), length.begin() + 256, uint16_t(1));
+    const int firstByte = nextByte(), secondByte = nextByte();
+    if (secondByte < 0)
+        return false;
+    if (firstByte == 0 && (secondByte & 1))
+        return true; // old-style codes
+    // The bits read and not yet taken, the first of them the highest of `held`.
+    uint32_t bits = uint32_t(firstByte) << 8 | uint32_t(secondByte);
+    int held = 16;
+    int width = 9;
+    int next = kFirst;
+    int previous = 0; // libtiff starts a part without a clear code from code 0
+    bool cleared = false;
+    qint64 produced = 0;
+    const auto rowsComplete = [&] { return produced >= expected && produced <= most; };
+    for (;;) {
+        while (held < width) {
+            const int byte = nextByte();
+            if (byte < 0)
+                return rowsComplete(); // no end code
+            bits = (bits << 8) | uint32_t(byte);
+            held += 8;
+        }
+        const int code = int((bits >> (held - width)) & ((1u << width) - 1));
+        held -= width;
+        if (code == kEnd || (code == kClear && rowsComplete()))
+            return rowsComplete();
+        if (code == kClear) {
+            std::fill(length.begin() + kFirst, length.end(), uint16_t(0));
+            next = kFirst;
+            width = 9;
+            cleared = true;
+            continue;
+        }
+        if (cleared) {
+            if (code > kClear)
+                return false;
+            cleared = false;
+        } else {
+            if (next >= kTable)
+                return false;
+            length[size_t(next)] = uint16_t(std::min(length[size_t(previous)] + 1, 0xFFFF));
+            if (++next >= (1 << width) - 1)
+                width = std::min(width + 1, kMaxWidth);
+            if (length[size_t(code)] == 0)
+                return false;
+        }
+        produced += length[size_t(code)];
+        previous = code;
+        if (produced > most)
+            return false;
+    }
+}
+
 // The bytes of a part of full rows (a last strip too may be written full).
 qint64 fullPartBytes(TIFF* tif)
 {
@@ -70,8 +160,9 @@ qint64 fullPartBytes(TIFF* tif)
 std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
 {
     std::vector<bool> damaged(parts.count(), false);
-    uint16_t compression = COMPRESSION_NONE;
+    uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
     if (compression == COMPRESSION_OJPEG || compression == COMPRESSION_NONE)
         return damaged;
     if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE) {
@@ -83,6 +174,13 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
                                            decodedPartBytes(tif, i, form.height), most);
         device->seek(0);
         return damaged;
+    }
+    // LZW codes are followed to their end first; the parts whose codes hold are decoded below.
+    if (compression == COMPRESSION_LZW && fillOrder == FILLORDER_MSB2LSB) {
+        for (uint32_t i = 0; i < parts.count(); ++i)
+            if (parts.held(i) == Parts::Whole)
+                damaged[i] = !lzwSound(device, TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i),
+                                       decodedPartBytes(tif, i, form.height), fullPartBytes(tif));
     }
     Client client;
     client.device = device;
@@ -99,7 +197,7 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
         const bool packBits = ownPackBits(scan.get());
         for (uint32_t top = 0; top < form.height; top += stripRows) {
             const uint32_t strip = TIFFComputeStrip(scan.get(), top, 0);
-            if (parts.held(strip) != Parts::Whole)
+            if (parts.held(strip) != Parts::Whole || damaged[strip])
                 continue;
             std::optional<PackBitsRows> packed;
             if (packBits)
@@ -119,7 +217,7 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
             return damaged;
         std::vector<uint8_t> unit(static_cast<size_t>(size));
         for (uint32_t i = 0; i < parts.count(); ++i) {
-            if (parts.held(i) != Parts::Whole)
+            if (parts.held(i) != Parts::Whole || damaged[i])
                 continue;
             const tmsize_t got = tiled ? TIFFReadEncodedTile(scan.get(), i, unit.data(), size)
                                        : TIFFReadEncodedStrip(scan.get(), i, unit.data(), size);

@@ -11,11 +11,12 @@ namespace zv::tiff {
 constexpr qint64 kInflatePiece = qint64(64) << 10;
 
 // The parts held whole that are damaged: of deflate data, those whose stream fails or whose
-// checksum does not hold; of other data, those libtiff's decode refuses, decoded as the readers
-// decode them (strips of samples together row by row, other parts whole), so that a part is
-// read only once it is known to decode and every road shows the same parts. Uncompressed data
-// decodes whatever its bytes are; old-style JPEG, which libtiff decodes only in order, is left
-// to its read.
+// checksum does not hold; of LZW data, those whose codes decode to more bytes than the part's
+// rows hold; of other data (and LZW data whose codes hold), those libtiff's decode refuses,
+// decoded as the readers decode them (strips of samples together row by row, other parts
+// whole), so that a part is read only once it is known to decode and every road shows the same
+// parts. Uncompressed data decodes whatever its bytes are; old-style JPEG, which libtiff decodes
+// only in order, is left to its read.
 std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts);
 
 } // namespace zv::tiff

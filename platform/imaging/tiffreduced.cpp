@@ -601,6 +601,8 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
     const bool unchecked = compression == COMPRESSION_NONE || compression == COMPRESSION_OJPEG;
+    // LZW codes are followed through a piece of the file at a time before they are decoded.
+    const qint64 codes = compression == COMPRESSION_LZW ? kInflatePiece + (qint64(16) << 10) : 0;
     if (readsByRows(tif.get(), form)) {
         const qint64 line =
             std::max<qint64>(TIFFScanlineSize64(tif.get()), qint64(form.width) * form.samples * ((form.bits + 7) / 8));
@@ -609,7 +611,7 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
         const qint64 again = parts.cut() ? stored + qint64(parts.count()) * 8 : 0;
         // Every strip is checked beside the read: inflated in pieces, or decoded a row at a
         // time by a reader of its own.
-        const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + line;
+        const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + line + codes;
         return kept + line + qint64(form.width) * 4 + stored + again + check;
     }
     const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), form);
@@ -626,7 +628,7 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     const qint64 cells = qint64(form.width) * 5 * *bandRows;
     // Every part is checked beside the read: inflated in pieces, or decoded whole by a reader
     // of its own.
-    const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + decodedUnit;
+    const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + decodedUnit + codes;
     return kept + qint64(form.width) * 4 * *bandRows + decodedUnit * unitsKept + stored + cells + check;
 }
 
