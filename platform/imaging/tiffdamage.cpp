@@ -1,8 +1,8 @@
 #include "platform/imaging/tiffdamage.h"
 
-#include <zlib.h>
+#include "platform/imaging/checkedfiles.h"
 
-#include <algorithm>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -15,14 +15,15 @@ namespace {
 // part's rows are filled, so a damaged byte the stream's checksum would tell may otherwise show
 // rows in wrong colours as a sound picture. Every writer ends a part's stream (its checksum
 // last): one that does not end within the part's bytes, or runs on past `most` bytes (more
-// than a part's full rows), is damaged too.
-bool deflateSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 expected, qint64 most)
+// than a part's full rows), is damaged too. Exact: sound, of exactly the expected bytes.
+enum class Stream { Damaged, Sound, Exact };
+Stream deflateSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 expected, qint64 most)
 {
     if (!device->seek(qint64(offset)))
-        return false;
+        return Stream::Damaged;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return true; // nothing can be told; the decode itself will
+        return Stream::Sound; // nothing can be told; the decode itself will
     std::vector<unsigned char> in(static_cast<size_t>(kInflatePiece)), out(static_cast<size_t>(kInflatePiece));
     qint64 left = qint64(count), produced = 0;
     int state = Z_OK;
@@ -45,8 +46,10 @@ bool deflateSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 exp
     }
     inflateEnd(&z);
     if (state == Z_MEM_ERROR)
-        return true; // nothing can be told; the decode itself will
-    return state == Z_STREAM_END && produced >= expected && produced <= most;
+        return Stream::Sound; // nothing can be told; the decode itself will
+    if (state != Z_STREAM_END || produced < expected || produced > most)
+        return Stream::Damaged;
+    return produced == expected ? Stream::Exact : Stream::Sound;
 }
 
 // The bytes part `part` decodes to: a tile, or a strip of its rows (the last strip of a plane
@@ -155,25 +158,31 @@ qint64 fullPartBytes(TIFF* tif)
     return std::max<qint64>(TIFFIsTiled(tif) ? qint64(TIFFTileSize64(tif)) : qint64(TIFFStripSize64(tif)), 0);
 }
 
-} // namespace
-
-std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
+// The damaged parts, found whole: see findDamage.
+Damage checkEveryPart(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
 {
-    std::vector<bool> damaged(parts.count(), false);
+    Damage found;
+    std::vector<bool>& damaged = found.parts;
+    damaged.assign(parts.count(), false);
     uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
     if (compression == COMPRESSION_OJPEG || compression == COMPRESSION_NONE)
-        return damaged;
+        return found;
     if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE) {
         // With room for a writer's slack.
         const qint64 most = fullPartBytes(tif) + kInflatePiece;
-        for (uint32_t i = 0; i < parts.count(); ++i)
-            if (parts.held(i) == Parts::Whole)
-                damaged[i] = !deflateSound(device, TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i),
-                                           decodedPartBytes(tif, i, form.height), most);
+        found.exactDeflate = true;
+        for (uint32_t i = 0; i < parts.count(); ++i) {
+            if (parts.held(i) != Parts::Whole)
+                continue;
+            const Stream stream = deflateSound(device, TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i),
+                                               decodedPartBytes(tif, i, form.height), most);
+            damaged[i] = stream == Stream::Damaged;
+            found.exactDeflate = found.exactDeflate && stream != Stream::Sound;
+        }
         device->seek(0);
-        return damaged;
+        return found;
     }
     // LZW codes are followed to their end first; the parts whose codes hold are decoded below.
     if (compression == COMPRESSION_LZW && fillOrder == FILLORDER_MSB2LSB) {
@@ -186,7 +195,7 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
     client.device = device;
     const TiffHandle scan = openTiff(client);
     if (!scan)
-        return damaged;
+        return found;
     uint16_t photometric = 0;
     if (compression == COMPRESSION_JPEG && TIFFGetField(scan.get(), TIFFTAG_PHOTOMETRIC, &photometric) &&
         photometric == PHOTOMETRIC_YCBCR)
@@ -214,7 +223,7 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
         const bool tiled = TIFFIsTiled(scan.get());
         const tmsize_t size = tiled ? TIFFTileSize(scan.get()) : TIFFStripSize(scan.get());
         if (size <= 0)
-            return damaged;
+            return found;
         std::vector<uint8_t> unit(static_cast<size_t>(size));
         for (uint32_t i = 0; i < parts.count(); ++i) {
             if (parts.held(i) != Parts::Whole || damaged[i])
@@ -225,7 +234,22 @@ std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, boo
         }
     }
     device->seek(0);
-    return damaged;
+    return found;
+}
+
+} // namespace
+
+Damage findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
+{
+    // A damaged part is a bit; a file of a million strips a few hundred kilobytes.
+    static CheckedFiles<Damage> kept(8, qint64(4) << 20,
+                                     [](const Damage& d) { return qint64(d.parts.size() / 8) + 64; });
+    const std::optional<CheckedFile> file = checkedFile(device);
+    if (std::optional<Damage> known = kept.find(file); known && known->parts.size() == parts.count())
+        return *known;
+    Damage found = checkEveryPart(device, tif, form, byRows, parts);
+    kept.keep(device, file, found);
+    return found;
 }
 
 } // namespace zv::tiff

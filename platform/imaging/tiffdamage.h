@@ -16,7 +16,14 @@ constexpr qint64 kInflatePiece = qint64(64) << 10;
 // decoded as the readers decode them (strips of samples together row by row, other parts
 // whole), so that a part is read only once it is known to decode and every road shows the same
 // parts. Uncompressed data decodes whatever its bytes are; old-style JPEG, which libtiff decodes
-// only in order, is left to its read.
-std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts);
+// only in order, is left to its read. What was found is kept for the file open on `device`
+// (see checkedfiles.h): its next rectangle checks nothing again.
+struct Damage
+{
+    std::vector<bool> parts; // true: the part is damaged
+    // Of deflate data: every part held whole inflates to exactly the bytes of its rows.
+    bool exactDeflate = false;
+};
+Damage findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts);
 
 } // namespace zv::tiff

@@ -671,7 +671,15 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     Parts parts(tif.get(), device->size());
     // Every part is checked, whichever is wanted, so that each road fills the same ones and
     // gives the same note.
-    parts.markDamaged(findDamage(device, tif.get(), form, byRows, parts));
+    const Damage damage = findDamage(device, tif.get(), form, byRows, parts);
+    parts.markDamaged(damage.parts);
+    // The parts this handle reads are held whole, and of deflate data now known to inflate soundly
+    // to their checksum, to exactly their rows: libdeflate, libtiff's faster inflater where it
+    // reads a part whole, gives their very bytes (a part cut short is read through a view of
+    // its own, by zlib; of a part that runs on past its rows libdeflate may leave the last
+    // bytes unwritten).
+    if (damage.exactDeflate)
+        TIFFSetField(tif.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_LIBDEFLATE);
     CutStrips cutStrips(device, tif.get(), rowsPerUnit(tif.get(), form.height), form.height);
     std::vector<uint8_t> line = lineBuffer(tif.get(), form);
     // A file that holds no row is no picture, whichever part of it is asked.
