@@ -2,8 +2,8 @@
 // rectangle of the actual-size view checks nothing again: kept for that very file only (a file
 // written in place, its length and modification time put back, is another), never for a file
 // changed within a time step, a few files within a bound; and the TIFF and PNG readers reading
-// rectangle after rectangle of a damaged file show what the whole picture shows, and a file
-// changed between two rectangles as it is now.
+// rectangle after rectangle of a damaged file (on many threads at once too) show what the whole
+// picture shows, and a file changed between two rectangles as it is now.
 #include "platform/fs/regularfile.h"
 #include "platform/imaging/checkedfiles.h"
 #include "platform/imaging/imagefile.h"
@@ -24,7 +24,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -303,6 +305,42 @@ TEST(CheckedPictureFiles, RectanglesAfterTheFirstAgreeWithItAndTheWholePicture)
         EXPECT_EQ(wholeFromFile.incomplete, whole.incomplete);
         EXPECT_EQ(wholeFromFile.image, whole.image);
     }
+}
+
+// Rectangles of several damaged files read on many threads at once (as the view's jobs read
+// them), the files checked and kept meanwhile, each show what its whole picture shows.
+TEST(CheckedPictureFiles, RectanglesReadOnManyThreadsAtOnceAgree)
+{
+    std::vector<QString> paths;
+    std::vector<ImageLoad> wholes;
+    for (const Picture& picture : kPictures) {
+        const QByteArray damaged = picture.make().second;
+        ASSERT_FALSE(damaged.isEmpty());
+        paths.push_back(test::tempDir() +
+                        QStringLiteral("/threads-%1%2")
+                            .arg(QString::fromLatin1(picture.name), QString::fromLatin1(picture.suffix)));
+        ASSERT_TRUE(test::writeFile(paths.back(), damaged));
+        wholes.push_back(loadImageData(damaged));
+    }
+    for (const QString& path : paths)
+        ASSERT_TRUE(settle(path));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 6; ++i) {
+                const size_t file = size_t(t + i) % paths.size();
+                const QRect& rect = kRects[size_t(t * 3 + i) % std::size(kRects)];
+                const ImageLoad part = loadImageRegion(paths[file], rect);
+                if (!part.ok() || part.incomplete != wholes[file].incomplete ||
+                    part.image != wholes[file].image.copy(rect))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // A file changed in place between two rectangles, its length and modification time put back
