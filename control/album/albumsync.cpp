@@ -92,6 +92,10 @@ private:
     const FolderSnapshot* listing(const QString& folder);
     const QList<FolderFile>* albumFiles();
     bool checkRecords(bool& allFound, SlotMarks& found);
+    // The record of a slot against the file the listing gave for its name; true when the file
+    // is still its picture (the record then takes the file's spelling and, where it was saved
+    // again or turned, its size and time).
+    bool checkRecordFile(int slot, const FolderFile& file);
     Outcome findRenamed(int slot, int picN);
     void dropMissingAndDuplicates(bool allFound, SlotMarks& found);
     bool appendNewPictures(SlotMarks& newMark);
@@ -183,50 +187,13 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
     for (int i = 0; i < picN; ++i) {
         found[i] = false;
         s.InvDispFile[i] = false;
-        PictureInfo& rec = s.Pictures[i];
-        if (rec.FileName.isEmpty())
+        const QString& name = s.Pictures[i].FileName;
+        if (name.isEmpty())
             continue;
         // A name that is not one path element never names a file of the album folder.
-        std::optional<FolderFile> file;
-        if (album && IsPlainFileName(rec.FileName)) {
-            if (const FolderFile* listed = album->find(rec.FileName))
-                file = *listed;
-        }
-        if (file) {
-            const QString path = childPath(s.OpenAlbFolder, file->name);
-            const RecordCheck check =
-                SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
-                                       [&] { return svc.pixelSize(s, path); });
-            // The file was a picture when recorded; unchanged, it still is (an older album's
-            // records are kept whatever the file became).
-            if (check == RecordCheck::Unchanged && !s.OldAlbum)
-                m_knownPictures.insert(file->name);
-            // The first record of the name gives its texts, as it is the one a duplicate
-            // would have left.
-            if (check == RecordCheck::Replaced && !m_replaced.contains(file->name.toCaseFolded()))
-                m_replaced.insert(file->name.toCaseFolded(), rec);
-            if (check == RecordCheck::Unreadable) {
-                // Its thumbnails are made again, so every view shows what the bytes now are.
-                m_unreadable[i] = true;
-                s.InvDispFile[i] = true;
-                m_keptUnreadable << file->name;
-            }
-            if (check != RecordCheck::Missing && check != RecordCheck::Replaced) {
-                found[i] = true;
-                // Later steps open the exact path: the record takes the name as it is on disk.
-                if (file->name != rec.FileName) {
-                    m_respelledFrom[i] = rec.FileName;
-                    rec.FileName = file->name;
-                    s.Edited = true;
-                }
-            }
-            if (check == RecordCheck::Resaved || check == RecordCheck::Rotated) {
-                rec.ModifiedDate = file->modified;
-                rec.FileSize = int32_t(std::min<qint64>(file->size, std::numeric_limits<int32_t>::max()));
-                s.InvDispFile[i] = true;
-                if (check == RecordCheck::Rotated)
-                    std::swap(rec.PicWidth, rec.PicHeight);
-            }
+        const FolderFile* listed = album && IsPlainFileName(name) ? album->find(name) : nullptr;
+        if (listed) {
+            found[i] = checkRecordFile(i, *listed);
         } else {
             const Outcome outcome = findRenamed(i, picN);
             if (outcome == Outcome::Failed)
@@ -235,6 +202,44 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
         }
         if (!found[i])
             allFound = false;
+    }
+    return true;
+}
+
+bool SyncRun::checkRecordFile(int slot, const FolderFile& file)
+{
+    PictureInfo& rec = s.Pictures[slot];
+    const QString path = childPath(s.OpenAlbFolder, file.name);
+    const RecordCheck check = SyncRules::checkRecord(rec, file.size, file.modified, svc.isPicExtension(s, path),
+                                                     s.OldAlbum, [&] { return svc.pixelSize(s, path); });
+    // The file was a picture when recorded; unchanged, it still is (an older album's
+    // records are kept whatever the file became).
+    if (check == RecordCheck::Unchanged && !s.OldAlbum)
+        m_knownPictures.insert(file.name);
+    // The first record of the name gives its texts, as it is the one a duplicate
+    // would have left.
+    if (check == RecordCheck::Replaced && !m_replaced.contains(file.name.toCaseFolded()))
+        m_replaced.insert(file.name.toCaseFolded(), rec);
+    if (check == RecordCheck::Unreadable) {
+        // Its thumbnails are made again, so every view shows what the bytes now are.
+        m_unreadable[slot] = true;
+        s.InvDispFile[slot] = true;
+        m_keptUnreadable << file.name;
+    }
+    if (check == RecordCheck::Missing || check == RecordCheck::Replaced)
+        return false;
+    // Later steps open the exact path: the record takes the name as it is on disk.
+    if (file.name != rec.FileName) {
+        m_respelledFrom[slot] = rec.FileName;
+        rec.FileName = file.name;
+        s.Edited = true;
+    }
+    if (check == RecordCheck::Resaved || check == RecordCheck::Rotated) {
+        rec.ModifiedDate = file.modified;
+        rec.FileSize = int32_t(std::min<qint64>(file.size, std::numeric_limits<int32_t>::max()));
+        s.InvDispFile[slot] = true;
+        if (check == RecordCheck::Rotated)
+            std::swap(rec.PicWidth, rec.PicHeight);
     }
     return true;
 }

@@ -103,8 +103,8 @@ QList<AsideEntry> indexFromJournals(const QString& dataFolder)
 }
 
 // Picture files in the folder whose names the album move's journal does not hold, among the
-// kinds of its own pictures (by their extensions): another album's. What else appears there (a
-// desktop's own files) is no picture and says nothing.
+// kinds of its own pictures (by their extensions). What else appears there (a desktop's own
+// files) is no picture and says nothing.
 bool holdsOthersPictures(const QString& folder, const QSet<QString>& own, const QStringList& kinds)
 {
     const QStringList files = QDir(folder).entryList(kinds, QDir::Files | QDir::Hidden | QDir::System);
@@ -114,16 +114,17 @@ bool holdsOthersPictures(const QString& folder, const QSet<QString>& own, const 
 enum class Split { Stands, Finished, Not };
 
 // The album move's recorded pictures, some still at the source and some moved to the target:
-// the album stands split. None left at the source, some at the target: the split is finished.
+// the album stands split, and pictures of other names in either half are the user's, added to
+// the album since. None left at the source, some at the target: the split is finished, unless
+// the source now holds pictures of other names (another album, which never joins this one).
 // The album is judged by its names: a picture of one of them saved again by an editor (its
-// bytes, size and time changed) is still the album's; a picture of a name the journal does not
-// hold, at either end, is another album's.
+// bytes, size and time changed) is still the album's.
 Split splitOf(const OperationJournal& j)
 {
     if (j.kind != OperationJournal::Kind::AlbumMove || !j.identified)
         return Split::Not;
     int left = 0, moved = 0;
-    QSet<QString> sourceNames, targetNames;
+    QSet<QString> sourceNames;
     QStringList kinds;
     for (const JournalFile& f : j.files) {
         if (f.picture < 0)
@@ -134,15 +135,15 @@ Split splitOf(const OperationJournal& j)
         left += atSource ? 1 : 0;
         moved += atTarget ? 1 : 0;
         sourceNames.insert(QFileInfo(f.from).fileName());
-        targetNames.insert(QFileInfo(f.to).fileName());
         if (const QString suffix = QFileInfo(f.to).suffix(); !suffix.isEmpty())
             kinds.append(QStringLiteral("*.") + suffix);
     }
     kinds.removeDuplicates();
-    if (moved == 0 || holdsOthersPictures(j.sourceFolder, sourceNames, kinds) ||
-        holdsOthersPictures(j.targetFolder, targetNames, kinds))
+    if (moved == 0)
         return Split::Not;
-    return left > 0 ? Split::Stands : Split::Finished;
+    if (left > 0)
+        return Split::Stands;
+    return holdsOthersPictures(j.sourceFolder, sourceNames, kinds) ? Split::Not : Split::Finished;
 }
 
 // The index's bytes hold the folder, or one above it, as a whole text of its (as JSON writes it).

@@ -169,6 +169,8 @@ QByteArray OperationJournal::encode() const
         list.append(step);
     }
     o.insert(QStringLiteral("files"), list);
+    if (filesDone)
+        o.insert(QStringLiteral("filesDone"), true);
     if (identified) {
         o.insert(QStringLiteral("identified"), true);
         insertIdentity(o, "sourceId", sourceRoot);
@@ -422,11 +424,13 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
     const auto target = textField(o, "target"), targetInfo = textField(o, "targetInfo");
     const QJsonValue pictures = o.value(QStringLiteral("pictures")), files = o.value(QStringLiteral("files"));
     const QJsonValue identified = o.value(QStringLiteral("identified"));
+    const QJsonValue filesDone = o.value(QStringLiteral("filesDone"));
     const auto sourceRoot = identityFrom(o.value(QStringLiteral("sourceId")));
     const auto targetRoot = identityFrom(o.value(QStringLiteral("targetId")));
     const auto targetParent = identityFrom(o.value(QStringLiteral("targetParentId")));
     if (!kind || !phase || !source || !sourceInfo || !target || !targetInfo || !pictures.isArray() ||
-        !files.isArray() || !absentOr(identified, &QJsonValue::isBool) || !sourceRoot || !targetRoot || !targetParent)
+        !files.isArray() || !absentOr(identified, &QJsonValue::isBool) || !absentOr(filesDone, &QJsonValue::isBool) ||
+        !sourceRoot || !targetRoot || !targetParent)
         return std::nullopt;
     OperationJournal j;
     j.kind = *kind;
@@ -436,6 +440,7 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
     j.targetFolder = *target;
     j.targetInfoFolder = *targetInfo;
     j.identified = identified.toBool();
+    j.filesDone = filesDone.toBool();
     j.sourceRoot = *sourceRoot;
     j.targetRoot = *targetRoot;
     j.targetParent = *targetParent;

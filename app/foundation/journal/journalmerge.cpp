@@ -114,7 +114,9 @@ bool recoverFolderMerge(const QString& dataFolder, const OperationJournal& j, Re
             removeFile(temp);
     for (const QString& tree : {j.targetFolder, j.sourceFolder})
         report.leftoversRemoved += removeLoggedEntries(dataFolder, tree, true).removed;
-    if (isFolder(j.sourceFolder))
+    // The journal says first that every file arrived: a source folder missing at a later try (a
+    // kill while the information follows) is then this removal, not the user's.
+    if (isFolder(j.sourceFolder) && (j.filesDone || recordFilesDone(dataFolder, j)))
         removeEmptiedFolders(j);
     return ok;
 }
@@ -158,3 +160,14 @@ bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, Fol
 }
 
 } // namespace zv::journal
+
+namespace zv {
+
+bool recordFilesDone(const QString& dataFolder, const OperationJournal& j)
+{
+    OperationJournal done = j;
+    done.filesDone = true;
+    return writeJournal(dataFolder, done);
+}
+
+} // namespace zv

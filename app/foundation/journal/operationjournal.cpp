@@ -133,8 +133,10 @@ QString targetsPlace(const OperationJournal& j)
 std::pair<Reach, Reach> reachesOf(const OperationJournal& j)
 {
     Reach source = reachOf(j, j.sourceFolder);
-    // A tree's source goes last, once every file of it arrived: only the rest was left to do.
-    if (source == Reach::Gone && j.movesFolderTree() && std::all_of(j.files.cbegin(), j.files.cend(), stepArrived))
+    // A tree's source goes last, once every file of it arrived (as its journal says from then
+    // on; the information that follows rewrites files that arrived): only the rest was left to do.
+    if (source == Reach::Gone && j.movesFolderTree() &&
+        (j.filesDone || std::all_of(j.files.cbegin(), j.files.cend(), stepArrived)))
         source = Reach::Here;
     return {source, reachOf(j, targetsPlace(j))};
 }

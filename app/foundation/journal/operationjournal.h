@@ -162,6 +162,10 @@ struct OperationJournal
     // A folder merge or move: the exact temporaries its writes beside its files may leave (the
     // folders' lists of hidden marks), none of which stood there when it began.
     QStringList temporaries;
+    // A folder merge or move: every file arrived, and the emptied folders of the source go
+    // next. Written before they go, so that a source folder missing afterwards is known as the
+    // operation's own removal, not the user's.
+    bool filesDone = false;
     // The drives of the source, the target and the target's parent (one each where they differ).
     QList<JournalDrive> drives;
 
@@ -187,6 +191,10 @@ std::optional<OperationJournal> readJournal(const QString& dataFolder);
 std::optional<OperationJournal> readJournalFile(const QString& path);
 bool journalPending(const QString& dataFolder);
 void removeJournal(const QString& dataFolder);
+// A folder merge or move whose files all arrived, before its emptied source folders go: its
+// journal says so (OperationJournal::filesDone). False when that could not be written: the
+// folders then stay.
+bool recordFilesDone(const QString& dataFolder, const OperationJournal& j);
 
 // A folder merge or move, before its journal is first written: each album whose information lies
 // in its own folder gets its records as that information holds them now (JournalAlbum::records;

@@ -5,6 +5,7 @@
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
+#include "app/mainwindow/fileops/PictureTransferChecks.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/folderopchecks.h"
 #include "app/mainwindow/fileops/picturesendrules.h"
@@ -51,8 +52,11 @@ bool isReadOnlyMode(const QString& mode)
 
 // Every step of an album move, in order: the pictures first, then the information files
 // of an album that keeps them beside itself (none may replace a file at the target).
+// joinNames: where the rest of a split album joins the half that went first, each picture's
+// name there (a numbered one where a file of the user's took its own); else a picture whose
+// place is taken stays where it is.
 OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stockFolder, const QString& target,
-                                  const orvi::PictureTable& pictures, int picN)
+                                  const orvi::PictureTable& pictures, int picN, const QStringList& joinNames = {})
 {
     OperationJournal journal;
     journal.kind = OperationJournal::Kind::AlbumMove;
@@ -63,14 +67,15 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
     journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
     for (int i = 0; i < picN; ++i) {
         const QString name = pictures[size_t(i)].FileName;
-        if (!orvi::IsPlainFileName(name) || !pathExists(orvi::childPath(oldFolder, name)) ||
-            pathExists(orvi::childPath(target, name)))
+        const QString dest = i < joinNames.size() ? joinNames[i] : name;
+        if (!orvi::IsPlainFileName(name) || !orvi::IsPlainFileName(dest) ||
+            !pathExists(orvi::childPath(oldFolder, name)) || pathExists(orvi::childPath(target, dest)))
             continue;
-        journal.pictures.append({name, name, -1});
+        journal.pictures.append({name, dest, -1});
         // Its title and comment go with it even where the journal must be set aside.
         journal.records.append(pictures[size_t(i)]);
         journal.files.append(
-            {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
+            {orvi::childPath(oldFolder, name), orvi::childPath(target, dest), int(journal.pictures.size() - 1), false});
     }
     if (stockFolder.isEmpty())
         for (const QString& name :
@@ -87,6 +92,18 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
         saveAlbumRecords(journal);
     }
     return journal;
+}
+
+// The names the rest of a split album takes in the half that went first: its own, or a numbered
+// one where an entry there (a picture the user added, or any other file) has it.
+QStringList splitJoinNames(const orvi::PictureTable& pictures, int picN, const QString& target)
+{
+    QStringList names;
+    for (int i = 0; i < picN; ++i)
+        names.append(pictures[size_t(i)].FileName);
+    const QStringList taken =
+        QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return PictureTransferChecks::destinationNames(names, taken).names;
 }
 
 } // namespace
@@ -237,6 +254,20 @@ bool AlbumTransferCommand::transferInformation(int mode, const QString& infoFold
     return ok;
 }
 
+bool AlbumTransferCommand::namesAgreed(const orvi::PictureTable& pictures, const QStringList& joinNames)
+{
+    for (int i = 0; i < joinNames.size(); ++i) {
+        const QString& name = pictures[size_t(i)].FileName;
+        if (joinNames[i] == name || !pathExists(orvi::childPath(m_album.OpenAlbFolder, name)))
+            continue;
+        // The same question as a picture move's, whose Cancel (the default) keeps the album
+        // where it is.
+        return msgBox(PictureTransferChecks::renameQuestion(PictureOp::Move, name, joinNames[i]), MsgButtons::OKCancel,
+                      PictureTransferChecks::renameTitle(), MsgIcon::Information, 2) == MsgResult::OK;
+    }
+    return true;
+}
+
 bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
 {
     const AlbumTransfer kind = AlbumTransfer::Move;
@@ -259,6 +290,17 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         return false;
     }
     const QString oldFolder = m_album.OpenAlbFolder;
+    // The rest of an album split by a move set aside half-way joins the half that went first,
+    // with the pictures the user added to either half since.
+    const bool split = stockBefore.isEmpty() && albumMoveStandsSplit(m_folders.DataFolder, oldFolder, target);
+    QStringList joinNames;
+    if (split) {
+        joinNames = splitJoinNames(*pictures, record.PicN, target);
+        if (!namesAgreed(*pictures, joinNames)) {
+            m_host.setBusy(false);
+            return false;
+        }
+    }
     // A close whose save failed (a full disk) keeps the album open: nothing moves then.
     if (!m_control.AlbumClose(QString(), QString(), true)) {
         fail(kind, 0);
@@ -270,7 +312,8 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
 
     // Every step is in the journal before the first file moves: a kill in between is
     // completed at the next start, so the album never stays split in two halves.
-    const OperationJournal journal = albumMoveJournal(oldFolder, stockFolder, target, *pictures, record.PicN);
+    const OperationJournal journal =
+        albumMoveJournal(oldFolder, stockFolder, target, *pictures, record.PicN, joinNames);
     if (!settlePendingOperation(m_folders.DataFolder) || !writeJournal(m_folders.DataFolder, journal)) {
         fail(kind, 0);
         return false;
@@ -294,11 +337,13 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         m_host.OpenAlbum(oldFolder, false, false, false);
         return false;
     }
-    // The rest of an album split by a move set aside half-way joins the half that went first.
-    if (stockFolder.isEmpty() && albumMoveStandsSplit(m_folders.DataFolder, oldFolder, target)) {
+    if (split && stockFolder.isEmpty()) {
+        // Each record under the name its picture takes there.
         QList<orvi::PictureInfo> records;
-        for (int i = 0; i < record.PicN; ++i)
+        for (int i = 0; i < record.PicN; ++i) {
             records.append((*pictures)[size_t(i)]);
+            records.last().FileName = joinNames.value(i, records.last().FileName);
+        }
         // What the album held when its move began tells what the user changed since in either
         // half. Without it, the index picture is the one its journal saved while it stood whole:
         // opening the rest kept its number only.
@@ -306,7 +351,7 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         SavedAlbum own = began;
         own.album = record;
         if ((began.album || !own.indexRecorded) && record.IndexPicNo >= 0 && record.IndexPicNo < record.PicN)
-            own.indexName = (*pictures)[size_t(record.IndexPicNo)].FileName;
+            own.indexName = records[record.IndexPicNo].FileName;
         return finishSplitMove(journal, records, own, began, drvDirect, late);
     }
     const QString text = albumTransferProgressText(kind);
@@ -352,7 +397,7 @@ bool AlbumTransferCommand::finishSplitMove(const OperationJournal& journal, cons
         removeDepartedRecords(target, target, [&] {
             QStringList names;
             for (const JournalPicture& p : journal.pictures)
-                names.append(p.name);
+                names.append(p.dest);
             return names;
         }());
         undoAlbumMove(journal, *failure, {oldFolder, QString(), target, false}, text, max);
@@ -368,11 +413,25 @@ bool AlbumTransferCommand::finishSplitMove(const OperationJournal& journal, cons
             removeFile(path);
         }
     }
-    // Its thumbnails join the target's where their names are free.
+    // Its thumbnails join the target's where their names are free: a picture that took a
+    // numbered name takes its thumbnails along under it, so that none shows for a picture of
+    // the user's that has its old name.
     const QString sFolder = orvi::childPath(oldFolder, QStringLiteral("sFolder"));
     const QString targetSFolder = orvi::childPath(target, QStringLiteral("sFolder"));
+    QStringList renamedThumbnails;
+    for (const JournalPicture& p : journal.pictures) {
+        if (p.dest == p.name)
+            continue;
+        for (const QString& tail : {QStringLiteral(".jpg"), QStringLiteral("j.jpg")}) {
+            const QString from = orvi::GetThumbnailBasePath(oldFolder, p.name) + tail;
+            const QString to = orvi::GetThumbnailBasePath(target, p.dest) + tail;
+            renamedThumbnails.append(QFileInfo(from).fileName());
+            if (isRegularFile(from) && !pathExists(to))
+                moveEntry(from, to);
+        }
+    }
     for (const QString& name : QDir(sFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!pathExists(orvi::childPath(targetSFolder, name)))
+        if (!renamedThumbnails.contains(name) && !pathExists(orvi::childPath(targetSFolder, name)))
             moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
     removeEmptyFolder(sFolder);
     // An empty folder of corrected or print copies stays behind where the half that went

@@ -9,6 +9,7 @@
 // stays where it was. UI thread only; no other events run while the files travel.
 
 #include "app/mainwindow/fileops/albumtransferrules.h"
+#include "control/base/pictureinfo.h"
 
 #include <QStringList>
 
@@ -16,7 +17,6 @@
 
 namespace orvi {
 class IORVI;
-struct PictureInfo;
 } // namespace orvi
 
 namespace zv {
@@ -75,6 +75,9 @@ private:
     // the rest joins the half that went first, its album's own record kept.
     bool finishSplitMove(const OperationJournal& journal, const QList<orvi::PictureInfo>& records,
                          const SavedAlbum& own, const SavedAlbum& began, bool drvDirect, const LateWriteCheck& late);
+    // Where pictures of the rest of a split album take numbered names in the half that went
+    // first (joinNames, one a picture), the user is asked, as before a picture move; false: no.
+    bool namesAgreed(const orvi::PictureTable& pictures, const QStringList& joinNames);
     // Puts what arrived back (when it can) and shows the failure.
     void undoAlbumMove(const OperationJournal& journal, const FsResult& failure, const MoveEnds& where,
                        const QString& text, int max);

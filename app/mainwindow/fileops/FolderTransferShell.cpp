@@ -124,13 +124,14 @@ FolderTransferShell::Result takeBackMerge(const std::vector<Step>& steps, const 
     return {Outcome::Partial, why + kCrLf + QStringLiteral("元に戻せなかったファイル : ") + left.join(kCrLf)};
 }
 
-// A complete merge: the replaced files go for good, and a moved source leaves no empty folders.
-void finishMerge(const std::vector<Step>& steps, const QString& source, const QStringList& folders, bool move)
+// A complete merge: the replaced files go for good, and a moved source leaves no empty folders
+// (emptySource).
+void finishMerge(const std::vector<Step>& steps, const QString& source, const QStringList& folders, bool emptySource)
 {
     for (const Step& s : steps)
         if (!s.backup.isEmpty())
             deleteTree(s.backup);
-    if (move) {
+    if (emptySource) {
         for (auto it = folders.crbegin(); it != folders.crend(); ++it)
             removeEmptyFolder(childPath(source, *it));
         removeEmptyFolder(source);
@@ -296,8 +297,8 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
     if (journaled && !(log = openWriteLog(m_journalFolder, logFailure)))
         return {Outcome::NothingDone, logFailure};
     const RecordCreations logged(log.get());
+    OperationJournal journal = m_journal;
     if (journaled) {
-        OperationJournal journal = m_journal;
         journal.files.clear();
         for (const Step& s : plan)
             journal.files.append(JournalFile{s.source, s.target, -1, false, s.backup, s.backupSize});
@@ -378,7 +379,10 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         return {Outcome::Waiting, QString()};
     }
 
-    finishMerge(steps, source, folders, move);
+    // The journal says that every file arrived before the emptied source goes: a kill while the
+    // information follows leaves a start that knows the missing folder for the move's own removal.
+    // Where it cannot say so, the emptied folders stay.
+    finishMerge(steps, source, folders, move && (!journaled || recordFilesDone(m_journalFolder, journal)));
     return {Outcome::Done, QString()};
 }
 

@@ -138,6 +138,36 @@ protected:
         ASSERT_FALSE(QDir(run + QStringLiteral("/moved/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
     }
 
+    // The same onto the card mounted on the run's /moved, which is taken out before the next
+    // start: the move waits for it, the user stops the wait on opening the half left behind, and
+    // once the card is back, opening its half gives it its titles.
+    void splitOnACardTakenOut(LoopDisk& disk, const QString& run, const QString& name)
+    {
+        killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.unmount());
+        EXPECT_TRUE(startProgramInChild(run).isEmpty());
+        ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the move waits for the card";
+        const auto open = [&](const QString& album) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            m.window->settings().NewAlbumMakeDescription = 0;
+            EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
+                      AlbumOpening::kOpened);
+            m.window->close();
+        };
+        prompt().clear();
+        prompt().queueAnswer(MsgResult::Yes); // stop waiting
+        open(run + QStringLiteral("/src"));
+        ASSERT_TRUE(disk.mountAgain());
+        open(run + QStringLiteral("/moved/src"));
+        prompt().clear();
+        ASSERT_FALSE(QDir(run + QStringLiteral("/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
+        ASSERT_FALSE(QDir(run + QStringLiteral("/moved/src")).entryList({QStringLiteral("*.jpg")}).isEmpty());
+    }
+
     // The album src of a run moved into a folder of the run (folder: "/card"), as sourceAlbum says.
     static bool sourceMovedInto(const QString& run, const QString& folder)
     {
@@ -1147,6 +1177,113 @@ TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceIts
         }
         ASSERT_TRUE(arrived.contains(untouched));
         EXPECT_EQ(arrived[untouched].Title, titleOf(untouched.mid(1, 3).toInt())) << untouched.toStdString();
+    }
+}
+
+// An album move split by a kill: on the system disk (its files no longer the ones recorded, as
+// after a card came back), and onto an ext4 or exFAT card taken out meanwhile, the user stopping
+// the wait. The user then copies pictures into both halves, one new name in the half left behind,
+// one named as a picture of the album that went first, and one in the half that went first named
+// as a picture still left behind, and types a title and comment for each. Moving the rest again
+// asks, as a picture move does, to give the pictures whose names are taken numbered names; Cancel
+// changes nothing. OK joins the halves: every picture the album had and every one the user added
+// is in the album with its title and comment, none replaced, the journal retired.
+TEST_F(DriveAway, ASplitAlbumJoinsWithThePicturesTheUserAddedToEitherHalf)
+{
+    enum class Where { SystemDisk, Ext4Card, ExFatCard };
+    const struct
+    {
+        Where where;
+        const char* name;
+    } cases[] = {{Where::SystemDisk, "added-disk"}, {Where::Ext4Card, "added-ext4"}, {Where::ExFatCard, "added-exfat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        if (c.where != Where::SystemDisk && ::geteuid() != 0) {
+            std::cout << "Loop devices need the administrator: the card is not tried.\n";
+            continue;
+        }
+        const QString run = freshRun(Op::AlbumMove, name);
+        const QString data = dataOf(run), src = run + QStringLiteral("/src"),
+                      moved = run + QStringLiteral("/moved/src");
+        const QStringList albums{src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")};
+        giveAlbumItsOwnRecord(src, 1);
+        LoopDisk disk(c.where == Where::ExFatCard ? LoopDisk::Kind::ExFat : LoopDisk::Kind::Ext4);
+        if (c.where == Where::SystemDisk) {
+            splitByTheStart(run);
+        } else {
+            if (const QString why = putOnDrive(disk, run + QStringLiteral("/moved"), QStringLiteral("ZVcard3"));
+                !why.isEmpty()) {
+                std::cout << "No card may be mounted here (" << why.toStdString() << "): not tried.\n";
+                continue;
+            }
+            splitOnACardTakenOut(disk, run, name);
+        }
+        if (HasFatalFailure())
+            return;
+
+        // What the user copies in, each picture's bytes its own.
+        const QStringList rest = QDir(src).entryList({QStringLiteral("L*.jpg")}, QDir::Files, QDir::Name);
+        const QStringList went = QDir(moved).entryList({QStringLiteral("L*.jpg")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(rest.isEmpty());
+        ASSERT_FALSE(went.isEmpty());
+        const QList<std::pair<int, QString>> added{
+            {5001, src + QStringLiteral("/U001.jpg")},
+            {5002, src + QLatin1Char('/') + went.first()},
+            {5003, moved + QLatin1Char('/') + rest.first()},
+        };
+        for (const auto& [id, path] : added) {
+            ASSERT_TRUE(writeFile(path, tinyJpeg(30 + id % 40, 20, 0x405060u + unsigned(id))));
+            original.insert(hashOf(path), id);
+        }
+        // The title and comment the user types for a picture of the open album.
+        const auto type = [](orvi::IORVI& album, const QString& picture, int id) {
+            for (int16_t p = 0; p < album.PicN(); ++p)
+                if (album.FileName(p) == picture) {
+                    album.setTitle(p, titleOf(id));
+                    album.setComment(p, commentOf(id));
+                    return;
+                }
+            ADD_FAILURE() << picture.toStdString() << " is not in the album";
+        };
+        const auto typeTitles = [&](orvi::IORVI& album) {
+            type(album, QStringLiteral("U001.jpg"), 5001);
+            type(album, went.first(), 5002);
+        };
+        // The half that went first: its new picture gets its title there.
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            ASSERT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(moved, false, false, false),
+                      AlbumOpening::kOpened);
+            type(m.window->ORVI1(), rest.first(), 5003);
+            m.window->close();
+        }
+
+        if (c.where == Where::SystemDisk) {
+            const QMap<QString, QByteArray> before = picturesIn({src, moved});
+            const QStringList refused = tryMoveAlbum(run, src, run + QStringLiteral("/moved"), typeTitles);
+            ASSERT_EQ(refused.size(), 1) << refused.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(refused.first().contains(QStringLiteral("名前を変更します"))) << refused.first().toStdString();
+            EXPECT_EQ(picturesIn({src, moved}), before) << "Cancel moves nothing";
+            EXPECT_EQ(setAsideJournals(data).size(), 1) << "the split is still to be joined";
+        }
+        const QStringList boxes = tryMoveAlbum(run, src, run + QStringLiteral("/moved"), [&](orvi::IORVI& album) {
+            typeTitles(album);
+            prompt().queueAnswer(MsgResult::OK);
+        });
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("名前を変更します"))) << boxes.first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(src)) << "the emptied folder went";
+        EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount + added.size());
+        EXPECT_EQ(original.value(hashOf(moved + QLatin1Char('/') + rest.first())), 5003)
+            << "the user's picture keeps its name";
+        EXPECT_EQ(original.value(hashOf(moved + QLatin1Char('/') + went.first())), went.first().mid(1, 3).toInt())
+            << "so does the album's";
+        everyTitleWithItsPicture(albums);
+        albumsOwnRecordIn(moved, QString());
+        EXPECT_TRUE(setAsideJournals(data).isEmpty()) << "the joined split's journal is retired";
     }
 }
 

@@ -21,6 +21,9 @@
 
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace zv::test {
 namespace {
 
@@ -73,6 +76,121 @@ TEST_F(KillRecovery, AFolderMoveKilledWhileASubFolderFileIsOnItsWayLeavesNoTempo
             return;
     }
     EXPECT_GE(killed, 1) << "a temporary stood in the sub-folder at a step of the move";
+}
+
+// The program's start in a child process, killed (as kill -9 would) once the delay passed since
+// it began, wherever it is then; true when the kill came before the start ended.
+bool startKilledAfter(const QString& run, std::chrono::microseconds delay)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        std::thread([delay] {
+            std::this_thread::sleep_for(delay);
+            ::kill(::getpid(), SIGKILL);
+        }).detach();
+        {
+            MainWindowUnderTest m;
+            m.window->Form_Load();
+            m.window->close();
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// About when a start here, now, ends the recovery of the run's pending operation: starts killed
+// ever later until one came after it (each may get further than the one before).
+std::chrono::microseconds recoveryEnd(const QString& run)
+{
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    auto delay = std::chrono::microseconds(1000);
+    while (delay < std::chrono::seconds(10) && startKilledAfter(run, delay) && journalPending(data))
+        delay *= 2;
+    return delay;
+}
+
+// A picture move killed while it writes its target's records, before a picture went (the start
+// takes it back), and a folder merge killed half-way (the start completes it, its information
+// too); then the start that recovers either, itself killed twice at random moments of its run,
+// as kill -9 would. The start after them says nothing and leaves every picture in one place
+// with its title, no temporary and no journal set aside (none blames the user for a folder the
+// program itself removed), and the album opens.
+TEST_F(KillRecovery, StartsKilledAtRandomMomentsWhileTheyRecoverLoseNothing)
+{
+    const struct
+    {
+        Op op;
+        const char* name;
+        int rounds;
+        const char* album; // the album that must open afterwards
+    } cases[] = {{Op::PictureMove, "taken-back", 15, "/dst"}, {Op::FolderMerge, "merged", 60, "/merge/src"}};
+    const bool crossDevice = otherMount().isEmpty();
+    QRandomGenerator random(106);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        const ChildEnd whole =
+            runChild(c.op, freshRun(c.op, name + QStringLiteral("-counted")), -1, Stop::Kill, crossDevice);
+        ASSERT_GT(whole.steps, 6);
+        // The kills fall anywhere from a start's beginning to about its recovery's end.
+        const QString timed = freshRun(c.op, name + QStringLiteral("-timed"));
+        ASSERT_TRUE(
+            runChild(c.op, timed, c.op == Op::PictureMove ? 3 : whole.steps / 2, Stop::Kill, crossDevice).killed);
+        const qint64 span = recoveryEnd(timed).count();
+        // The picture move's steps before its journal's phase 1 (its target's records).
+        long firstSteps = 1;
+        while (c.op == Op::PictureMove && firstSteps < whole.steps) {
+            const QString probe = freshRun(c.op, name + QStringLiteral("-probe%1").arg(firstSteps + 1));
+            runChild(c.op, probe, firstSteps + 1, Stop::Kill, crossDevice);
+            const std::optional<OperationJournal> j = readJournal(probe + QStringLiteral("/xdg/VELMORAN/Zendravolist"));
+            if (j && j->phase != 0)
+                break;
+            ++firstSteps;
+        }
+        int killedBeforeTheEnd = 0;
+        for (int round = 0; round < c.rounds; ++round) {
+            const QString run = freshRun(c.op, name + QString::number(round));
+            const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+            const long stopAt =
+                c.op == Op::PictureMove ? 2 + long(random.bounded(quint32(firstSteps - 1))) : whole.steps / 2;
+            ASSERT_TRUE(runChild(c.op, run, stopAt, Stop::Kill, crossDevice).killed);
+            const std::optional<OperationJournal> j = readJournal(data);
+            ASSERT_TRUE(j);
+            if (c.op == Op::PictureMove) {
+                ASSERT_EQ(j->phase, 0) << "killed before a picture went";
+            }
+            for (int kill = 0; kill < 2; ++kill) {
+                const auto delay = std::chrono::microseconds(random.bounded(span));
+                SCOPED_TRACE(
+                    QStringLiteral("step %1, a start killed %2 µs in").arg(stopAt).arg(delay.count()).toStdString());
+                if (startKilledAfter(run, delay) && journalPending(data))
+                    ++killedBeforeTheEnd;
+            }
+            const QStringList shown = startProgram(run);
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal*")}, QDir::Files | QDir::Hidden),
+                      QStringList())
+                << "nothing set aside";
+            checkPictures(c.op, run);
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            {
+                MainWindowUnderTest m;
+                ASSERT_TRUE(m.window->Form_Load());
+                const QString album = otherSide(run) + QLatin1String(c.album);
+                EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
+                          AlbumOpening::kOpened)
+                    << album.toStdString() << ": " << prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+                m.window->close();
+            }
+            if (HasFailure())
+                return;
+            QDir(run).removeRecursively();
+        }
+        EXPECT_GT(killedBeforeTheEnd, c.rounds / 2) << "the kills came before the recovery ended";
+    }
 }
 
 TEST_F(KillRecovery, PicturesRestoredFromTheTrash)
