@@ -117,23 +117,58 @@ void ToolRecordProcedures::LoadTableRecords(ToolRecords& records)
 
 bool ToolRecordProcedures::SaveTableRecords(const ToolRecords& records)
 {
+    return SaveTableRecords(records.TableAlbum, records.TablePics);
+}
+
+bool ToolRecordProcedures::SaveTableRecords(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)
+{
     if (!m_control.AlbOpened())
         return false;
-    bool written = saveAlbumFields(records.TableAlbum);
+    bool written = saveAlbumFields(album);
     const int picN = m_control.PicN();
     for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n)
-        written = savePictureFields(int16_t(n), records.TablePics[size_t(n)]) || written;
+        written = savePictureFields(int16_t(n), pictures[size_t(n)]) || written;
+    return written;
+}
+
+bool ToolRecordProcedures::SaveAlbumTexts(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)
+{
+    if (!m_control.AlbOpened())
+        return false;
+    bool written = false;
+    if (album.AlbTitle != m_control.AlbTitle()) {
+        m_control.setAlbTitle(album.AlbTitle);
+        written = true;
+    }
+    if (album.AlbComment != m_control.AlbComment()) {
+        m_control.setAlbComment(album.AlbComment);
+        written = true;
+    }
+    const int picN = m_control.PicN();
+    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n) {
+        const auto i = int16_t(n);
+        const orvi::PictureInfo& p = pictures[size_t(n)];
+        if (p.Title != m_control.Title(i)) {
+            m_control.setTitle(i, p.Title);
+            written = true;
+        }
+        if (p.Comment != m_control.Comment(i)) {
+            m_control.setComment(i, p.Comment);
+            written = true;
+        }
+    }
     return written;
 }
 
 bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
 {
     bool written = false;
-    if (!sameText(t.AlbTitle, m_control.AlbTitle())) {
+    // Texts exactly: a correction of letter case is the user's edit.
+    if (t.AlbTitle != m_control.AlbTitle()) {
         m_control.setAlbTitle(t.AlbTitle);
         written = true;
     }
-    if (!sameText(t.AlbComment, m_control.AlbComment())) {
+    if (t.AlbComment != m_control.AlbComment()) {
         m_control.setAlbComment(t.AlbComment);
         written = true;
     }
@@ -163,11 +198,12 @@ bool ToolRecordProcedures::savePictureFields(int16_t i, const orvi::PictureInfo&
         m_control.setTakeDate(i, p.TakeDate);
         written = true;
     }
-    if (!sameText(p.Title, m_control.Title(i))) {
+    // Texts exactly: a correction of letter case is the user's edit.
+    if (p.Title != m_control.Title(i)) {
         m_control.setTitle(i, p.Title);
         written = true;
     }
-    if (!sameText(p.Comment, m_control.Comment(i))) {
+    if (p.Comment != m_control.Comment(i)) {
         m_control.setComment(i, p.Comment);
         written = true;
     }
