@@ -1,5 +1,6 @@
 #include "app/foundation/makergrid.h"
 
+#include "app/foundation/typedtext.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/linebreaking.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 namespace zv {
 
@@ -38,6 +40,17 @@ bool GridHeaderAt(const FlexGrid& grid, int c1, int c2, double x, double y)
     const double r = grid.colPos(c2) + grid.colWidth(c2);
     const double t = grid.rowPos(0);
     return l < x && x < r && t < y && y < t + grid.rowHeight(0);
+}
+
+QString OpenEditorText(const QPlainTextEdit& box, bool lines)
+{
+    QString text = box.toPlainText();
+    text.remove(QLatin1Char('\r'));
+    if (lines)
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else
+        text.remove(QLatin1Char('\n'));
+    return StoredFormOf(withoutUnstorableCharacters(text, TypedKind::FreeText), TypedKind::FreeText);
 }
 
 QString TakeDateCellText(double date)

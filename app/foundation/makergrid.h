@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QPlainTextEdit;
+
 namespace zv {
 
 class FlexGrid;
@@ -36,6 +38,11 @@ QImage LoadMakerThumbnail(const QString& thumbnailBase);
 // The thumbnails of many entries (LoadMakerThumbnail of each base), decoded on all cores: 300
 // of them took the window thread a quarter of a second one by one.
 std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases);
+
+// The text of an in-place edit box still open, as its commit would store it in a work file:
+// one line (its breaks dropped) or, for lines, each ending CR LF; the characters the file
+// cannot hold left out. The periodic save takes it as the cell's value, the box left as it is.
+QString OpenEditorText(const QPlainTextEdit& box, bool lines);
 
 // Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
 // it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick.

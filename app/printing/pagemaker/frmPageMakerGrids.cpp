@@ -9,6 +9,7 @@
 #include "app/foundation/typedtext.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/pagemaker/pagelist.h"
+#include "app/printing/pagemaker/textarea.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/grid/flexgrid.h"
@@ -409,6 +410,28 @@ void frmPageMaker::commitText1()
         DrawnSheet = -1;
         Timer3->start();
     }
+}
+
+void frmPageMaker::takeOpenEditors(PageList& list, PageTexts& texts) const
+{
+    if (!Text1->isHidden() && EditEntry >= 0 && EditEntry < list.PageN) {
+        orvi::PictureInfo& rec = list.PagePics[size_t(EditEntry)];
+        if (EditCol == 3) {
+            if (const std::optional<double> date = parseDateValueText(OpenEditorText(*Text1, false)))
+                rec.TakeDate = *date;
+        } else if (EditCol == 4) {
+            rec.Title = OpenEditorText(*Text1, false);
+        } else if (EditCol == 5 && IsTextArea(list, EditEntry)) {
+            texts.PageTextAreas[size_t(EditEntry)].Text = OpenEditorText(*Text1, true);
+        } else if (EditCol == 5) {
+            rec.Comment = OpenEditorText(*Text1, false);
+        }
+    }
+    const int page = m_geo.CurSheet;
+    if (!Text2->isHidden() && page >= 0 && page < kMaxMakerEntries)
+        (EditCol == 2 ? texts.PageTitles : texts.PageComments)[size_t(page)] = OpenEditorText(*Text2, false);
+    if (!Text3->isHidden() && EditEntry >= 0 && EditEntry < list.PageN)
+        texts.PageTextAreas[size_t(EditEntry)].Text = EditorTextToStore(OpenEditorText(*Text3, true));
 }
 
 // ---- Page titles ----

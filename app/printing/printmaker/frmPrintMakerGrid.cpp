@@ -217,6 +217,25 @@ void frmPrintMaker::commitText1()
     }
 }
 
+void frmPrintMaker::takeOpenEditor(PrintList& list) const
+{
+    if (Text1->isHidden() || EditEntry < 0 || EditEntry >= list.PrintN)
+        return;
+    const QString text = OpenEditorText(*Text1, false);
+    orvi::PictureInfo& rec = list.PrintPics[size_t(EditEntry)];
+    int copies = 0;
+    if (EditCol == 3) {
+        if (const std::optional<double> date = parseDateValueText(text))
+            rec.TakeDate = *date;
+    } else if (EditCol == 4) {
+        rec.Title = text;
+    } else if (EditCol == 5) {
+        rec.Comment = text;
+    } else if (EditCol == 6 && ParseCopies(text, copies) == CopiesInput::Valid) {
+        list.PrintCopies[size_t(EditEntry)] = copies;
+    }
+}
+
 void frmPrintMaker::deleteRows(int r1, int r2)
 {
     if (!Text1->isHidden())
