@@ -6,6 +6,7 @@
 #include "platform/text/linebreaking.h"
 #include "platform/threads/paralleljobs.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
@@ -96,16 +97,71 @@ CellEditorFilter::CellEditorFilter(QObject* parent, std::function<bool()> onEnte
 {
 }
 
+namespace {
+
+class TypingStartsEditing : public QObject
+{
+public:
+    TypingStartsEditing(FlexGrid* grid, std::function<QPlainTextEdit*()> open) : QObject(grid), m_open(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool types = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!types)
+            return QObject::eventFilter(watched, event);
+        QPlainTextEdit* editor = m_open();
+        if (!editor || editor->isHidden())
+            return QObject::eventFilter(watched, event);
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), ushort(key->count()));
+        QApplication::sendEvent(editor, &again);
+        return true;
+    }
+
+private:
+    std::function<QPlainTextEdit*()> m_open;
+};
+
+} // namespace
+
+void StartEditingOnTyping(FlexGrid* grid, std::function<QPlainTextEdit*()> open)
+{
+    grid->installEventFilter(new TypingStartsEditing(grid, std::move(open)));
+}
+
+void ReturnKeysToGrid(QPlainTextEdit* editor, FlexGrid* grid)
+{
+    // Only where the editor had the keys: a commit because the user went elsewhere leaves the
+    // keys there.
+    if (editor->window()->focusWidget() == editor && grid->isVisible())
+        grid->setFocus(Qt::OtherFocusReason);
+}
+
 bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
+        // Typed into: a double click from here on is one on the box.
+        m_shown.invalidate();
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter && m_enter())
+        if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            m_enter && m_enter())
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         if (m_focusOut)
             m_focusOut();
+    } else if (event->type() == QEvent::Show) {
+        m_shown.start();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
+        // The second click of a double click on the cell, which the first one opened.
+        if (m_shown.isValid() && m_shown.elapsed() < QApplication::doubleClickInterval())
+            return true;
         if (m_doubleClick)
             m_doubleClick();
     }

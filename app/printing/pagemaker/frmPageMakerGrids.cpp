@@ -97,6 +97,29 @@ void frmPageMaker::buildGrids()
     RefuseUnstorableAsTyped(
         Text2, [this] { return EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"); },
         TypedKind::FreeText, QStringLiteral("ページメーカー"));
+    // Typing on the chosen cell opens it as a click does, the keys going after its text.
+    StartEditingOnTyping(msfTable, [this]() -> QPlainTextEdit* {
+        const int row = msfTable->row(), col = msfTable->col();
+        if (!Text1->isHidden() || row != msfTable->rowSel() || col != msfTable->colSel() || col < 3 || col > 5 ||
+            row < 1 || row > m_list.PageN)
+            return nullptr;
+        const bool area = IsTextArea(m_list, row - 1);
+        if (col != 5 && area)
+            return nullptr;
+        openListEditor(row, col, area);
+        if (col != 3)
+            Text1->moveCursor(QTextCursor::End);
+        return Text1;
+    });
+    StartEditingOnTyping(msfPageTitle, [this]() -> QPlainTextEdit* {
+        const int col = msfPageTitle->col();
+        if (!Text2->isHidden() || msfPageTitle->row() != msfPageTitle->rowSel() || col != msfPageTitle->colSel() ||
+            (col != 2 && col != 3))
+            return nullptr;
+        msfPageTitle_Click();
+        Text2->moveCursor(QTextCursor::End);
+        return Text2;
+    });
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPageMaker::msfTable_MouseDown);
@@ -368,6 +391,7 @@ void frmPageMaker::openListEditor(int row, int col, bool area)
 
 void frmPageMaker::commitText1()
 {
+    ReturnKeysToGrid(Text1, msfTable);
     Text1->hide();
     if (EditEntry < 0 || EditEntry >= m_list.PageN)
         return;
@@ -536,6 +560,7 @@ void frmPageMaker::msfPageTitle_Click()
 
 void frmPageMaker::commitText2()
 {
+    ReturnKeysToGrid(Text2, msfPageTitle);
     Text2->hide();
     const int page = m_geo.CurSheet;
     if (page < 0 || page >= kMaxMakerEntries)
