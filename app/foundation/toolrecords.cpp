@@ -135,35 +135,17 @@ bool ToolRecordProcedures::SaveAlbumTexts(const orvi::AlbumInfo& album, const or
 {
     if (!m_control.AlbOpened())
         return false;
-    bool written = false;
-    if (album.AlbTitle != m_control.AlbTitle()) {
-        m_control.setAlbTitle(album.AlbTitle);
-        written = true;
-    }
-    if (album.AlbComment != m_control.AlbComment()) {
-        m_control.setAlbComment(album.AlbComment);
-        written = true;
-    }
+    bool written = saveAlbumTexts(album);
     const int picN = m_control.PicN();
-    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n) {
-        const auto i = int16_t(n);
-        const orvi::PictureInfo& p = pictures[size_t(n)];
-        if (p.Title != m_control.Title(i)) {
-            m_control.setTitle(i, p.Title);
-            written = true;
-        }
-        if (p.Comment != m_control.Comment(i)) {
-            m_control.setComment(i, p.Comment);
-            written = true;
-        }
-    }
+    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n)
+        written = savePictureTexts(int16_t(n), pictures[size_t(n)]) || written;
     return written;
 }
 
-bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
+// Texts exactly: a correction of letter case is the user's edit.
+bool ToolRecordProcedures::saveAlbumTexts(const orvi::AlbumInfo& t)
 {
     bool written = false;
-    // Texts exactly: a correction of letter case is the user's edit.
     if (t.AlbTitle != m_control.AlbTitle()) {
         m_control.setAlbTitle(t.AlbTitle);
         written = true;
@@ -172,6 +154,26 @@ bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
         m_control.setAlbComment(t.AlbComment);
         written = true;
     }
+    return written;
+}
+
+bool ToolRecordProcedures::savePictureTexts(int16_t i, const orvi::PictureInfo& p)
+{
+    bool written = false;
+    if (p.Title != m_control.Title(i)) {
+        m_control.setTitle(i, p.Title);
+        written = true;
+    }
+    if (p.Comment != m_control.Comment(i)) {
+        m_control.setComment(i, p.Comment);
+        written = true;
+    }
+    return written;
+}
+
+bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
+{
+    bool written = saveAlbumTexts(t);
     if (t.AlbDate != m_control.AlbDate()) {
         m_control.setAlbDate(t.AlbDate);
         written = true;
@@ -198,15 +200,7 @@ bool ToolRecordProcedures::savePictureFields(int16_t i, const orvi::PictureInfo&
         m_control.setTakeDate(i, p.TakeDate);
         written = true;
     }
-    // Texts exactly: a correction of letter case is the user's edit.
-    if (p.Title != m_control.Title(i)) {
-        m_control.setTitle(i, p.Title);
-        written = true;
-    }
-    if (p.Comment != m_control.Comment(i)) {
-        m_control.setComment(i, p.Comment);
-        written = true;
-    }
+    written = savePictureTexts(i, p) || written;
     if (p.Selected != m_control.Selected(i)) {
         m_control.setSelected(i, p.Selected);
         written = true;

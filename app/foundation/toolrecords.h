@@ -65,6 +65,9 @@ private:
     // the open album; true when any was written.
     bool saveAlbumFields(const orvi::AlbumInfo& t);
     bool savePictureFields(int16_t i, const orvi::PictureInfo& p);
+    // Their titles and comments alone.
+    bool saveAlbumTexts(const orvi::AlbumInfo& t);
+    bool savePictureTexts(int16_t i, const orvi::PictureInfo& p);
 
     orvi::IORVI& m_control;
 };

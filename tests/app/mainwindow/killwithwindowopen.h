@@ -6,6 +6,7 @@
 // verdict on how soon), kills the child there and hands back the album's records as the files
 // hold them, for the test to read as the next start would.
 
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/base/albuminfofiles.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
@@ -117,6 +118,19 @@ inline AlbumOnDisk killWithWindowOpen(const WindowOpenKill& run)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed with the window open";
     EXPECT_TRUE(onDisk) << "what was typed never reached the album's files while the window was open";
     return albumOnDisk(run.album);
+}
+
+// The album's records as the next start opens them (the real main window, started anew).
+inline AlbumOnDisk albumAtNextStart(const QString& album)
+{
+    AlbumOnDisk d;
+    MainWindowUnderTest p;
+    if (!p.window->Form_Load())
+        return d;
+    p.window->settings().NewAlbumMakeDescription = 0;
+    p.openAtStart(album);
+    d.read = ToolRecordProcedures(p.window->ORVI1()).GetAllRecords(d.album, *d.pictures);
+    return d;
 }
 
 } // namespace zv::test

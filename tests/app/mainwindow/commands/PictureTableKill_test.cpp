@@ -57,6 +57,19 @@ bool allTyped(const test::AlbumOnDisk& d)
            (*d.pictures)[2].TakeDate == kDate;
 }
 
+// Everything typed, and nothing else changed.
+void expectTyped(const test::AlbumOnDisk& d, const char* where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(d.read);
+    EXPECT_EQ(d.album.AlbTitle, kAlbumTitle);
+    EXPECT_EQ((*d.pictures)[0].Title, kTitle1);
+    EXPECT_EQ((*d.pictures)[1].Title, kTitle2);
+    EXPECT_EQ((*d.pictures)[0].Comment, kComment);
+    EXPECT_EQ((*d.pictures)[2].TakeDate, kDate);
+    EXPECT_EQ((*d.pictures)[2].Title, QString());
+}
+
 } // namespace
 
 TEST(PictureTableKill, AKillWithTheTableOpenLosesNothingTypedInIt)
@@ -74,24 +87,6 @@ TEST(PictureTableKill, AKillWithTheTableOpenLosesNothingTypedInIt)
     run.windowName = QStringLiteral("frmPicsTable");
     run.type = typeIntoTable;
     run.typedOnDisk = allTyped;
-    const test::AlbumOnDisk d = test::killWithWindowOpen(run);
-    EXPECT_EQ(d.album.AlbTitle, kAlbumTitle);
-    EXPECT_EQ((*d.pictures)[0].Title, kTitle1);
-    EXPECT_EQ((*d.pictures)[1].Title, kTitle2);
-    EXPECT_EQ((*d.pictures)[0].Comment, kComment);
-    EXPECT_EQ((*d.pictures)[2].TakeDate, kDate);
-    EXPECT_EQ((*d.pictures)[2].Title, QString()) << "nothing else changed";
-
-    // The next start: the album opens with them.
-    test::MainWindowUnderTest p;
-    ASSERT_TRUE(p.window->Form_Load());
-    p.window->settings().NewAlbumMakeDescription = 0;
-    p.openAtStart(album);
-    orvi::IORVI& control = p.window->ORVI1();
-    ASSERT_TRUE(control.AlbOpened());
-    EXPECT_EQ(control.AlbTitle(), kAlbumTitle);
-    EXPECT_EQ(control.Title(0), kTitle1);
-    EXPECT_EQ(control.Title(1), kTitle2);
-    EXPECT_EQ(control.Comment(0), kComment);
-    EXPECT_EQ(control.TakeDate(2), kDate);
+    expectTyped(test::killWithWindowOpen(run), "the album's files");
+    expectTyped(test::albumAtNextStart(album), "the next start");
 }

@@ -70,6 +70,18 @@ bool allTyped(const test::AlbumOnDisk& d)
            (*d.pictures)[1].Title == kTitle2 && (*d.pictures)[0].Comment == kComment;
 }
 
+// Everything typed, and nothing else changed.
+void expectTyped(const test::AlbumOnDisk& d, const char* where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(d.read);
+    EXPECT_EQ(d.album.AlbTitle, kAlbumTitle);
+    EXPECT_EQ((*d.pictures)[0].Title, kTitle1);
+    EXPECT_EQ((*d.pictures)[1].Title, kTitle2);
+    EXPECT_EQ((*d.pictures)[0].Comment, kComment);
+    EXPECT_EQ((*d.pictures)[2].Title, QString());
+}
+
 } // namespace
 
 TEST(VIZaradoKill, AKillWithTheEditorOpenLosesNoTitleOrCommentTypedInIt)
@@ -88,22 +100,6 @@ TEST(VIZaradoKill, AKillWithTheEditorOpenLosesNoTitleOrCommentTypedInIt)
     run.setUp = [](frmMain& window) { registerToolWindows(window); };
     run.type = typeIntoEditor;
     run.typedOnDisk = allTyped;
-    const test::AlbumOnDisk d = test::killWithWindowOpen(run);
-    EXPECT_EQ(d.album.AlbTitle, kAlbumTitle);
-    EXPECT_EQ((*d.pictures)[0].Title, kTitle1);
-    EXPECT_EQ((*d.pictures)[1].Title, kTitle2);
-    EXPECT_EQ((*d.pictures)[0].Comment, kComment);
-    EXPECT_EQ((*d.pictures)[2].Title, QString()) << "nothing else changed";
-
-    // The next start: the album opens with them.
-    test::MainWindowUnderTest p;
-    ASSERT_TRUE(p.window->Form_Load());
-    p.window->settings().NewAlbumMakeDescription = 0;
-    p.openAtStart(album);
-    orvi::IORVI& control = p.window->ORVI1();
-    ASSERT_TRUE(control.AlbOpened());
-    EXPECT_EQ(control.AlbTitle(), kAlbumTitle);
-    EXPECT_EQ(control.Title(0), kTitle1);
-    EXPECT_EQ(control.Title(1), kTitle2);
-    EXPECT_EQ(control.Comment(0), kComment);
+    expectTyped(test::killWithWindowOpen(run), "the album's files");
+    expectTyped(test::albumAtNextStart(album), "the next start");
 }
