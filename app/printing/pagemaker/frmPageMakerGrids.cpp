@@ -236,6 +236,9 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
     const int r = entry + 1;
     const orvi::PictureInfo& rec = m_list.PagePics[size_t(entry)];
     const bool area = IsTextArea(m_list, entry);
+    // The cells are reached through the grid's current cell: the one the user chose (where the
+    // keys go) is put back.
+    const int row = msfTable->row(), col = msfTable->col(), rowSel = msfTable->rowSel(), colSel = msfTable->colSel();
     msfTable->setTextMatrix(r, 0, QString::number(r));
     msfTable->setRow(r);
     msfTable->setCol(1);
@@ -265,6 +268,10 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
     const int per = perPage();
     msfTable->setTextMatrix(r, 6, QString::number(entry / per + 1));
     msfTable->setTextMatrix(r, 7, QString::number(entry % per + 1));
+    msfTable->setRow(row);
+    msfTable->setCol(col);
+    msfTable->setRowSel(rowSel);
+    msfTable->setColSel(colSel);
 }
 
 void frmPageMaker::FillPageListGrid()
