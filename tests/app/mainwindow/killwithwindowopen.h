@@ -10,6 +10,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/base/albuminfofiles.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,15 @@
 #include <unistd.h>
 
 namespace zv::test {
+
+// A folder of n small pictures for the program to open as an album.
+inline QString folderOfPictures(const QString& name, int n)
+{
+    const QString folder = tempDir() + QLatin1Char('/') + name;
+    for (int i = 1; i <= n; ++i)
+        writeFile(folder + QStringLiteral("/p%1.jpg").arg(i), tinyJpeg(64, 48));
+    return folder;
+}
 
 struct AlbumOnDisk
 {

@@ -90,9 +90,7 @@ TEST(VIZaradoKill, AKillWithTheEditorOpenLosesNoTitleOrCommentTypedInIt)
         EXPECT_EQ(test::rerunThisTestAlone(), test::Rerun::Passed);
         return;
     }
-    const QString album = test::tempDir() + QStringLiteral("/Lac");
-    for (int i = 1; i <= 3; ++i)
-        test::writeFile(album + QStringLiteral("/p%1.jpg").arg(i), test::tinyJpeg(64, 48));
+    const QString album = test::folderOfPictures(QStringLiteral("Lac"), 3);
     test::WindowOpenKill run;
     run.album = album;
     run.menuItem = QStringLiteral("mnuVIZarado");
