@@ -37,6 +37,8 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAcceptRichText(false);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
     Text1->setGeometry(twipsToPixels(TextInputLayout::kBoxLeft), twipsToPixels(TextInputLayout::kBoxTop),
                        twipsToPixels(4455), twipsToPixels(2415));
     // A text stored in an information file (setStoredAs): a character it cannot hold is left
@@ -84,6 +86,10 @@ void frmTextInput::setVisible(bool visible)
         Text1->setPlainText(text);
         m_shown = Text1->toPlainText();
         applyAlignment();
+        // The window opens to be typed in: the keys go into the text, after what it holds, never
+        // to a button (a space would press it and close the window with nothing stored).
+        Text1->moveCursor(QTextCursor::End);
+        Text1->setFocus();
     }
     QDialog::setVisible(visible);
 }

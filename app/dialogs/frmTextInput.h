@@ -3,7 +3,8 @@
 // The caller sets DialogTitle, InOutText and Alignment (0 left, 1 right, 2 centre),
 // optionally the window's font, place and size, calls exec() and reads InOutText: the
 // edited text after OK, the text handed in after Cancel or the close box. Enter in
-// the box starts a new line; no button is the window's default.
+// the box starts a new line; no button is the window's default, and the window opens with the
+// keyboard in the text.
 
 #include <QDialog>
 

@@ -1,15 +1,18 @@
 #include "app/foundation/makergrid.h"
 
+#include "app/foundation/typedtext.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/linebreaking.h"
 #include "platform/threads/paralleljobs.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 namespace zv {
 
@@ -38,6 +41,17 @@ bool GridHeaderAt(const FlexGrid& grid, int c1, int c2, double x, double y)
     const double r = grid.colPos(c2) + grid.colWidth(c2);
     const double t = grid.rowPos(0);
     return l < x && x < r && t < y && y < t + grid.rowHeight(0);
+}
+
+QString OpenEditorText(const QPlainTextEdit& box, bool lines)
+{
+    QString text = box.toPlainText();
+    text.remove(QLatin1Char('\r'));
+    if (lines)
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else
+        text.remove(QLatin1Char('\n'));
+    return StoredFormOf(withoutUnstorableCharacters(text, TypedKind::FreeText), TypedKind::FreeText);
 }
 
 QString TakeDateCellText(double date)
@@ -83,16 +97,71 @@ CellEditorFilter::CellEditorFilter(QObject* parent, std::function<bool()> onEnte
 {
 }
 
+namespace {
+
+class TypingStartsEditing : public QObject
+{
+public:
+    TypingStartsEditing(FlexGrid* grid, std::function<QPlainTextEdit*()> open) : QObject(grid), m_open(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool types = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!types)
+            return QObject::eventFilter(watched, event);
+        QPlainTextEdit* editor = m_open();
+        if (!editor || editor->isHidden())
+            return QObject::eventFilter(watched, event);
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), ushort(key->count()));
+        QApplication::sendEvent(editor, &again);
+        return true;
+    }
+
+private:
+    std::function<QPlainTextEdit*()> m_open;
+};
+
+} // namespace
+
+void StartEditingOnTyping(FlexGrid* grid, std::function<QPlainTextEdit*()> open)
+{
+    grid->installEventFilter(new TypingStartsEditing(grid, std::move(open)));
+}
+
+void ReturnKeysToGrid(QPlainTextEdit* editor, FlexGrid* grid)
+{
+    // Only where the editor had the keys: a commit because the user went elsewhere leaves the
+    // keys there.
+    if (editor->window()->focusWidget() == editor && grid->isVisible())
+        grid->setFocus(Qt::OtherFocusReason);
+}
+
 bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
+        // Typed into: a double click from here on is one on the box.
+        m_shown.invalidate();
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter && m_enter())
+        if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            m_enter && m_enter())
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         if (m_focusOut)
             m_focusOut();
+    } else if (event->type() == QEvent::Show) {
+        m_shown.start();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
+        // The second click of a double click on the cell, which the first one opened.
+        if (m_shown.isValid() && m_shown.elapsed() < QApplication::doubleClickInterval())
+            return true;
         if (m_doubleClick)
             m_doubleClick();
     }

@@ -3,6 +3,7 @@
 // entry's row band, the shooting-date cell, the thumbnail of a work-folder entry and the
 // in-place edit box's commit events. UI thread.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <vector>
+
+class QPlainTextEdit;
 
 namespace zv {
 
@@ -37,8 +40,15 @@ QImage LoadMakerThumbnail(const QString& thumbnailBase);
 // of them took the window thread a quarter of a second one by one.
 std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases);
 
+// The text of an in-place edit box still open, as its commit would store it in a work file:
+// one line (its breaks dropped) or, for lines, each ending CR LF; the characters the file
+// cannot hold left out. The periodic save takes it as the cell's value, the box left as it is.
+QString OpenEditorText(const QPlainTextEdit& box, bool lines);
+
 // Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
-// it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick.
+// it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick. A
+// double click whose first click opened the box (on the cell below it, nothing typed since) is a
+// double click on the cell: it leaves the box open.
 class CellEditorFilter : public QObject
 {
 public:
@@ -52,6 +62,16 @@ private:
     std::function<bool()> m_enter;
     std::function<void()> m_focusOut;
     std::function<void()> m_doubleClick;
+    QElapsedTimer m_shown;
 };
+
+// Typing on a grid's chosen cell with no editor open starts editing it: a key that types text
+// opens the cell's editor (open does what a click on the cell does and gives the editor, or
+// none where the cell has none) and goes into it.
+void StartEditingOnTyping(FlexGrid* grid, std::function<QPlainTextEdit*()> open);
+
+// After a commit by a key in an in-place editor, the keys go back to its grid, on the chosen
+// cell, rather than to the hidden editor.
+void ReturnKeysToGrid(QPlainTextEdit* editor, FlexGrid* grid);
 
 } // namespace zv

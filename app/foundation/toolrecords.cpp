@@ -117,26 +117,63 @@ void ToolRecordProcedures::LoadTableRecords(ToolRecords& records)
 
 bool ToolRecordProcedures::SaveTableRecords(const ToolRecords& records)
 {
+    return SaveTableRecords(records.TableAlbum, records.TablePics);
+}
+
+bool ToolRecordProcedures::SaveTableRecords(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)
+{
     if (!m_control.AlbOpened())
         return false;
-    bool written = saveAlbumFields(records.TableAlbum);
+    bool written = saveAlbumFields(album);
     const int picN = m_control.PicN();
     for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n)
-        written = savePictureFields(int16_t(n), records.TablePics[size_t(n)]) || written;
+        written = savePictureFields(int16_t(n), pictures[size_t(n)]) || written;
+    return written;
+}
+
+bool ToolRecordProcedures::SaveAlbumTexts(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)
+{
+    if (!m_control.AlbOpened())
+        return false;
+    bool written = saveAlbumTexts(album);
+    const int picN = m_control.PicN();
+    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n)
+        written = savePictureTexts(int16_t(n), pictures[size_t(n)]) || written;
+    return written;
+}
+
+// Texts exactly: a correction of letter case is the user's edit.
+bool ToolRecordProcedures::saveAlbumTexts(const orvi::AlbumInfo& t)
+{
+    bool written = false;
+    if (t.AlbTitle != m_control.AlbTitle()) {
+        m_control.setAlbTitle(t.AlbTitle);
+        written = true;
+    }
+    if (t.AlbComment != m_control.AlbComment()) {
+        m_control.setAlbComment(t.AlbComment);
+        written = true;
+    }
+    return written;
+}
+
+bool ToolRecordProcedures::savePictureTexts(int16_t i, const orvi::PictureInfo& p)
+{
+    bool written = false;
+    if (p.Title != m_control.Title(i)) {
+        m_control.setTitle(i, p.Title);
+        written = true;
+    }
+    if (p.Comment != m_control.Comment(i)) {
+        m_control.setComment(i, p.Comment);
+        written = true;
+    }
     return written;
 }
 
 bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
 {
-    bool written = false;
-    if (!sameText(t.AlbTitle, m_control.AlbTitle())) {
-        m_control.setAlbTitle(t.AlbTitle);
-        written = true;
-    }
-    if (!sameText(t.AlbComment, m_control.AlbComment())) {
-        m_control.setAlbComment(t.AlbComment);
-        written = true;
-    }
+    bool written = saveAlbumTexts(t);
     if (t.AlbDate != m_control.AlbDate()) {
         m_control.setAlbDate(t.AlbDate);
         written = true;
@@ -163,14 +200,7 @@ bool ToolRecordProcedures::savePictureFields(int16_t i, const orvi::PictureInfo&
         m_control.setTakeDate(i, p.TakeDate);
         written = true;
     }
-    if (!sameText(p.Title, m_control.Title(i))) {
-        m_control.setTitle(i, p.Title);
-        written = true;
-    }
-    if (!sameText(p.Comment, m_control.Comment(i))) {
-        m_control.setComment(i, p.Comment);
-        written = true;
-    }
+    written = savePictureTexts(i, p) || written;
     if (p.Selected != m_control.Selected(i)) {
         m_control.setSelected(i, p.Selected);
         written = true;

@@ -48,6 +48,11 @@ public:
     void LoadTableRecords(ToolRecords& records);
     // True when at least one value was written back (or one picture renamed).
     bool SaveTableRecords(const ToolRecords& records);
+    // The same from copies of the table's records (a table still open hands them over).
+    bool SaveTableRecords(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures);
+    // The album's and its pictures' titles and comments where they differ; true when one was
+    // written. The control saves them a few seconds later, as a title typed in the main window.
+    bool SaveAlbumTexts(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures);
     void BuildSelectedRecords(int n, const int16_t* picNos, orvi::AlbumInfo& album, orvi::PictureTable& pictures);
     void GetAllPictureRecords(orvi::PictureTable& pictures);
     void PutBackPictureRecords(const orvi::PictureTable& pictures);
@@ -60,6 +65,9 @@ private:
     // the open album; true when any was written.
     bool saveAlbumFields(const orvi::AlbumInfo& t);
     bool savePictureFields(int16_t i, const orvi::PictureInfo& p);
+    // Their titles and comments alone.
+    bool saveAlbumTexts(const orvi::AlbumInfo& t);
+    bool savePictureTexts(int16_t i, const orvi::PictureInfo& p);
 
     orvi::IORVI& m_control;
 };

@@ -25,6 +25,10 @@ struct ToolShared
     bool PdsAlbumEdited = false; // the exhibition maker changed titles or comments
     int PdsLogoN = 0;            // logo pictures made while the exhibition maker is open
     bool LogoSaved = false;      // the exhibition maker saved a logo picture into the album
+    // Set by the launcher while a window that edits the album's texts is open: writes its
+    // copies' titles and comments into the open album at once (the control saves them a few
+    // seconds later), so that a kill with the window open loses none of them.
+    std::function<void(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)> AlbumTextsTyped;
 };
 
 class ToolWindowFactory

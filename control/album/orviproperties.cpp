@@ -136,9 +136,11 @@ double ORVI::AlbDate()
     return m_state.AlbOpened ? m_state.Album.AlbDate : 0.0;
 }
 
+// A typed date is the user's as a title is: on the disk a few seconds later.
 void ORVI::setAlbDate(double value)
 {
     letAlbumField(&AlbumInfo::AlbDate, value);
+    textEdited();
 }
 
 int16_t ORVI::PicN()
@@ -272,6 +274,7 @@ double ORVI::TakeDate(int16_t PicNo)
 void ORVI::setTakeDate(int16_t PicNo, double value)
 {
     letPictureField(PicNo, &PictureInfo::TakeDate, value);
+    textEdited();
 }
 
 int16_t ORVI::PicWidth(int16_t PicNo)

@@ -35,6 +35,12 @@ void PictureTableCommand::mnuEditTableList_Click()
     input.TablePics = &m_records.TablePics;
     input.Printer = m_printer;
     input.NonEdgePrint = m_nonEdgePrint;
+    // What is typed in the table goes into the album while it stays open; the control saves it
+    // a few seconds later, as a title typed in the main window.
+    bool written = false;
+    input.WriteBack = [&](const orvi::AlbumInfo& album, const orvi::PictureTable& pictures) {
+        written = procedures.SaveTableRecords(album, pictures) || written;
+    };
 
     m_ctx.host.setBusy(true);
     if (m_show) {
@@ -47,7 +53,8 @@ void PictureTableCommand::mnuEditTableList_Click()
         window.exec();
     }
 
-    if (!procedures.SaveTableRecords(m_records))
+    written = procedures.SaveTableRecords(m_records) || written;
+    if (!written)
         return;
     m_ctx.host.setBusy(true);
     m_ctx.host.UpdateAlbumRecords(true);

@@ -126,15 +126,14 @@ void ToolLaunchers::mnuVIZarado_Click()
         m_shared.PdsAlbumEdited = false;
         m_shared.PdsLogoN = 0;
         m_shared.LogoSaved = false;
+        // The titles and comments typed in the editor go into the album while it stays open.
+        m_shared.AlbumTextsTyped = [this](const orvi::AlbumInfo& album, const orvi::PictureTable& pictures) {
+            ToolRecordProcedures(m_control).SaveAlbumTexts(album, pictures);
+        };
         m_factory.open(ToolWindow::VIZarado, m_records, m_shared, m_host.parentWindow());
+        m_shared.AlbumTextsTyped = nullptr;
         if (m_shared.PdsAlbumEdited) {
-            m_control.setAlbTitle(m_records.AlbumRecord.AlbTitle);
-            m_control.setAlbComment(m_records.AlbumRecord.AlbComment);
-            const int count = std::min<int>(m_control.PicN(), orvi::kMaxPictures);
-            for (int i = 0; i < count; ++i) {
-                m_control.setTitle(int16_t(i), m_records.AlbumPics[size_t(i)].Title);
-                m_control.setComment(int16_t(i), m_records.AlbumPics[size_t(i)].Comment);
-            }
+            ToolRecordProcedures(m_control).SaveAlbumTexts(m_records.AlbumRecord, m_records.AlbumPics);
             m_host.albumTextsChanged();
         }
         if (!m_shared.LogoSaved) {

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/dialogs/typedfield.h"
+#include "app/foundation/albumhandback.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/textdrawing.h"
 #include "app/foundation/typedtext.h"
@@ -246,13 +247,48 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     FillPicsTable(-1);
     // The first resize applies the widths that follow the window's size.
     Form_Resize();
+
+    if (!m_trash && !m_in.readOnly() && m_in.TableAlbum && m_in.TablePics && m_in.WriteBack) {
+        m_handBack = new AlbumRecordsHandBack(
+            [this](orvi::AlbumInfo& album, orvi::PictureTable& pictures) {
+                if (m_committing)
+                    return false;
+                album = *m_in.TableAlbum;
+                pictures = *m_in.TablePics;
+                takeOpenBox(pictures);
+                return true;
+            },
+            m_in.WriteBack, this);
+        m_handBack->start();
+    }
 }
 
 void frmPicsTable::done(int result)
 {
     commitFromBox();
     hideBox();
+    if (m_handBack)
+        m_handBack->stop();
     QDialog::done(result);
+}
+
+void frmPicsTable::takeOpenBox(orvi::PictureTable& pictures) const
+{
+    if (Text1->isHidden() || Text1->isReadOnly() || m_EditCol < 3 || m_EditCol > 5 || m_EditRowNo < 0 ||
+        m_EditRowNo >= orvi::kMaxPictures)
+        return;
+    QString t = Text1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    orvi::PictureInfo& p = pictures[size_t(m_EditRowNo)];
+    if (m_EditCol == 3) {
+        // A date half typed is no date: the cell keeps its value until the box holds one.
+        if (const std::optional<double> date = parseDateValueText(t))
+            p.TakeDate = *date;
+        return;
+    }
+    // The box refuses what the file cannot hold as it is typed; what is left is stored as its
+    // commit would store it.
+    (m_EditCol == 4 ? p.Title : p.Comment) =
+        StoredFormOf(withoutUnstorableCharacters(t, TypedKind::FreeText), TypedKind::FreeText);
 }
 
 void frmPicsTable::resizeEvent(QResizeEvent* event)
@@ -813,6 +849,8 @@ void frmPicsTable::CommitTableEdit(int picNo, int col, const QString& text)
     m_committing = false;
     FillPicsTable(picNo);
     MSFlexGrid1->setFocus();
+    if (m_handBack)
+        m_handBack->check();
 }
 
 void frmPicsTable::openInfoWindow(int number)
@@ -859,6 +897,8 @@ void frmPicsTable::openInfoWindow(int number)
     if (orvi::variantText(result.OpPicInfo1) != orvi::variantText(p.OpPicInfo1))
         p.OpPicInfo1 = result.OpPicInfo1;
     RefreshPicsTableRow(number);
+    if (m_handBack)
+        m_handBack->check();
 }
 
 void frmPicsTable::statusPanelClick(int panel)
@@ -885,6 +925,8 @@ void frmPicsTable::statusPanelClick(int panel)
         return;
     value = *stored;
     Panel[title ? 0 : 1]->setText(value);
+    if (m_handBack)
+        m_handBack->check();
 }
 
 bool frmPicsTable::eventFilter(QObject* watched, QEvent* event)

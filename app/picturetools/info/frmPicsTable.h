@@ -4,8 +4,9 @@
 // name, shooting date, title, comment and size. In album mode it works on the caller's
 // copies of the album and picture records (PicsTableInput): a click on the date, title or
 // comment edits it in place, a click on the thumbnail opens the picture's information
-// window, the status bar's panels take the album title and comment; the caller writes back
-// what changed after it closed. In trash mode it only shows and marks entries. Modal; UI
+// window, the status bar's panels take the album title and comment; what changed goes back
+// to the album within seconds while the window stays open (PicsTableInput::WriteBack), and
+// the caller writes back the rest after it closed. In trash mode it only shows and marks entries. Modal; UI
 // thread.
 
 #include "app/picturetools/info/picinforules.h"
@@ -24,6 +25,7 @@ class QStatusBar;
 
 namespace zv {
 
+class AlbumRecordsHandBack;
 class FlexGrid;
 class PrintControl;
 
@@ -62,6 +64,10 @@ public:
     // Closing by any way stores an edit still open in the box first.
     void done(int result) override;
 
+    // Album mode: hands the records as they stand now (the open box's text as its cell's)
+    // to PicsTableInput::WriteBack when they changed; its timer does it every two seconds.
+    AlbumRecordsHandBack* handBack() const { return m_handBack; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +88,9 @@ private:
     void hideBox();
     void CommitTableEdit(int picNo, int col, const QString& text);
     void commitFromBox();
+    // The open box's text as the value of its cell, into the copies handed back (the box
+    // stays open, its cursor where it is).
+    void takeOpenBox(orvi::PictureTable& pictures) const;
     void openInfoWindow(int number);
     void statusPanelClick(int panel);
     void setTrashMark(int row, bool marked);
@@ -106,6 +115,7 @@ private:
     bool m_committing = false;
     PictureCanvas m_measure;
     InfoWindow m_infoWindow;
+    AlbumRecordsHandBack* m_handBack = nullptr;
 
     FlexGrid* MSFlexGrid1;
     QPushButton* Command1[6];

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -46,6 +47,10 @@ struct PicsTableInput
     // Trash mode, the result: the entries the user asked to restore, ascending (empty
     // unless the restore was confirmed).
     QList<int> TrashRestoreNos;
+    // Album mode: writes the records as edited so far (a cell still being typed taken as its
+    // value) into the open album while the table stays open, so that a kill loses none of it;
+    // unset, the caller writes them back at the close only.
+    std::function<void(const orvi::AlbumInfo& album, const orvi::PictureTable& pictures)> WriteBack;
 
     bool trashMode() const;
     bool readOnly() const;

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 namespace zv {
 
@@ -111,7 +112,12 @@ frmPageMaker::frmPageMaker(PageMakerHost& host, PageMakerSession& session, QWidg
         [this]() -> std::vector<MakerFileWrite> {
             if (!m_loaded || m_unloaded)
                 return {};
-            return PageMakerFileWrites(m_paths, m_list, m_session.texts, m_session.PageCond);
+            if (Text1->isHidden() && Text2->isHidden() && Text3->isHidden())
+                return PageMakerFileWrites(m_paths, m_list, m_session.texts, m_session.PageCond);
+            auto list = std::make_unique<PageList>(m_list);
+            auto texts = std::make_unique<PageTexts>(m_session.texts);
+            takeOpenEditors(*list, *texts);
+            return PageMakerFileWrites(m_paths, *list, *texts, m_session.PageCond);
         },
         this);
     Form_Load();

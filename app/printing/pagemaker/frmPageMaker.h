@@ -81,6 +81,10 @@ public:
     void commitText2();
     void commitText3();
     void Text3_Enter();
+    // The text of an editor still open (a list cell, a page title, a text area) as its
+    // value in copies of the list and texts (the periodic save writes them; the editor
+    // stays as it is).
+    void takeOpenEditors(PageList& list, PageTexts& texts) const;
     // Menu commands.
     void mnuAllDelete_Click();
     void mnuTakedateEdit_Click();

@@ -9,6 +9,7 @@
 #include "app/foundation/typedtext.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/pagemaker/pagelist.h"
+#include "app/printing/pagemaker/textarea.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/grid/flexgrid.h"
@@ -96,6 +97,29 @@ void frmPageMaker::buildGrids()
     RefuseUnstorableAsTyped(
         Text2, [this] { return EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"); },
         TypedKind::FreeText, QStringLiteral("ページメーカー"));
+    // Typing on the chosen cell opens it as a click does, the keys going after its text.
+    StartEditingOnTyping(msfTable, [this]() -> QPlainTextEdit* {
+        const int row = msfTable->row(), col = msfTable->col();
+        if (!Text1->isHidden() || row != msfTable->rowSel() || col != msfTable->colSel() || col < 3 || col > 5 ||
+            row < 1 || row > m_list.PageN)
+            return nullptr;
+        const bool area = IsTextArea(m_list, row - 1);
+        if (col != 5 && area)
+            return nullptr;
+        openListEditor(row, col, area);
+        if (col != 3)
+            Text1->moveCursor(QTextCursor::End);
+        return Text1;
+    });
+    StartEditingOnTyping(msfPageTitle, [this]() -> QPlainTextEdit* {
+        const int col = msfPageTitle->col();
+        if (!Text2->isHidden() || msfPageTitle->row() != msfPageTitle->rowSel() || col != msfPageTitle->colSel() ||
+            (col != 2 && col != 3))
+            return nullptr;
+        msfPageTitle_Click();
+        Text2->moveCursor(QTextCursor::End);
+        return Text2;
+    });
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPageMaker::msfTable_MouseDown);
@@ -212,6 +236,9 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
     const int r = entry + 1;
     const orvi::PictureInfo& rec = m_list.PagePics[size_t(entry)];
     const bool area = IsTextArea(m_list, entry);
+    // The cells are reached through the grid's current cell: the one the user chose (where the
+    // keys go) is put back.
+    const int row = msfTable->row(), col = msfTable->col(), rowSel = msfTable->rowSel(), colSel = msfTable->colSel();
     msfTable->setTextMatrix(r, 0, QString::number(r));
     msfTable->setRow(r);
     msfTable->setCol(1);
@@ -241,6 +268,10 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
     const int per = perPage();
     msfTable->setTextMatrix(r, 6, QString::number(entry / per + 1));
     msfTable->setTextMatrix(r, 7, QString::number(entry % per + 1));
+    msfTable->setRow(row);
+    msfTable->setCol(col);
+    msfTable->setRowSel(rowSel);
+    msfTable->setColSel(colSel);
 }
 
 void frmPageMaker::FillPageListGrid()
@@ -367,6 +398,7 @@ void frmPageMaker::openListEditor(int row, int col, bool area)
 
 void frmPageMaker::commitText1()
 {
+    ReturnKeysToGrid(Text1, msfTable);
     Text1->hide();
     if (EditEntry < 0 || EditEntry >= m_list.PageN)
         return;
@@ -409,6 +441,28 @@ void frmPageMaker::commitText1()
         DrawnSheet = -1;
         Timer3->start();
     }
+}
+
+void frmPageMaker::takeOpenEditors(PageList& list, PageTexts& texts) const
+{
+    if (!Text1->isHidden() && EditEntry >= 0 && EditEntry < list.PageN) {
+        orvi::PictureInfo& rec = list.PagePics[size_t(EditEntry)];
+        if (EditCol == 3) {
+            if (const std::optional<double> date = parseDateValueText(OpenEditorText(*Text1, false)))
+                rec.TakeDate = *date;
+        } else if (EditCol == 4) {
+            rec.Title = OpenEditorText(*Text1, false);
+        } else if (EditCol == 5 && IsTextArea(list, EditEntry)) {
+            texts.PageTextAreas[size_t(EditEntry)].Text = OpenEditorText(*Text1, true);
+        } else if (EditCol == 5) {
+            rec.Comment = OpenEditorText(*Text1, false);
+        }
+    }
+    const int page = m_geo.CurSheet;
+    if (!Text2->isHidden() && page >= 0 && page < kMaxMakerEntries)
+        (EditCol == 2 ? texts.PageTitles : texts.PageComments)[size_t(page)] = OpenEditorText(*Text2, false);
+    if (!Text3->isHidden() && EditEntry >= 0 && EditEntry < list.PageN)
+        texts.PageTextAreas[size_t(EditEntry)].Text = EditorTextToStore(OpenEditorText(*Text3, true));
 }
 
 // ---- Page titles ----
@@ -513,6 +567,7 @@ void frmPageMaker::msfPageTitle_Click()
 
 void frmPageMaker::commitText2()
 {
+    ReturnKeysToGrid(Text2, msfPageTitle);
     Text2->hide();
     const int page = m_geo.CurSheet;
     if (page < 0 || page >= kMaxMakerEntries)

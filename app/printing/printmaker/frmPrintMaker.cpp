@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace zv {
@@ -58,7 +59,11 @@ frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, Q
         [this]() -> std::vector<MakerFileWrite> {
             if (!m_loaded || !FormReady || m_unloaded)
                 return {};
-            return PrintMakerFileWrites(m_paths, m_list, m_session.UserPrintSizes, m_session.PrintCond);
+            if (Text1->isHidden())
+                return PrintMakerFileWrites(m_paths, m_list, m_session.UserPrintSizes, m_session.PrintCond);
+            auto list = std::make_unique<PrintList>(m_list);
+            takeOpenEditor(*list);
+            return PrintMakerFileWrites(m_paths, *list, m_session.UserPrintSizes, m_session.PrintCond);
         },
         this);
     Form_Load();

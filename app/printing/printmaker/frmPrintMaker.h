@@ -87,6 +87,9 @@ public:
     void mnuCommentEdit_Click();
     void msfTable_Click();
     void commitText1();
+    // The cell editor's text, still open, as its cell's value in a copy of the list (the
+    // periodic save writes it; the editor stays as it is).
+    void takeOpenEditor(PrintList& list) const;
 
     // What the window works on, for the opener and tests.
     const PrintList& list() const { return m_list; }

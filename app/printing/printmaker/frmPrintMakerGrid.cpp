@@ -59,6 +59,17 @@ void frmPrintMaker::buildGrid()
             return EditCol == 4 ? QStringLiteral("タイトル") : EditCol == 5 ? QStringLiteral("コメント") : QString();
         },
         TypedKind::FreeText, QStringLiteral("プリントメーカー"));
+    // Typing on the chosen cell opens it as a click does, the keys going after its text.
+    StartEditingOnTyping(msfTable, [this]() -> QPlainTextEdit* {
+        const int row = msfTable->row(), col = msfTable->col();
+        if (!Text1->isHidden() || row != msfTable->rowSel() || col != msfTable->colSel() || col < 3 || col > 6 ||
+            row < 1 || row > m_list.PrintN)
+            return nullptr;
+        msfTable_Click();
+        if (col == 4 || col == 5)
+            Text1->moveCursor(QTextCursor::End);
+        return Text1;
+    });
     connect(msfTable, &FlexGrid::click, this, &frmPrintMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPrintMaker::msfTable_MouseDown);
     connect(msfTable, &FlexGrid::mouseMove, this, &frmPrintMaker::msfTable_MouseMove);
@@ -172,6 +183,7 @@ void frmPrintMaker::msfTable_Click()
 
 void frmPrintMaker::commitText1()
 {
+    ReturnKeysToGrid(Text1, msfTable);
     Text1->hide();
     if (EditEntry < 0 || EditEntry >= m_list.PrintN)
         return;
@@ -214,6 +226,25 @@ void frmPrintMaker::commitText1()
     if (changed) {
         ListChanged = true;
         Timer3->start();
+    }
+}
+
+void frmPrintMaker::takeOpenEditor(PrintList& list) const
+{
+    if (Text1->isHidden() || EditEntry < 0 || EditEntry >= list.PrintN)
+        return;
+    const QString text = OpenEditorText(*Text1, false);
+    orvi::PictureInfo& rec = list.PrintPics[size_t(EditEntry)];
+    int copies = 0;
+    if (EditCol == 3) {
+        if (const std::optional<double> date = parseDateValueText(text))
+            rec.TakeDate = *date;
+    } else if (EditCol == 4) {
+        rec.Title = text;
+    } else if (EditCol == 5) {
+        rec.Comment = text;
+    } else if (EditCol == 6 && ParseCopies(text, copies) == CopiesInput::Valid) {
+        list.PrintCopies[size_t(EditEntry)] = copies;
     }
 }
 

@@ -252,7 +252,11 @@ std::vector<MakerFileWrite> frmHtmlPageMaker::workFiles() const
 {
     if (!m_loaded || m_unloaded)
         return {};
-    return {HtmlInfoWrite(m_paths, entries()), HtmlConditionWrite(m_paths, cond())};
+    if (Text3->isHidden())
+        return {HtmlInfoWrite(m_paths, entries()), HtmlConditionWrite(m_paths, cond())};
+    auto list = std::make_unique<HtmlEntryList>(entries());
+    takeOpenEditor(*list);
+    return {HtmlInfoWrite(m_paths, *list), HtmlConditionWrite(m_paths, cond())};
 }
 
 void frmHtmlPageMaker::setCaption()

@@ -189,6 +189,10 @@ private:
     void Text3_DoubleClick();
     void hideEditor(bool byPress);
     void applyEditValue(const QString& value);
+    // The cell editor's text, still open, as its cell's value in a copy of the list (the
+    // periodic save writes it; the editor stays as it is). A file name is taken at its commit,
+    // where it is checked.
+    void takeOpenEditor(HtmlEntryList& list) const;
     // The field of the information file the cell editor's text goes into; empty for a
     // name or a date.
     QString editedTextField() const;

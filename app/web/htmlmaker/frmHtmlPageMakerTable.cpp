@@ -448,6 +448,24 @@ QString frmHtmlPageMaker::editedTextField() const
                : QStringLiteral("コメント");
 }
 
+void frmHtmlPageMaker::takeOpenEditor(HtmlEntryList& list) const
+{
+    const int e = EditEntryNo;
+    if (Text3->isHidden() || e < 0 || e >= list.EntryN)
+        return;
+    orvi::PictureInfo& pic = list.EntryPics[size_t(e)];
+    if (EditCol == 4) {
+        if (const std::optional<double> date = parseDateValueText(OpenEditorText(*Text3, false)))
+            pic.TakeDate = *date;
+    } else if (EditCol == 5) {
+        pic.Title = OpenEditorText(*Text3, false);
+    } else if (EditCol == 6 && list.isTextArea(e)) {
+        list.EntryTextAreas[size_t(e)].Text = OpenEditorText(*Text3, true);
+    } else if (EditCol == 6) {
+        pic.Comment = OpenEditorText(*Text3, false);
+    }
+}
+
 void frmHtmlPageMaker::applyEditValue(const QString& value)
 {
     HtmlEntryList& list = *m_session.entries;

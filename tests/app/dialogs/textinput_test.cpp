@@ -55,6 +55,23 @@ TEST(frmTextInput, OkReturnsTheEditedTextWithItsLineBreaks)
     EXPECT_EQ(dlg.InOutText(), QStringLiteral("一行目\r\n二行目\r\nabc"));
 }
 
+// The window opens to be typed in: keys typed at once go into the text after what it holds, a
+// space among them, and no button is pressed by them.
+TEST(frmTextInput, KeysTypedAsItOpensGoIntoTheText)
+{
+    frmTextInput dlg;
+    dlg.setInOutText(QStringLiteral("港"));
+    execWith(dlg, [&] {
+        QWidget* focus = dlg.focusWidget();
+        ASSERT_EQ(focus, child<QTextEdit>(dlg, "Text1"));
+        test::typeInto(focus, QStringLiteral("の 朝"));
+        EXPECT_TRUE(dlg.isVisible()) << "a space pressed no button";
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("港の 朝"));
+}
+
 // OK without an edit is no change, whatever line breaks and characters came in (the box
 // shows CR LF as one break, and a look-alike stays as stored).
 TEST(frmTextInput, OkWithoutAnEditReturnsExactlyTheTextHandedIn)

@@ -72,7 +72,9 @@ TEST_F(ToolRecordsOnAnAlbum, CopiesEveryFieldOfTheControl)
     EXPECT_EQ(records.CurPicInfo, records.AlbumPics[3]);
 }
 
-TEST_F(ToolRecordsOnAnAlbum, TableWriteBackIgnoresLetterCaseAndRenamesThroughTheControl)
+// A file name differing in letter case alone is the same file; a title corrected in letter
+// case is the user's edit.
+TEST_F(ToolRecordsOnAnAlbum, TableWriteBackKeepsACaseCorrectionOfATextAndRenamesThroughTheControl)
 {
     open();
     orvi().setTitle(0, QStringLiteral("Title"));
@@ -80,10 +82,11 @@ TEST_F(ToolRecordsOnAnAlbum, TableWriteBackIgnoresLetterCaseAndRenamesThroughThe
     procs.LoadTableRecords(records);
     EXPECT_FALSE(procs.SaveTableRecords(records)); // unchanged: nothing written
 
-    records.TablePics[0].Title = QStringLiteral("TITLE");
     records.TablePics[1].FileName = orvi().FileName(1).toUpper();
     EXPECT_FALSE(procs.SaveTableRecords(records));
-    EXPECT_EQ(orvi().Title(0), QStringLiteral("Title"));
+    records.TablePics[0].Title = QStringLiteral("TITLE");
+    EXPECT_TRUE(procs.SaveTableRecords(records));
+    EXPECT_EQ(orvi().Title(0), QStringLiteral("TITLE"));
 
     records.TableAlbum.IndexPicNo = 4;
     records.TablePics[2].FileName = QStringLiteral("renamed.jpg");

@@ -7,6 +7,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/foundation/albumhandback.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/madefiles/maderecord.h"
@@ -91,6 +92,21 @@ frmVIZarado::frmVIZarado(VIZaradoInput& input, PdsSiteBuilder& builder, QWidget*
             return {file};
         },
         this);
+    m_handBack = new AlbumRecordsHandBack(
+        [this](orvi::AlbumInfo& album, orvi::PictureTable& pictures) {
+            if (m_unloaded || !m_in.records)
+                return false;
+            album = m_in.records->AlbumRecord;
+            pictures = m_in.records->AlbumPics;
+            // A title still being typed in the picture table counts as the picture's (the box
+            // stays open as it is).
+            if (Text4->isVisible() && m_FrameGridCol == 11 && m_FrameGridRow >= 0 &&
+                m_FrameGridRow < std::min<int>(album.PicN, orvi::kMaxPictures))
+                pictures[size_t(m_FrameGridRow)].Title =
+                    StoredFormOf(withoutUnstorableCharacters(Text4->text(), TypedKind::FreeText), TypedKind::FreeText);
+            return true;
+        },
+        m_in.shared ? m_in.shared->AlbumTextsTyped : AlbumRecordsHandBack::Write(), this);
     Form_Load();
 }
 
@@ -249,6 +265,7 @@ void frmVIZarado::Form_Load()
     m_TestSiteMade = false;
     // From here each change reaches the disk within seconds.
     m_autosave->start();
+    m_handBack->start();
 }
 
 void frmVIZarado::showTotal()
@@ -320,6 +337,7 @@ void frmVIZarado::Form_Unload()
         return;
     m_unloaded = true;
     m_autosave->stop();
+    m_handBack->stop();
     // The test site goes, what its record names only.
     if (m_TestSiteMade && !m_in.WorkFolderPath.isEmpty()) {
         const MadeScope scope = WholeFolderScope(testRootFolder());

@@ -3,9 +3,11 @@
 // settings, build, close, help, delete all, the automatic comment layout box and the size
 // of the last build) over four tabs: the site-wide settings, the thumbnail page table,
 // the picture and frame table and the comment layout table. The settings live in
-// PdsRecords while the window is open and reach pdsinfo.afi when it closes and before a
-// build. The opener hands it the album's copies and folders in VIZaradoInput and reads
-// PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared. UI thread; shown modally.
+// PdsRecords while the window is open and reach pdsinfo.afi within seconds of each change,
+// when it closes and before a build. The opener hands it the album's copies and folders in
+// VIZaradoInput and reads PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared; the
+// album's and pictures' titles and comments typed here go to ToolShared::AlbumTextsTyped
+// within seconds while the window stays open. UI thread; shown modally.
 
 #include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/makerautosave.h"
@@ -36,6 +38,7 @@ class QTabWidget;
 
 namespace zv {
 
+class AlbumRecordsHandBack;
 class FlexGrid;
 class PageOpener;
 class PdsSiteBuilder;
@@ -91,6 +94,8 @@ public:
     PdsRecords& records() { return *m_records; }
     // The settings written within seconds of each change, beside the window.
     MakerAutoSave& workSave() const { return *m_autosave; }
+    // The album's texts handed to the opener within seconds of each change (its timer).
+    AlbumRecordsHandBack& textsHandBack() const { return *m_handBack; }
     QString screenClass() const { return m_ScreenClass; }
 
     // The command buttons, by index (0 new, 1 build, 2 close, 3 help, 4 delete all).
@@ -218,6 +223,7 @@ private:
     PdsSiteBuilder& m_builder;
     std::unique_ptr<PdsRecords> m_records;
     MakerAutoSave* m_autosave = nullptr;
+    AlbumRecordsHandBack* m_handBack = nullptr;
     QString m_ScreenClass = QStringLiteral("F");
     bool m_LogoSaved = false;
     bool m_DeleteAll = false;

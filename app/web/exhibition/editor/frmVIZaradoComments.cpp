@@ -3,6 +3,7 @@
 // position, then the comment itself; edited by value lists, over a Shift-marked range, for
 // every picture from a header, and the comment in its own text dialog.
 #include "app/dialogs/frmTextInput.h"
+#include "app/foundation/albumhandback.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -314,6 +315,7 @@ void frmVIZarado::editComment(int index)
         MSFlexGrid3->setTextMatrix(index + 1, 17, comment);
         if (m_in.shared)
             m_in.shared->PdsAlbumEdited = true;
+        m_handBack->check();
     }
 }
 

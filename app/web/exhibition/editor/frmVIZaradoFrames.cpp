@@ -2,6 +2,7 @@
 // its size, frame, mat, size name, background, title size and title; edited in place, by
 // value lists, over a Shift-marked range of pictures, or for every picture from a header.
 #include "app/dialogs/typedfield.h"
+#include "app/foundation/albumhandback.h"
 #include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
@@ -197,6 +198,7 @@ void frmVIZarado::Text4_Enter()
             MSFlexGrid2->setTextMatrix(m_FrameGridRow + 1, 11, text);
             if (m_in.shared)
                 m_in.shared->PdsAlbumEdited = true;
+            m_handBack->check();
         }
     }
 }

@@ -2,6 +2,7 @@
 // album and trash made by the test (thumbnails, index marking, edits, marks, resizing).
 
 #include "app/dialogs/typedfield.h"
+#include "app/foundation/albumhandback.h"
 #include "app/foundation/internaltrash.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "app/picturetools/info/picstablerules.h"
@@ -33,6 +34,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 
 using namespace zv;
 using zv::test::child;
@@ -355,6 +357,64 @@ TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)
     EXPECT_EQ(pics[2].Title, QStringLiteral("法隆寺"));
 }
 
+// What is typed goes to the album while the table stays open: a committed cell at once, the
+// cell still being typed at the next look, as its text stands, the box left open with its
+// cursor where it was; the table's own record changes only at the commit. A half-typed date
+// is no date; nothing unchanged is handed again.
+TEST_F(PicsTableWindow, WhatIsTypedGoesToTheAlbumWhileTheTableStaysOpen)
+{
+    int handed = 0;
+    orvi::AlbumInfo lastAlbum;
+    auto last = std::make_unique<orvi::PictureTable>();
+    in.WriteBack = [&](const orvi::AlbumInfo& a, const orvi::PictureTable& p) {
+        ++handed;
+        lastAlbum = a;
+        *last = p;
+    };
+    frmPicsTable w(in);
+    w.show();
+    ASSERT_TRUE(w.handBack());
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    w.handBack()->check();
+    EXPECT_EQ(handed, 0) << "nothing changed yet";
+
+    click(*g, 1, 4);
+    QTest::keyClicks(box, QStringLiteral("Lac"));
+    click(*g, 2, 4); // leaves the first cell: stored and handed at once
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ((*last)[0].Title, pics[0].Title);
+    EXPECT_TRUE(pics[0].Title.contains(QStringLiteral("Lac")));
+
+    test::typeInto(box, QStringLiteral("Geneve"));
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(2);
+    box->setTextCursor(cursor);
+    w.handBack()->check();
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ((*last)[1].Title, QStringLiteral("Geneve"));
+    EXPECT_EQ(pics[1].Title, QString()) << "the record changes at the commit";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(w.focusWidget(), box);
+    EXPECT_EQ(box->textCursor().position(), 2);
+    w.handBack()->check();
+    EXPECT_EQ(handed, 2) << "the same text is not handed again";
+
+    const double date = pics[2].TakeDate;
+    click(*g, 3, 3);
+    box->setPlainText(QStringLiteral("2003/01/"));
+    w.handBack()->check();
+    EXPECT_EQ((*last)[2].TakeDate, date);
+    box->setPlainText(QStringLiteral("2003/01/02"));
+    w.handBack()->check();
+    EXPECT_EQ((*last)[2].TakeDate, joinDateValue(QDate(2003, 1, 2), 0));
+
+    test::prompt().queueInput(QStringLiteral("湖の旅"));
+    QTest::mouseClick(child<QLabel>(w, "Panel1"), Qt::LeftButton);
+    EXPECT_EQ(lastAlbum.AlbTitle, QStringLiteral("湖の旅"));
+    w.close();
+}
+
 TEST_F(PicsTableWindow, ClipboardCopyAndHelp)
 {
     pics[1].Title = QStringLiteral("東大寺, 大仏\r\n殿");
@@ -383,8 +443,10 @@ TEST_F(PicsTableWindow, ClipboardCopyAndHelp)
 TEST_F(PicsTableWindow, ReadOnlyAlbumRefusesEdits)
 {
     in.AlbumOpenMode = QStringLiteral("ReadOnly");
+    in.WriteBack = [](const orvi::AlbumInfo&, const orvi::PictureTable&) { FAIL() << "nothing to hand back"; };
     frmPicsTable w(in);
     w.show();
+    EXPECT_FALSE(w.handBack());
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
     auto* box = child<QPlainTextEdit>(w, "Text1");
     for (int col : {3, 4, 5}) {

@@ -3,10 +3,12 @@
 #include "platform/grid/flexgrid.h"
 #include "tests/app/printing/pagemaker/pagemakerfixture.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/gridclicks.h"
 
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -53,8 +55,9 @@ void typeIntoCell(frmPageMaker& w, int row, int col, const QString& text)
 } // namespace
 
 // The pictures added as it opens, a title and a comment typed into the list, a page title
-// typed and every entry deleted, one after another in the open window: each is on the disk
-// without the window closing.
+// typed, a title typed into a cell whose editor stays open (taken as it stands, the editor left
+// open with its cursor) and every entry deleted, one after another in the open window: each is
+// on the disk without the window closing.
 TEST(PageMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
 {
     Maker m;
@@ -62,6 +65,7 @@ TEST(PageMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
     auto w = m.open();
     const PageMakerPaths paths = w->paths();
     ASSERT_EQ(w->list().PageN, 3);
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
 
     struct Step
     {
@@ -81,6 +85,15 @@ TEST(PageMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
              w->mnuPageTitle_Click();
          },
          [](const OnDisk& d) { return d.texts->PageTitles[0] == QStringLiteral("夏の旅"); }},
+        {"a title typed, its editor still open",
+         [&] {
+             test::clickCell(*w->findChild<FlexGrid*>(QStringLiteral("msfTable")), 3, 4);
+             QTest::keyClicks(box, QStringLiteral("Quai"));
+         },
+         [&](const OnDisk& d) {
+             return d.list->PagePics[2].Title == QStringLiteral("Quai") && box->isVisible() &&
+                    box->textCursor().position() == 4 && w->list().PagePics[2].Title.isEmpty();
+         }},
         {"every entry deleted",
          [&] {
              test::prompt().queueAnswer(MsgResult::OK);

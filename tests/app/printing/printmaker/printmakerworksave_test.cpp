@@ -2,10 +2,13 @@
 // window stays open, so that a crash loses none of them.
 #include "tests/app/printing/printmaker/printmakerfixture.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/gridclicks.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -37,9 +40,10 @@ bool diskShows(const PrintMakerPaths& paths, const std::function<bool(const OnDi
 
 } // namespace
 
-// The pictures added as it opens, a title and a comment typed, the copies of one changed, a
-// setting changed and every entry deleted, one after another in the open window: each is on the
-// disk without the window closing.
+// The pictures added as it opens, a title and a comment typed, a title typed into a cell whose
+// editor stays open (taken as it stands, the editor left open with its cursor), a setting
+// changed and every entry deleted, one after another in the open window: each is on the disk
+// without the window closing.
 TEST(PrintMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
 {
     Maker m;
@@ -47,6 +51,7 @@ TEST(PrintMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
     auto w = m.open();
     const PrintMakerPaths paths = w->paths();
     ASSERT_EQ(w->list().PrintN, 3);
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
 
     struct Step
     {
@@ -70,6 +75,15 @@ TEST(PrintMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
              w->mnuCommentEdit_Click();
          },
          [](const OnDisk& d) { return d.list->PrintPics[2].Comment == QStringLiteral("Geneve"); }},
+        {"a title typed, its editor still open",
+         [&] {
+             test::clickCell(*w->findChild<FlexGrid*>(QStringLiteral("msfTable")), 1, 4);
+             QTest::keyClicks(box, QStringLiteral("Quai"));
+         },
+         [&](const OnDisk& d) {
+             return d.list->PrintPics[0].Title == QStringLiteral("Quai") && box->isVisible() &&
+                    box->textCursor().position() == 4 && w->list().PrintPics[0].Title.isEmpty();
+         }},
         {"trimming unticked", [&] { w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click(); },
          [](const OnDisk& d) { return d.cond.AspectTrim == 0; }},
         {"every entry deleted",

@@ -1,5 +1,6 @@
 // The program killed (kill -9) with the HTML page maker open after pictures were added and
-// texts typed: the next 継続 finds every entry, text and copy. The program runs in a child
+// texts typed, the last one still in its cell's editor: the next 継続 finds every entry, text
+// and copy. The program runs in a child
 // forked from a run of this test alone (a child of a process that ran image work finds no
 // workers in Qt's pool); this process kills it and opens the maker again.
 #include "app/mainwindow/shell/mainmenus.h"
@@ -9,6 +10,7 @@
 #include "app/web/htmlmaker/htmloriginals.h"
 #include "control/IORVI.h"
 #include "platform/grid/flexgrid.h"
+#include "tests/app/dialogs/dialogtest.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/rerun.h"
 #include "tests/support/testenv.h"
@@ -39,6 +41,7 @@ namespace {
 
 const QStringList kTitles{QStringLiteral("パリ"), QStringLiteral("Lyon"), QStringLiteral("ニース")};
 const QString kComment = QStringLiteral("夕方の港");
+const QString kOpenComment = QStringLiteral("朝の湖"); // typed, no Return
 const QString kPageTitle = QStringLiteral("夏の旅");
 
 QString makeAlbum()
@@ -49,16 +52,18 @@ QString makeAlbum()
     return folder;
 }
 
-// Types into a cell of the photo table as a user does: a click opens the box, Enter stores it.
-void typeIntoCell(frmHtmlPageMaker& maker, int row, int col, const QString& text)
+// Types into a cell of the photo table as a user does: a click opens the box, Enter stores it
+// (unless the user has not pressed it yet).
+void typeIntoCell(frmHtmlPageMaker& maker, int row, int col, const QString& text, bool enter = true)
 {
     auto* grid = maker.findChild<FlexGrid*>(QStringLiteral("msfTable"));
     auto* box = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
     const double x = grid->colPos(col) + grid->colWidth(col) / 2, y = grid->rowPos(row) + grid->rowHeight(row) / 2;
     grid->pressAt(x, y);
     grid->releaseAt(x, y);
-    box->setPlainText(text);
-    QTest::keyClick(box, Qt::Key_Return);
+    test::typeInto(box, text);
+    if (enter)
+        QTest::keyClick(box, Qt::Key_Return);
 }
 
 // The maker's work files hold the three pictures with their texts.
@@ -68,7 +73,8 @@ bool workOnDisk(const HtmlMakerPaths& paths)
     LoadHtmlInfo(paths, *list);
     HtmlPageCondition cond;
     LoadHtmlCondition(paths, cond);
-    if (list->EntryN != 3 || cond.PageTitle != kPageTitle || list->EntryPics[1].Comment != kComment)
+    if (list->EntryN != 3 || cond.PageTitle != kPageTitle || list->EntryPics[1].Comment != kComment ||
+        list->EntryPics[2].Comment != kOpenComment)
         return false;
     for (int i = 0; i < 3; ++i) {
         if (list->EntryPics[size_t(i)].Title != kTitles[i])
@@ -100,6 +106,7 @@ bool workOnDisk(const HtmlMakerPaths& paths)
             typeIntoCell(*maker, i + 1, 5, kTitles[i]);
         typeIntoCell(*maker, 2, 6, kComment);
         maker->findChild<QLineEdit*>(QStringLiteral("txtT1_1"))->setText(kPageTitle);
+        typeIntoCell(*maker, 3, 6, kOpenComment, false);
         const char typed = 't';
         (void)!::write(ready, &typed, 1);
     };
@@ -152,7 +159,7 @@ TEST(HtmlPageMakerCrash, AKillWithTheMakerOpenLosesNoEntryTextOrCopy)
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
     p.openAtStart(album);
-    QString caption, pageTitle, comment;
+    QString caption, pageTitle, comment, openComment;
     QStringList titles, held;
     std::function<void()> poll;
     poll = [&] {
@@ -173,6 +180,7 @@ TEST(HtmlPageMakerCrash, AKillWithTheMakerOpenLosesNoEntryTextOrCopy)
                 held << pic.FileName;
         }
         comment = maker->entries().EntryPics[1].Comment;
+        openComment = maker->entries().EntryPics[2].Comment;
         maker->reject();
     };
     QTimer::singleShot(0, poll);
@@ -180,6 +188,7 @@ TEST(HtmlPageMakerCrash, AKillWithTheMakerOpenLosesNoEntryTextOrCopy)
     EXPECT_EQ(caption, QStringLiteral("HTMLページメーカー　写真枚数 : 3　HTMLページ : "));
     EXPECT_EQ(titles, kTitles);
     EXPECT_EQ(comment, kComment);
+    EXPECT_EQ(openComment, kOpenComment);
     EXPECT_EQ(pageTitle, kPageTitle);
     EXPECT_EQ(held.size(), 3) << held.join(QLatin1Char(' ')).toStdString();
     // No copy stays in the work album without its entry.

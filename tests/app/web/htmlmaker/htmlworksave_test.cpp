@@ -64,7 +64,8 @@ bool diskShows(const HtmlMakerPaths& paths, const std::function<bool(const OnDis
 
 // Each kind of change, one after another in the open window: the pictures added as it opens,
 // a title and a comment typed into the table, a text area inserted and written, a page setting
-// typed, and every entry deleted. Each is on the disk without the window closing.
+// typed, a title typed into a cell whose editor stays open (taken as it stands, the editor left
+// open with its cursor), and every entry deleted. Each is on the disk without the window closing.
 TEST(HtmlPageMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
 {
     test::MadePage f;
@@ -105,6 +106,16 @@ TEST(HtmlPageMakerWorkSave, EachChangeReachesTheDiskWhileTheWindowStaysOpen)
         {"page title typed",
          [&] { maker.findChild<QLineEdit*>(QStringLiteral("txtT1_1"))->setText(QStringLiteral("夏の旅")); },
          [](const OnDisk& d) { return d.cond.PageTitle == QStringLiteral("夏の旅"); }},
+        {"a title typed, its editor still open",
+         [&] {
+             clickCell(maker, 3, 5);
+             QTest::keyClicks(maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3")), QStringLiteral("Quai"));
+         },
+         [&](const OnDisk& d) {
+             const auto* box = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+             return d.list->EntryPics[2].Title == QStringLiteral("Quai") && box->isVisible() &&
+                    box->textCursor().position() == 4 && maker.entries().EntryPics[2].Title.isEmpty();
+         }},
         {"every entry deleted",
          [&] {
              test::prompt().queueAnswer(MsgResult::OK);
