@@ -311,7 +311,7 @@ ProvedFolder::ProvedFolder(const QString& entry) : m_fd(AT_FDCWD)
     m_result = FsResult::fromErrno(m_error, entry);
 }
 
-QByteArray ProvedFolder::nameOf(const QString& sibling) const
+QByteArray ProvedFolder::siblingName(const QString& sibling) const
 {
     return enc(m_own ? sibling.mid(sibling.lastIndexOf(QLatin1Char('/')) + 1) : sibling);
 }
@@ -477,7 +477,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         recorded = recordPlanned(temp);
         if (!recorded)
             break;
-        out = ::openat(into.fd(), into.nameOf(temp).constData(),
+        out = ::openat(into.fd(), into.siblingName(temp).constData(),
                        (accept ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         openError = out < 0 ? errno : 0;
         if (out < 0 && openError == EEXIST)
@@ -503,7 +503,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     }
     if (!recorded) {
         ::close(out);
-        ::unlinkat(into.fd(), into.nameOf(temp).constData(), 0);
+        ::unlinkat(into.fd(), into.siblingName(temp).constData(), 0);
         ::close(in);
         return recorded;
     }
@@ -530,14 +530,14 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         fileStep();
         beforeRename(temp, target);
         if (replace) {
-            if (::renameat(into.fd(), into.nameOf(temp).constData(), into.fd(), into.name()) != 0)
+            if (::renameat(into.fd(), into.siblingName(temp).constData(), into.fd(), into.name()) != 0)
                 r = FsResult::fromErrno(errno, target);
         } else {
             r = renameNoReplace(temp, target);
         }
     }
     if (!r) {
-        ::unlinkat(into.fd(), into.nameOf(temp).constData(), 0);
+        ::unlinkat(into.fd(), into.siblingName(temp).constData(), 0);
         if (r.error == FsError::NoSpace || r.error == FsError::Io)
             noteWriteFailure(r.error == FsError::NoSpace ? ENOSPC : EIO);
         return r;

@@ -139,7 +139,7 @@ public:
     int fd() const { return m_fd; }
     const char* name() const { return m_name.constData(); }
     // Another entry of the same folder (a temporary beside the entry), relative to fd().
-    QByteArray nameOf(const QString& sibling) const;
+    QByteArray siblingName(const QString& sibling) const;
 
 private:
     int m_fd;

@@ -91,7 +91,8 @@ bool AtomicFileWrite::open()
     const QString named = m_temporary;
     for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && m_fd < 0; ++attempt) {
         m_temporary = attempt < 0 ? named : freshSibling(m_path);
-        m_fd = ::openat(into.fd(), into.nameOf(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::openat(into.fd(), into.siblingName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        0666);
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
@@ -138,7 +139,7 @@ bool AtomicFileWrite::commit()
         const ProvedFolder into(m_path);
         if (!into.result())
             err = into.error();
-        else if (::renameat(into.fd(), into.nameOf(m_temporary).constData(), into.fd(), into.name()) != 0)
+        else if (::renameat(into.fd(), into.siblingName(m_temporary).constData(), into.fd(), into.name()) != 0)
             err = errno;
     }
     if (err) {

@@ -1294,9 +1294,14 @@ TEST_F(DriveAway, AnAlbumWhoseCardIsPulledWritesNothingWhereItStoodAndKeepsWhatI
         const QString picture = c.FileName(2);
 
         ASSERT_TRUE(disk.detach());
+        const qsizetype before = prompt().shown().size();
         c.setTitle(2, typed);
         c.ReSaveAlbumInfo();
         EXPECT_EQ(nothingIn(card), QStringList()) << "the save wrote nothing into the mount folder";
+        const QStringList told = prompt().shownTexts().mid(before);
+        EXPECT_TRUE(told.size() == 1 && told.first().contains(QStringLiteral("保存できません")) &&
+                    told.first().contains(card))
+            << "the user hears once why the title is not saved: " << told.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(c.AlbumClose(QString(), QString(), true)) << "Enter keeps the album open";
         EXPECT_TRUE(c.AlbOpened());
         EXPECT_EQ(nothingIn(card), QStringList()) << "the close wrote nothing into the mount folder";
