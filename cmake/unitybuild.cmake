@@ -148,6 +148,7 @@ set(ZV_UNITY_ALONE
     platform/fs/treewalk.cpp
     platform/grid/flexgrid.cpp
     platform/imaging/bmpreduced.cpp
+    platform/imaging/bmprunlength.cpp
     platform/imaging/bmpwriter.cpp
     platform/imaging/gifreduced.cpp
     platform/imaging/gifwriter.cpp

@@ -25,9 +25,33 @@ enum class DiskCheck {
     Gone,       // the drive cannot be read, edits wait, and the user chose to close without them
 };
 
-// The close test: only for an edited album on a drive that is not a fixed disk.
+// The album's folder no longer on the file system it was opened on (a card pulled, its mount
+// folder left standing): nothing may be written there. Edits that wait are asked about as
+// for an exchanged disk: the card put back (Yes), the edits given up (No), or the album kept
+// open (Cancel), its saves refused until the card is back.
+DiskCheck folderLeftTest(const OpenedAlbum& s, bool editsWait)
+{
+    for (;;) {
+        if (s.AlbumDrive->inPlace())
+            return DiskCheck::Same;
+        if (!editsWait)
+            return DiskCheck::Unreadable;
+        // Enter keeps the album open: it never gives up what was typed.
+        const zv::MsgResult answer = zv::msgBox(AlbumClose::diskQuestionText(), zv::MsgButtons::YesNoCancel,
+                                                AlbumClose::diskQuestionTitle(), zv::MsgIcon::Critical, 3);
+        if (answer == zv::MsgResult::No)
+            return DiskCheck::Gone;
+        if (answer != zv::MsgResult::Yes)
+            return DiskCheck::Cancelled;
+    }
+}
+
+// The close test: only for an edited album on a drive that is not a fixed disk, or one whose
+// folder left its file system.
 DiskCheck closeTest(const OpenedAlbum& s, AlbumServices& svc, bool editsWait)
 {
+    if (s.AlbumDrive && !s.AlbumDrive->inPlace())
+        return folderLeftTest(s, editsWait);
     if (s.DriveType == kFixedDrive || !s.Edited)
         return DiskCheck::Same;
     for (;;) {
@@ -222,6 +246,7 @@ bool AlbumClose::run(ControlState& state, AlbumServices& services, const QString
     state.InvDispFile.fill(false);
     state.Album.PicN = 0;
     state.AlbOpened = false;
+    state.AlbumDrive.reset();
     return true;
 }
 

@@ -190,6 +190,7 @@ AlbumOpener::Step AlbumOpener::identifyFolder(const Request& request, const QStr
 {
     ControlState& s = m_state;
     s.OpenAlbFolder = folder;
+    s.AlbumDrive = std::make_shared<const zv::FolderOnItsDrive>(folder);
     s.RenameAbleFolder = request.RenameAbleFolder;
     s.NonStockOpen = false;
     s.MatchSpace = AlbumFolderProbe::HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);

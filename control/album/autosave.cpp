@@ -1,5 +1,7 @@
 #include "control/album/autosave.h"
 
+#include "control/album/albumclose.h"
+
 #include "platform/text/textcompare.h"
 
 namespace orvi {
@@ -12,6 +14,8 @@ bool AutoSave::advanceTick(int16_t& tick)
 
 AutoSave::SaveTest AutoSave::saveTest(const OpenedAlbum& state, AlbumServices& services)
 {
+    if (state.AlbumDrive && !state.AlbumDrive->inPlace())
+        return SaveTest::Away;
     const std::optional<DriveIdentity> now = services.driveIdentity(state.OpenAlbFolder);
     // A drive that cannot be read now (a removed disk) is not written to; the edits wait.
     if (!now)
@@ -36,10 +40,13 @@ void AutoSave::tick(ControlState& state, AlbumServices& services)
     const bool temporary = zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
     if (!writable && !temporary)
         return;
-    if (saveTest(state, services) == SaveTest::Skip)
-        return;
-
     const QString album = state.OpenAlbFolder;
+    if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
+        if (test == SaveTest::Away)
+            reportAway(state, services);
+        return;
+    }
+
     const bool saved = services.saveAlbumInfo(state, writable ? state.OpenAlbFolder : state.AlbInfoFolder);
     if (temporary)
         services.saveStockInfo(state);
@@ -56,8 +63,11 @@ void AutoSave::ReSaveAlbumInfo(ControlState& state, AlbumServices& services)
     if (zv::equalsIgnoreCase(state.AlbOpenMode, kModeReadOnly) || !state.AlbOpened || !state.Edited ||
         state.NonStockOpen)
         return;
-    if (saveTest(state, services) == SaveTest::Skip)
+    if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
+        if (test == SaveTest::Away)
+            reportAway(state, services);
         return;
+    }
     if (services.saveAlbumInfo(state, state.AlbInfoFolder)) {
         state.Edited = false;
         m_failureReported = false;
@@ -71,8 +81,11 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
     if (zv::equalsIgnoreCase(state.AlbOpenMode, kModeReadOnly) || !state.AlbOpened || !state.Edited ||
         state.NonStockOpen)
         return;
-    if (saveTest(state, services) == SaveTest::Skip)
+    if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
+        if (test == SaveTest::Away)
+            reportAway(state, services);
         return;
+    }
     const QString album = state.OpenAlbFolder;
     if (services.saveAlbumInfo(state, state.AlbInfoFolder)) {
         state.Edited = false;
@@ -83,6 +96,12 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
     // for a run of failures; the edits stay marked and are tried again at the next edit,
     // the timer's save and the close.
     reportFailureOnce(state, services, album);
+}
+
+void AutoSave::reportAway(ControlState& state, AlbumServices& services)
+{
+    state.ErrMsg = AlbumClose::unreadableDriveMessage(state.OpenAlbFolder);
+    reportFailureOnce(state, services, state.OpenAlbFolder);
 }
 
 void AutoSave::reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album)

@@ -17,7 +17,9 @@ namespace orvi {
 class AutoSave
 {
 public:
-    enum class SaveTest { Save, Skip };
+    // Away: the album's folder left the file system it was opened on (its card pulled, the
+    // mount folder left standing): nothing is written, the edits wait and the user hears once.
+    enum class SaveTest { Save, Skip, Away };
 
     // Advances AutoSaveTick (0..9); true when this tick is a saving one.
     static bool advanceTick(int16_t& tick);
@@ -38,6 +40,8 @@ public:
 private:
     // Raises the save failure unless this run of failures of the album was reported already.
     void reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album);
+    // The same for an album whose folder left its file system: its edits wait in memory.
+    void reportAway(ControlState& state, AlbumServices& services);
     bool m_failureReported = false;
     QString m_failingAlbum; // the album whose run of failures was reported
 };

@@ -62,6 +62,8 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     case AlbumOpener::Outcome::Quiet:
         break;
     }
+    if (!m_state.AlbOpened)
+        m_state.AlbumDrive.reset();
 }
 
 void ORVI::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, const int16_t& extStockNo)

@@ -8,6 +8,7 @@
 #include "control/base/albuminfo.h"
 #include "control/base/pictureinfo.h"
 #include "control/base/stockentry.h"
+#include "platform/fs/creationrecord.h"
 
 #include <QImage>
 #include <QList>
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace orvi {
 
@@ -85,6 +87,10 @@ struct OpenedAlbum
     int16_t DriveType = 0;
     double AlbFolderDate = 0;
     bool NonStockOpen = false;
+    // The album folder bound at open to the file system it stands on: while it is open nothing
+    // is written in it once its card is pulled (the mount folder left standing on the system
+    // disk), and its close writes nothing there.
+    std::shared_ptr<const zv::FolderOnItsDrive> AlbumDrive;
 };
 
 // The stock table and what is known of the stock roots.

@@ -20,6 +20,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +38,21 @@ using namespace fsinternal;
 namespace {
 
 bool g_forceCrossDevice = false;
+std::atomic<void (*)(const QString&)> g_provedHook{nullptr};
 // The recorder of each thread's creations (RecordCreations).
 thread_local CreationRecorder* t_recorder = nullptr;
-// The check of every thread's new entries (CheckPlacements).
+// The checks of every thread's new entries (CheckPlacements).
 std::shared_mutex g_placementLock;
-const PlacementCheck* g_placement = nullptr;
+std::vector<const PlacementCheck*> g_placements;
+
+// Every check in force allows an entry at path on device (the caller holds g_placementLock).
+bool placementsAllow(const QString& path, quint64 device)
+{
+    for (const PlacementCheck* check : g_placements)
+        if (!check->allows(path, device))
+            return false;
+    return true;
+}
 
 // Copies the bytes of one open file into another.
 FsResult copyBytes(int in, int out, const QString& target)
@@ -259,13 +271,55 @@ FsResult checkPlaced(const QString& path, const struct stat& st)
 {
     {
         const std::shared_lock lock(g_placementLock);
-        if (!g_placement || g_placement->allows(path, quint64(st.st_dev)))
+        if (placementsAllow(path, quint64(st.st_dev)))
             return FsResult::success();
     }
     struct stat now = {};
     if (lstatOf(path, now) && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
         S_ISDIR(now.st_mode) ? ::rmdir(enc(path).constData()) : ::unlink(enc(path).constData());
     return FsResult::fromErrno(ENODEV, path);
+}
+
+ProvedFolder::ProvedFolder(const QString& entry) : m_fd(AT_FDCWD)
+{
+    {
+        const std::shared_lock lock(g_placementLock);
+        if (g_placements.empty()) {
+            m_name = enc(entry);
+            return;
+        }
+    }
+    QString folder, last;
+    splitLastPart(entry, folder, last);
+    m_name = enc(last);
+    m_fd = ::open(enc(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat st = {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        m_error = errno;
+    } else {
+        const std::shared_lock lock(g_placementLock);
+        if (!placementsAllow(entry, quint64(st.st_dev)))
+            m_error = ENODEV;
+    }
+    if (const auto hook = g_provedHook.load(); hook && m_error == 0)
+        hook(entry);
+    m_own = m_fd >= 0;
+    if (!m_own) {
+        m_fd = AT_FDCWD;
+        m_name = enc(entry);
+    }
+    m_result = FsResult::fromErrno(m_error, entry);
+}
+
+QByteArray ProvedFolder::siblingName(const QString& sibling) const
+{
+    return enc(m_own ? sibling.mid(sibling.lastIndexOf(QLatin1Char('/')) + 1) : sibling);
+}
+
+ProvedFolder::~ProvedFolder()
+{
+    if (m_own)
+        ::close(m_fd);
 }
 
 FsResult recordMade(const QString& path, const struct stat& st)
@@ -287,7 +341,10 @@ FsResult makeFolder(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, path);
-    if (::mkdir(enc(path).constData(), 0777) != 0)
+    const ProvedFolder into(path);
+    if (!into.result())
+        return into.result();
+    if (::mkdirat(into.fd(), into.name(), 0777) != 0)
         return FsResult::fromErrno(errno, path);
     struct stat made = {};
     return lstatOf(path, made) ? checkPlaced(path, made) : FsResult::success();
@@ -403,6 +460,12 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         noteWriteFailure(injected);
         return FsResult::fromErrno(injected, target);
     }
+    // The temporary is made and renamed in the target's folder as proved once, for both.
+    const ProvedFolder into(target);
+    if (!into.result()) {
+        ::close(in);
+        return into.result();
+    }
     QString temp = target;
     int out = -1;
     int openError = 0;
@@ -414,7 +477,8 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         recorded = recordPlanned(temp);
         if (!recorded)
             break;
-        out = ::open(enc(temp).constData(), (accept ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        out = ::openat(into.fd(), into.siblingName(temp).constData(),
+                       (accept ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         openError = out < 0 ? errno : 0;
         if (out < 0 && openError == EEXIST)
             recordAbandoned(temp);
@@ -439,7 +503,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     }
     if (!recorded) {
         ::close(out);
-        ::unlink(enc(temp).constData());
+        ::unlinkat(into.fd(), into.siblingName(temp).constData(), 0);
         ::close(in);
         return recorded;
     }
@@ -466,14 +530,14 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         fileStep();
         beforeRename(temp, target);
         if (replace) {
-            if (::rename(enc(temp).constData(), enc(target).constData()) != 0)
+            if (::renameat(into.fd(), into.siblingName(temp).constData(), into.fd(), into.name()) != 0)
                 r = FsResult::fromErrno(errno, target);
         } else {
             r = renameNoReplace(temp, target);
         }
     }
     if (!r) {
-        ::unlink(enc(temp).constData());
+        ::unlinkat(into.fd(), into.siblingName(temp).constData(), 0);
         if (r.error == FsError::NoSpace || r.error == FsError::Io)
             noteWriteFailure(r.error == FsError::NoSpace ? ENOSPC : EIO);
         return r;
@@ -491,8 +555,13 @@ FsResult renameNoReplace(const QString& source, const QString& target)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
-    const QByteArray s = enc(source), t = enc(target);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
+    // Into the target's folder as proved where an operation's or an album's drive is: a card
+    // pulled meanwhile fails the rename across devices.
+    const ProvedFolder into(target);
+    if (!into.result())
+        return into.result();
+    const QByteArray s = enc(source);
+    if (::renameat2(AT_FDCWD, s.constData(), into.fd(), into.name(), RENAME_NOREPLACE) == 0) {
         fileStep();
         carryHiddenMark(source, target, true);
         return FsResult::success();
@@ -504,7 +573,7 @@ FsResult renameNoReplace(const QString& source, const QString& target)
     struct stat st = {};
     if (!lstatOf(source, st))
         return FsResult::fromErrno(errno, source);
-    if (!S_ISDIR(st.st_mode) && ::link(s.constData(), t.constData()) == 0) {
+    if (!S_ISDIR(st.st_mode) && ::linkat(AT_FDCWD, s.constData(), into.fd(), into.name(), 0) == 0) {
         ::unlink(s.constData());
         carryHiddenMark(source, target, true);
         return FsResult::success();
@@ -512,9 +581,10 @@ FsResult renameNoReplace(const QString& source, const QString& target)
     if (!S_ISDIR(st.st_mode) && errno != EPERM && errno != EOPNOTSUPP)
         return FsResult::fromErrno(errno, errno == EEXIST ? target : source);
     // No hard links either (vfat, exfat): check, then rename.
-    if (pathExists(target))
+    struct stat there = {};
+    if (::fstatat(into.fd(), into.name(), &there, AT_SYMLINK_NOFOLLOW) == 0)
         return FsResult::failure(FsError::Exists, target);
-    if (::rename(s.constData(), t.constData()) != 0)
+    if (::renameat(AT_FDCWD, s.constData(), into.fd(), into.name()) != 0)
         return FsResult::fromErrno(errno, source);
     carryHiddenMark(source, target, true);
     return FsResult::success();
@@ -619,16 +689,16 @@ bool moveCrossesFileSystems(const QString& source, const QString& target)
     return g_forceCrossDevice || !sameFileSystem(source, target);
 }
 
-CheckPlacements::CheckPlacements(const PlacementCheck* check)
+CheckPlacements::CheckPlacements(const PlacementCheck* check) : m_check(check)
 {
     const std::unique_lock lock(g_placementLock);
-    m_previous = std::exchange(g_placement, check);
+    g_placements.push_back(check);
 }
 
 CheckPlacements::~CheckPlacements()
 {
     const std::unique_lock lock(g_placementLock);
-    g_placement = m_previous;
+    g_placements.erase(std::find(g_placements.begin(), g_placements.end(), m_check));
 }
 
 RecordCreations::RecordCreations(CreationRecorder* recorder) : m_previous(std::exchange(t_recorder, recorder)) {}
@@ -641,5 +711,10 @@ RecordCreations::~RecordCreations()
 void setForceCrossDeviceForTests(bool force)
 {
     g_forceCrossDevice = force;
+}
+
+void setProvedFolderHookForTests(void (*hook)(const QString& entry))
+{
+    g_provedHook = hook;
 }
 } // namespace zv

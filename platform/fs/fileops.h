@@ -132,5 +132,8 @@ bool moveCrossesFileSystems(const QString& source, const QString& target);
 
 // For tests: when set, moveEntry treats every move as one across file systems.
 void setForceCrossDeviceForTests(bool force);
+// For tests: called with the entry's path each time the folder that is to hold a new or renamed
+// entry was proved (CheckPlacements), just before the entry is made or renamed there.
+void setProvedFolderHookForTests(void (*hook)(const QString& entry));
 
 } // namespace zv

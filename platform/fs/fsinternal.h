@@ -120,6 +120,34 @@ void recordAbandoned(const QString& path);
 // it may not, it is removed, only while path still leads to that very entry, and the failure
 // (NotReady) is returned.
 FsResult checkPlaced(const QString& path, const struct stat& st);
+// The folder an entry is to be made in or renamed into, opened once (O_PATH) and proved where
+// every placement check in force allows its entries; the entry is then made or renamed relative
+// to this handle (fd() and name()), so that a card pulled after the proof fails the step across
+// devices instead of putting the entry into the mount folder it left standing. With no check in
+// force nothing is opened: fd() is AT_FDCWD and name() the whole path.
+class ProvedFolder
+{
+public:
+    explicit ProvedFolder(const QString& entry);
+    ~ProvedFolder();
+    ProvedFolder(const ProvedFolder&) = delete;
+    ProvedFolder& operator=(const ProvedFolder&) = delete;
+    // NotReady where a check refuses the folder, the system's error where it cannot be opened.
+    const FsResult& result() const { return m_result; }
+    // The same as the system's error code (ENODEV where refused); 0 where proved.
+    int error() const { return m_error; }
+    int fd() const { return m_fd; }
+    const char* name() const { return m_name.constData(); }
+    // Another entry of the same folder (a temporary beside the entry), relative to fd().
+    QByteArray siblingName(const QString& sibling) const;
+
+private:
+    int m_fd;
+    bool m_own = false;
+    QByteArray m_name;
+    FsResult m_result;
+    int m_error = 0;
+};
 // The error every new file fails with while a test fills the disk (0: none).
 int injectedWriteError();
 // Counts a write that failed for lack of room or a disk fault (other errors are not counted).

@@ -84,10 +84,15 @@ bool AtomicFileWrite::open()
     struct stat existing = {};
     if (::stat(enc(m_path).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return fail(EISDIR); // nothing can take the place of a folder
+    // Made in the folder as proved where an operation's or an album's drive is.
+    const ProvedFolder into(m_path);
+    if (!into.result())
+        return fail(into.error());
     const QString named = m_temporary;
     for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && m_fd < 0; ++attempt) {
         m_temporary = attempt < 0 ? named : freshSibling(m_path);
-        m_fd = ::open(enc(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::openat(into.fd(), into.siblingName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        0666);
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
@@ -129,8 +134,14 @@ bool AtomicFileWrite::commit()
         fsinternal::fileStep();
         fsinternal::beforeRename(m_temporary, m_path);
     }
-    if (!err && ::rename(enc(m_temporary).constData(), enc(m_path).constData()) != 0)
-        err = errno;
+    if (!err) {
+        // Proved again: a card pulled since the temporary was made takes the write nowhere.
+        const ProvedFolder into(m_path);
+        if (!into.result())
+            err = into.error();
+        else if (::renameat(into.fd(), into.siblingName(m_temporary).constData(), into.fd(), into.name()) != 0)
+            err = errno;
+    }
     if (err) {
         ::unlink(enc(m_temporary).constData());
         return fail(err);

@@ -55,7 +55,12 @@ FsResult copyLink(const QString& source, const QString& target)
     buf[n] = 0;
     if (const FsResult planned = recordPlanned(target); !planned)
         return planned;
-    if (::symlink(buf, enc(target).constData()) != 0) {
+    const ProvedFolder into(target);
+    if (!into.result()) {
+        recordAbandoned(target);
+        return into.result();
+    }
+    if (::symlinkat(buf, into.fd(), into.name()) != 0) {
         const int err = errno;
         recordAbandoned(target);
         return FsResult::fromErrno(err, target);
@@ -68,7 +73,12 @@ FsResult makeCopyFolder(const QString& path)
 {
     if (const FsResult planned = recordPlanned(path); !planned)
         return planned;
-    if (::mkdir(enc(path).constData(), 0700) != 0) {
+    const ProvedFolder into(path);
+    if (!into.result()) {
+        recordAbandoned(path);
+        return into.result();
+    }
+    if (::mkdirat(into.fd(), into.name(), 0700) != 0) {
         const int err = errno;
         recordAbandoned(path);
         return FsResult::fromErrno(err, path);

@@ -3,13 +3,11 @@
 
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/operationjournal.h"
+#include "platform/fs/creationrecord.h"
 #include "platform/fs/entryhelpers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace zv {
 
@@ -25,12 +23,6 @@ QString linkedFolder(const QString& folder)
 bool atOrBelow(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-quint64 deviceOf(const QString& folder)
-{
-    struct stat st = {};
-    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? quint64(st.st_dev) : 0;
 }
 
 } // namespace
@@ -95,19 +87,7 @@ bool OperationDriveCheck::allows(const QString& path, quint64 device) const
                 watched = &f;
                 longest = named.size();
             }
-    if (!watched || device == watched->seen.device)
-        return true;
-    // A file may tell the device of its layer (an overlay) while the folder that holds it is on
-    // the drive; a file system mounted inside the operation's folder holds its own entries.
-    const QString top = path.left(longest);
-    for (QString folder = parentOf(path); atOrBelow(folder, top); folder = parentOf(folder)) {
-        const quint64 at = deviceOf(folder);
-        if (at == watched->seen.device)
-            return true;
-        if (folder == top || (at != 0 && at != deviceOf(parentOf(folder))))
-            return folder != top;
-    }
-    return false;
+    return !watched || placedOnDrive(path, device, path.left(longest), watched->seen.device);
 }
 
 bool OperationDriveCheck::waitForDrive(const QString& what, const QString& title)
@@ -127,6 +107,13 @@ bool OperationDriveCheck::waitForDrive(const QString& what, const QString& title
         QStringLiteral("%1の途中で、操作するフォルダのドライブが見つからなくなったため、中断しました。").arg(what),
         title);
     return false;
+}
+
+QString albumClosedWithItsDriveText(const QString& albumFolder)
+{
+    return QStringLiteral("アルバムのドライブが見つからなくなったため、アルバムを閉じました。") +
+           QStringLiteral("\r\n") + albumFolder + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("ドライブが元の場所に戻るまで、このフォルダには何も書き込みません。");
 }
 
 } // namespace zv

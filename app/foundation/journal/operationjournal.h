@@ -406,6 +406,10 @@ private:
     std::optional<CheckPlacements> m_placements;
 };
 
+// The box after a stop for a drive that was the open album's own: the album closed, nothing
+// written into the folder its drive left standing.
+QString albumClosedWithItsDriveText(const QString& albumFolder);
+
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);

@@ -361,11 +361,16 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
             drives.waitForDrive(QStringLiteral("ゴミ箱への移動"), run.title);
             // The album waits with the journal, opened by no one until its drive is back: it
             // closes with its edits saved, so that nothing is typed into records the completed
-            // delete then carries as they were when it began. One whose own drive went stays as
-            // it is: its close would write into the folder the drive left standing.
-            if (c.AlbOpened() && QStorageInfo(m_ctx.album.OpenAlbFolder).device() == albumDevice &&
-                c.AlbumClose(QString(), QString(), true))
+            // delete then carries as they were when it began. One whose own drive went closes
+            // writing nothing into the folder the drive left standing (the control refuses it),
+            // and the window says so.
+            const QString folder = m_ctx.album.OpenAlbFolder;
+            if (c.AlbOpened() && c.AlbumClose(QString(), QString(), true)) {
                 m_ctx.album.OpenAlbFolder.clear();
+                if (QStorageInfo(folder).device() != albumDevice)
+                    msgBox(albumClosedWithItsDriveText(folder), MsgButtons::OK, QStringLiteral("アルバムを閉じました"),
+                           MsgIcon::Exclamation);
+            }
             m_ctx.host.ArrangeWindowLayout();
             m_ctx.host.RefreshViews(false);
             return;

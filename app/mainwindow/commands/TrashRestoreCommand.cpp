@@ -240,6 +240,8 @@ struct TrashRestoreCommand::RestoreBatch
     OperationJournal journal;
     QList<int> placed;
     QList<QList<JournalFile>> plans;
+    // Made once the journal is written: it watches the folders from the album's first change.
+    std::unique_ptr<OperationDriveCheck> drives;
 };
 
 void TrashRestoreCommand::flush(Group& group)
@@ -258,14 +260,10 @@ void TrashRestoreCommand::flush(Group& group)
     const QString dataFolder = m_ctx.dataFolder;
     if (!writeRestoreRecords(group, b))
         return;
-    OperationDriveCheck drives(dataFolder);
+    OperationDriveCheck& drives = *b.drives;
     const QList<int> stayed = moveRestoredFiles(group, b, drives);
     if (drives.stopped()) {
-        // Nothing goes back and no record changes (either would reach the folder a drive left
-        // standing): the journal completes the restore once the drive is back.
-        drives.waitForDrive(QStringLiteral("ゴミ箱からの写真の復元"), TrashRestoreText::title());
-        if (m_reopenFolder == group.folder)
-            m_reopenFolder.clear(); // its album waits with the journal
+        waitForDrive(group, drives);
         return;
     }
     if (!stayed.isEmpty()) {
@@ -387,11 +385,17 @@ bool TrashRestoreCommand::writeRestoreRecords(const Group& group, RestoreBatch& 
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
         return false;
     }
+    b.drives = std::make_unique<OperationDriveCheck>(dataFolder);
     if (!ensureHiddenFolder(childPath(group.infoFolder, QStringLiteral("sFolder"))) ||
         !ensureHiddenFolder(childPath(group.infoFolder, QStringLiteral("rFolder"))) ||
         !SaveAlbumInfo(group.infoFolder, *b.album, *b.table)) {
-        removeJournal(dataFolder);
         flagPlaced();
+        // A drive that went while the records were written (which went nowhere): nothing goes
+        // back, and the journal waits for it as for one that goes between two pictures.
+        if (!b.drives->here()) {
+            waitForDrive(group, *b.drives);
+            return false;
+        }
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
         return false;
     }
@@ -406,6 +410,15 @@ bool TrashRestoreCommand::writeRestoreRecords(const Group& group, RestoreBatch& 
         return false;
     }
     return true;
+}
+
+// Nothing goes back and no record changes (either would reach the folder a drive left standing):
+// the journal completes the restore once the drive is back.
+void TrashRestoreCommand::waitForDrive(const Group& group, OperationDriveCheck& drives)
+{
+    drives.waitForDrive(QStringLiteral("ゴミ箱からの写真の復元"), TrashRestoreText::title());
+    if (m_reopenFolder == group.folder)
+        m_reopenFolder.clear(); // its album waits with the journal
 }
 
 // The files of every placed position, each once the drives are looked at; returns the indexes

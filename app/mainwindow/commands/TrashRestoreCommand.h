@@ -58,6 +58,8 @@ private:
     void planRestore(const Group& group, const QList<int>& positions, RestoreBatch& b);
     bool writeRestoreRecords(const Group& group, RestoreBatch& b);
     QList<int> moveRestoredFiles(const Group& group, const RestoreBatch& b, OperationDriveCheck& drives);
+    // After a stop for a drive that went: the journal waits for it, and the album is not opened again.
+    void waitForDrive(const Group& group, OperationDriveCheck& drives);
     QString infoFolderOf(const QString& folder);
 
     PictureEditContext& m_ctx;

@@ -435,10 +435,10 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
         // standing): the journal completes the operation once the drive is back.
         m_ctx.host.setBusy(false);
         drives.waitForDrive(QStringLiteral("写真の") + word(op), r.title);
-        // An album whose own drive went stays as it is: its close would write into the folder
-        // the drive left standing.
-        if (op == PictureOp::Move && QStorageInfo(m_ctx.album.OpenAlbFolder).device() == albumDevice)
-            closeWaitingAlbum();
+        // An album whose own drive went closes too, writing nothing into the folder the drive
+        // left standing (the control refuses it), and the window says so.
+        if (op == PictureOp::Move || QStorageInfo(m_ctx.album.OpenAlbFolder).device() != albumDevice)
+            closeWaitingAlbum(albumDevice);
         return false;
     }
     const QStringList failed = transfer.failedNamesWithReasons();
@@ -496,12 +496,16 @@ void PictureTransfer::dropMovedSourceRecords(const QList<int16_t>& picNos, const
 // The album whose pictures wait with the journal is opened by no one until its drive is back (or
 // the user stops waiting): it closes with its edits saved, so that nothing is typed into records
 // the completed move then carries as they were when it began.
-void PictureTransfer::closeWaitingAlbum()
+void PictureTransfer::closeWaitingAlbum(const QByteArray& albumDevice)
 {
     orvi::IORVI& c = m_ctx.control;
     const QString folder = m_ctx.album.OpenAlbFolder;
     if (!c.AlbOpened() || !c.AlbumClose(QString(), QString(), true))
         return;
+    // Still away once it closed (no card put back when its close asked about the edits).
+    if (QStorageInfo(folder).device() != albumDevice)
+        msgBox(albumClosedWithItsDriveText(folder), MsgButtons::OK, QStringLiteral("アルバムを閉じました"),
+               MsgIcon::Exclamation);
     m_ctx.album.OpenAlbFolder.clear();
     m_ctx.host.UpdateMainCaption();
     m_ctx.host.UpdateFolderNodeImage(folder);

@@ -94,8 +94,9 @@ private:
     bool recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info);
     void writeSourceRecords();
     QString journalFolder() const { return m_ctx.dataFolder ? *m_ctx.dataFolder : QString(); }
-    // After a stop that waits for a drive: the source album closes while its journal waits.
-    void closeWaitingAlbum();
+    // After a stop that waits for a drive: the source album closes while its journal waits; one
+    // whose own drive went (no longer albumDevice) closes writing nothing, and a box says so.
+    void closeWaitingAlbum(const QByteArray& albumDevice);
     void endJournal();
     static OperationJournal transferJournal(PictureOp op, const TransferFolders& folders,
                                             const PictureFileTransfer& transfer, const orvi::PictureTable& pictures,

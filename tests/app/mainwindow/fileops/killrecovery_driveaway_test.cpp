@@ -16,6 +16,40 @@
 namespace zv::test {
 namespace {
 
+// The card mounted on g_detachFolder pulled (a lazy unmount) the nth time a picture is about to
+// be made or renamed in its folder, just after that folder was proved on the card: a card pulled
+// between the look at its drive and the picture's own step.
+int g_picturePlacements = 0;
+int g_pullAtPlacement = 0;
+
+void pullAtPicturePlacement(const QString& entry)
+{
+    if (entry.startsWith(g_detachFolder + QLatin1Char('/')) && entry.endsWith(QLatin1String(".jpg")) &&
+        ++g_picturePlacements == g_pullAtPlacement)
+        ::umount2(QFile::encodeName(g_detachFolder).constData(), MNT_DETACH);
+}
+
+// The question a close asks about the unsaved edits of an album whose card went, answered so
+// (the test's prompt answers and records every box, this one too).
+class AnswerTheDiskQuestion : public PromptService
+{
+public:
+    explicit AnswerTheDiskQuestion(MsgResult answer) : m_answer(answer) { setPromptService(this); }
+    ~AnswerTheDiskQuestion() override { setPromptService(&prompt()); }
+    AnswerTheDiskQuestion(const AnswerTheDiskQuestion&) = delete;
+    AnswerTheDiskQuestion& operator=(const AnswerTheDiskQuestion&) = delete;
+    MsgResult messageBox(const MessageBoxRequest& request) override
+    {
+        if (request.title == QStringLiteral("ディスク交換確認"))
+            prompt().queueAnswer(m_answer);
+        return prompt().messageBox(request);
+    }
+    QString inputBox(const InputBoxRequest& request) override { return prompt().inputBox(request); }
+
+private:
+    MsgResult m_answer;
+};
+
 class DriveAway : public KillRecovery
 {
 protected:
@@ -1072,12 +1106,77 @@ TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolde
     }
 }
 
-// A card taken out half-way through a picture move into it, or a delete into the trash from it:
-// the album the operation waits with closes, so that nothing is typed into it while it waits
-// (one on the card that went stays, as its close would write into the folder left standing).
-// Titles and comments the user changed in the source since the operation began (there before
-// the card came back) go with their pictures when the operation completes: of a picture that
-// went before the stop and of one still to go; the others keep theirs.
+// A picture move into an album that is a card's root, or a restore from the trash into one, the
+// card pulled (a lazy unmount) at a picture's own step (its rename into the card, or the rename
+// of its copy there), after the look at the card before that picture; the mount folder lies on
+// the albums' own file system. With the card gone the two are one file system, where a plain
+// rename of the picture would succeed. Nothing lands in the mount folder (which an exFAT card
+// could not be mounted on again): the operation waits for the card and, once it is back, every
+// picture is in one place with its title (the journal of an exFAT card, whose files are
+// numbered anew, is set aside keeping every title), and no temporary is left on the card.
+TEST_F(DriveAway, ACardPulledAtAPicturesOwnRenameLeavesNothingUnderItsMountFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Case
+    {
+        Op op;
+        const char* name;
+        const char* card; // the album on the card's root
+    };
+    const Case cases[] = {{Op::PictureMove, "move", "/dst"}, {Op::TrashRestore, "restore", "/src"}};
+    struct Card
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+    };
+    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}})
+        for (const Case& c : cases)
+            for (const int step : {1, 4, 7, 10}) {
+                const QString name =
+                    QStringLiteral("rename-%1-%2-%3").arg(QLatin1String(kind.name), QLatin1String(c.name)).arg(step);
+                SCOPED_TRACE(name.toStdString());
+                const QString run = freshRun(c.op, name), card = run + QLatin1String(c.card);
+                const QString data = dataOf(run), trash = TrashFolders::inDataFolder(data).TrashFolder;
+                LoopDisk disk(kind.kind);
+                if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVPULL")); !why.isEmpty()) {
+                    if (kind.kind == LoopDisk::Kind::Ext4)
+                        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+                    FAIL() << "no exFAT card: " << why.toStdString();
+                }
+
+                g_detachFolder = card;
+                g_picturePlacements = 0;
+                g_pullAtPlacement = step;
+                setProvedFolderHookForTests(&pullAtPicturePlacement);
+                const ChildEnd stopped = runChild(c.op, run, -1, Stop::Kill, false);
+                setProvedFolderHookForTests(nullptr);
+                ASSERT_FALSE(stopped.killed);
+                EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                          QStringList())
+                    << "nothing went into the mount folder on the system disk";
+                EXPECT_FALSE(journalPending(data));
+                EXPECT_EQ(waitingJournals(data).size(), 1) << "the operation waits for the card";
+
+                ASSERT_TRUE(disk.mountAgain()) << "the card goes back where it was";
+                startProgramInChild(run);
+                EXPECT_TRUE(waitingJournals(data).isEmpty()) << "nothing waits once the card is back";
+                everyTitleWithItsPicture({run + QStringLiteral("/src"), run + QStringLiteral("/dst"),
+                                          otherSide(run) + QStringLiteral("/merge/src")},
+                                         trash);
+                EXPECT_EQ(QDir(card).entryList({QStringLiteral(".zvtmp-*")}, QDir::AllEntries | QDir::Hidden),
+                          QStringList())
+                    << "no temporary is left on the card";
+            }
+}
+
+// A card taken out half-way through a picture move into it or out of it, or a delete into the
+// trash from it: the album the operation waits with closes, so that nothing is typed into it
+// while it waits; one on the card that went closes writing nothing into the folder left
+// standing, and the window says so. Titles and comments the user changed in the source since
+// the operation began (there before the card came back) go with their pictures when the
+// operation completes: of a picture that went before the stop and of one still to go; the
+// others keep theirs.
 TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceItsCardIsBack)
 {
     if (::geteuid() != 0)
@@ -1087,10 +1186,11 @@ TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceIts
         Op op;
         const char* name;
         const char* card; // the folder the card is mounted on, in the run
-        bool closes;      // the album closes at the stop
+        bool albumOnCard; // the open album is the card's: the window says it closed
     };
-    const Case cases[] = {{Op::PictureMove, "typed-pictures-into-card", "/dst", true},
-                          {Op::TrashDelete, "typed-delete-from-card", "/src", false}};
+    const Case cases[] = {{Op::PictureMove, "typed-pictures-into-card", "/dst", false},
+                          {Op::PictureMove, "typed-pictures-from-card", "/src", true},
+                          {Op::TrashDelete, "typed-delete-from-card", "/src", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
@@ -1108,12 +1208,19 @@ TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceIts
         g_afterOperation = [](frmMain& w, const QString& at) {
             writeFile(at + QStringLiteral("-album"), w.ORVI1().AlbOpened() ? "open" : "closed");
         };
+        std::optional<AnswerTheDiskQuestion> answer;
+        // The selection the delete began with waits unsaved in the card's album: the user gives
+        // it up when its close asks.
+        answer.emplace(MsgResult::No);
         const ChildEnd stopped = runChild(c.op, run, whole.steps / 2, Stop::Detach, true);
+        answer.reset();
         g_afterOperation = nullptr;
         ASSERT_FALSE(stopped.killed);
         ASSERT_EQ(waitingJournals(data).size(), 1) << "the operation waits for the card";
-        EXPECT_EQ(readFile(run + QStringLiteral("-album")), QByteArray(c.closes ? "closed" : "open"))
-            << "the album the operation waits with closes where its folder stands";
+        EXPECT_EQ(readFile(run + QStringLiteral("-album")), QByteArray("closed"))
+            << "the album the operation waits with closes";
+        const QString shown = QString::fromUtf8(readFile(run + QStringLiteral("-shown")));
+        EXPECT_EQ(shown.contains(albumClosedWithItsDriveText(src)), c.albumOnCard) << shown.toStdString();
         EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList())
             << "nothing went into the mount folder on the system disk";
@@ -1284,6 +1391,70 @@ TEST_F(DriveAway, ASplitAlbumJoinsWithThePicturesTheUserAddedToEitherHalf)
         everyTitleWithItsPicture(albums);
         albumsOwnRecordIn(moved, QString());
         EXPECT_TRUE(setAsideJournals(data).isEmpty()) << "the joined split's journal is retired";
+    }
+}
+
+// An album on a card pulled while it is open (a lazy unmount, its mount folder left standing on
+// the albums' file system): a title typed then is saved nowhere while the card is away (nothing
+// lands in the mount folder, neither at the save after typing nor at a close, which keeps the
+// album open when Enter answers its question), and goes onto the card once it is back.
+TEST_F(DriveAway, AnAlbumWhoseCardIsPulledWritesNothingWhereItStoodAndKeepsWhatIsTyped)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Card
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+    };
+    const QString typed = QStringLiteral("カードが無い間に");
+    const auto nothingIn = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+        SCOPED_TRACE(kind.name);
+        const QString run = freshRun(Op::PictureMove, QStringLiteral("open-") + QLatin1String(kind.name));
+        const QString card = run + QStringLiteral("/src");
+        LoopDisk disk(kind.kind);
+        if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVOPEN")); !why.isEmpty()) {
+            if (kind.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            FAIL() << "no exFAT card: " << why.toStdString();
+        }
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        MainWindowUnderTest m;
+        frmMain& w = *m.window;
+        ASSERT_TRUE(w.Form_Load());
+        ASSERT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false),
+                  AlbumOpening::kOpened);
+        orvi::IORVI& c = w.ORVI1();
+        const QString picture = c.FileName(2);
+
+        ASSERT_TRUE(disk.detach());
+        const qsizetype before = prompt().shown().size();
+        c.setTitle(2, typed);
+        c.ReSaveAlbumInfo();
+        EXPECT_EQ(nothingIn(card), QStringList()) << "the save wrote nothing into the mount folder";
+        const QStringList told = prompt().shownTexts().mid(before);
+        EXPECT_TRUE(told.size() == 1 && told.first().contains(QStringLiteral("保存できません")) &&
+                    told.first().contains(card))
+            << "the user hears once why the title is not saved: " << told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(c.AlbumClose(QString(), QString(), true)) << "Enter keeps the album open";
+        EXPECT_TRUE(c.AlbOpened());
+        EXPECT_EQ(nothingIn(card), QStringList()) << "the close wrote nothing into the mount folder";
+
+        ASSERT_TRUE(disk.mountAgain()) << "the card goes back where it was";
+        EXPECT_TRUE(c.AlbumClose(QString(), QString(), true));
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        ASSERT_EQ(orvi::OpenAlbumInfo(card, info, *table, old), orvi::kInfoPicInfo3);
+        for (int i = 0; i < info.PicN; ++i) {
+            const orvi::PictureInfo& rec = (*table)[size_t(i)];
+            EXPECT_EQ(rec.Title, rec.FileName == picture ? typed : titleOf(rec.FileName.mid(1, 3).toInt()))
+                << rec.FileName.toStdString();
+        }
+        w.close();
     }
 }
 
