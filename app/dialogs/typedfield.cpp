@@ -200,10 +200,10 @@ bool typesText(const QKeyEvent* event)
            std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
-// A key or an input method's commit through the gate: the event the box takes, or none where
-// nothing of it is left. selection: the box's text and selected range.
-template <class Box>
-bool keyThroughGate(Box* box, QKeyEvent* event, const QString& text, qsizetype start, qsizetype end,
+// A key through the gate, given the box's text and selected range [start, end): true where the
+// gate took it (the box given what is left of it, if anything), false where the box takes the
+// key as it is.
+bool keyThroughGate(QWidget* box, QKeyEvent* event, const QString& text, qsizetype start, qsizetype end,
                     const std::function<void(QKeyEvent*)>& base)
 {
     if (!typesText(event) || event->matches(QKeySequence::Paste))
@@ -220,6 +220,7 @@ bool keyThroughGate(Box* box, QKeyEvent* event, const QString& text, qsizetype s
     return true;
 }
 
+// An input method's commit through the gate: the box takes what is left of it.
 void commitThroughGate(QWidget* box, QInputMethodEvent* event, const QString& text, qsizetype start, qsizetype end,
                        const std::function<void(QInputMethodEvent*)>& base)
 {
@@ -467,6 +468,12 @@ void TypedLineEdit::contextMenuEvent(QContextMenuEvent* event)
         connect(paste, &QAction::triggered, this, [this] { pasteFrom(false); });
     }
     menu->popup(event->globalPos());
+}
+
+void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption)
+{
+    setGate(
+        box, [field] { return field; }, kind, caption);
 }
 
 std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption)

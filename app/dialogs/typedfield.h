@@ -85,6 +85,10 @@ std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, Typ
 std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field, TypedKind kind,
                                        const QString& caption);
 
+// The field a box's gate gives what it can hold, for a box whose change handler calls
+// AcceptTypedText itself: from the first key or paste on.
+void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption);
+
 // A text given by a box as its edit ends (a grid cell's commit): the text to store, with
 // what cannot be stored left out and named in the note beside the box.
 QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind,

@@ -160,6 +160,7 @@ QWidget* frmVIZarado::buildSettingsTab()
                 m_records->PdsInfo.*field = *text;
         });
     }
+    SetTypedField(Text3, QStringLiteral("アルバムタイトル"), TypedKind::FreeText, kSettingsCaption);
     connect(Text3, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_in.records || m_in.records->AlbumRecord.AlbTitle == Text3->toPlainText())
             return;

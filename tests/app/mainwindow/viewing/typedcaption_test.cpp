@@ -124,6 +124,11 @@ TEST_F(TypedCaption, ARefusedCharacterTypedIsLeftOutAndTheKeysAfterItAreStored)
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(window->Text1()->hasFocus());
         EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(named)) << ShownTypedNote(window->Text1()).toStdString();
+        // The window fills the screen: the note shows at its edge away from the caption.
+        const auto* note = window->findChild<QWidget*>(QStringLiteral("zvTypedNote"));
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->frameGeometry().intersects(
+            QRect(window->Text1()->mapToGlobal(QPoint(0, 0)), window->Text1()->size())));
         // Enter twice quickly stores the caption.
         ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                                QStringLiteral("Return"), QStringLiteral("Return")}));
