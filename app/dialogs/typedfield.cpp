@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
@@ -463,7 +464,11 @@ void TypedLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    // The menu's paste, known by Qt's own text for it (its actions have no names).
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* paste : menu->actions()) {
+        if (!paste->text().startsWith(pasteText))
+            continue;
         paste->disconnect();
         connect(paste, &QAction::triggered, this, [this] { pasteFrom(false); });
     }
