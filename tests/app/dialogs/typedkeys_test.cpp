@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -29,6 +31,8 @@
 #include <optional>
 #include <ostream>
 #include <tuple>
+
+#include <sys/resource.h>
 
 using namespace zv;
 
@@ -362,5 +366,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<BoxKind, PasteCase>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// What the boxes stand against: on the system's Qt a bare QPlainTextEdit given Ctrl+V while no
+// program owns the clipboard crashes the program. Run in a child (this program again), so the
+// crash is the child's; where a Qt reads an empty clipboard safely there is nothing to show.
+TEST(QtOnThisSystem, ABarePlainTextEditCrashesOnCtrlVWithNothingCopied)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    if (qEnvironmentVariableIsSet("ZV_BARE_PASTE_CHILD")) {
+        QPlainTextEdit bare;
+        bare.setGeometry(100, 100, 300, 200);
+        bare.show();
+        bare.activateWindow();
+        ASSERT_TRUE(test::runEventsUntil([&] { return bare.hasFocus(); }, 20000));
+        ASSERT_TRUE(test::noSelectionOwners());
+        ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+        test::runEventsUntil([] { return false; }, 300);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZV_BARE_PASTE_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    // The crash leaves no core file behind.
+    child.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    });
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QtOnThisSystem.ABarePlainTextEditCrashesOnCtrlVWithNothingCopied")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    if (child.exitStatus() == QProcess::NormalExit) {
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        GTEST_SKIP() << "this Qt takes a paste with nothing copied";
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
 
 } // namespace
