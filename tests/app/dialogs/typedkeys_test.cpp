@@ -150,11 +150,12 @@ bool typeAtPace(const QString& text, int delayMs)
         {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), QStringLiteral("--"), text});
 }
 
-class TypedKeys : public ::testing::TestWithParam<Case>
+// A window of the box shown and the box holding the keyboard, with the program's own message
+// boxes, not the scripted ones: a box that opens takes the keys as it would for the user. One
+// left open is closed (and counted) so the test ends.
+template <class Param> class AtTheWindow : public ::testing::TestWithParam<Param>
 {
 protected:
-    // The program's own message boxes, not the scripted ones: a box that opens takes the keys
-    // as it would for the user. One left open is closed (and counted) so the test ends.
     void SetUp() override
     {
         setPromptService(nullptr);
@@ -167,8 +168,25 @@ protected:
         });
         closer.start();
     }
+
+    static bool showWithTheKeyboard(const Field& field)
+    {
+        field.window->setGeometry(100, 100, 420, 260);
+        field.window->show();
+        field.box->show();
+        field.window->activateWindow();
+        if (!test::runEventsUntil([&] { return field.window->isActiveWindow(); }, 20000))
+            return false;
+        field.box->setFocus();
+        return test::runEventsUntil([&] { return field.box->hasFocus(); }, 20000);
+    }
+
     QTimer closer;
     QStringList messages;
+};
+
+class TypedKeys : public AtTheWindow<Case>
+{
 };
 
 TEST_P(TypedKeys, ARefusedCharacterIsLeftOutAndNamedAndTheKeysThatFollowStay)
@@ -176,13 +194,7 @@ TEST_P(TypedKeys, ARefusedCharacterIsLeftOutAndNamedAndTheKeysThatFollowStay)
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     const Case& c = GetParam();
     Field field = c.make();
-    field.window->setGeometry(100, 100, 420, 260);
-    field.window->show();
-    field.box->show();
-    field.window->activateWindow();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.window->isActiveWindow(); }, 20000));
-    field.box->setFocus();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.box->hasFocus(); }, 20000));
+    ASSERT_TRUE(showWithTheKeyboard(field));
 
     KeysRead read(field.box);
     ASSERT_TRUE(typeAtPace(c.typed, c.delayMs));
@@ -228,7 +240,7 @@ void PrintTo(const BoxKind& k, std::ostream* out)
     *out << k.name;
 }
 
-class NoteSinceFocus : public ::testing::TestWithParam<BoxKind>
+class NoteSinceFocus : public AtTheWindow<BoxKind>
 {
 };
 
@@ -237,13 +249,7 @@ TEST_P(NoteSinceFocus, NamesWhatWasLeftOutSinceTheBoxTookTheKeyboard)
 {
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     Field field = GetParam().make();
-    field.window->setGeometry(100, 100, 420, 260);
-    field.window->show();
-    field.box->show();
-    field.window->activateWindow();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.window->isActiveWindow(); }, 20000));
-    field.box->setFocus();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.box->hasFocus(); }, 20000));
+    ASSERT_TRUE(showWithTheKeyboard(field));
     ASSERT_TRUE(typeAtPace(QStringLiteral("Genève"), 60));
     ASSERT_TRUE(ShownTypedNote(field.box).contains(QStringLiteral("「è」")));
 
@@ -258,6 +264,7 @@ TEST_P(NoteSinceFocus, NamesWhatWasLeftOutSinceTheBoxTookTheKeyboard)
     const QString note = ShownTypedNote(field.box);
     EXPECT_TRUE(note.contains(QStringLiteral("「à」"))) << note.toStdString();
     EXPECT_FALSE(note.contains(QStringLiteral("「è」"))) << note.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(field.stored(), QStringLiteral("Genve "));
 }
 
@@ -279,23 +286,8 @@ void PrintTo(const PasteCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class Pastes : public ::testing::TestWithParam<std::tuple<BoxKind, PasteCase>>
+class Pastes : public AtTheWindow<std::tuple<BoxKind, PasteCase>>
 {
-protected:
-    void SetUp() override
-    {
-        setPromptService(nullptr);
-        closer.setInterval(300);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messages.append(box->text());
-                box->reject();
-            }
-        });
-        closer.start();
-    }
-    QTimer closer;
-    QStringList messages;
 };
 
 // The system's Qt crashes on a paste with no text to read; each kind of box takes every paste
@@ -306,13 +298,7 @@ TEST_P(Pastes, APasteTakesOnlyTheStorableTextAndNothingFromAnEmptyClipboard)
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     const auto& [kind, c] = GetParam();
     Field field = kind.make();
-    field.window->setGeometry(100, 100, 420, 260);
-    field.window->show();
-    field.box->show();
-    field.window->activateWindow();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.window->isActiveWindow(); }, 20000));
-    field.box->setFocus();
-    ASSERT_TRUE(test::runEventsUntil([&] { return field.box->hasFocus(); }, 20000));
+    ASSERT_TRUE(showWithTheKeyboard(field));
     ASSERT_TRUE(test::noSelectionOwners());
 
     const char* selection = c.middleClick ? "PRIMARY" : "CLIPBOARD";
