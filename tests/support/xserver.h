@@ -13,7 +13,9 @@
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -175,6 +177,30 @@ inline bool xdotoolBesideWindow(const QStringList& arguments)
     runEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000);
     return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
+
+// The text of the keys a widget is given, as the window reads them. xdotool's end says the
+// server has made the events, not that the window has read them: a busy window reads them a
+// moment later, so a test waits for them before it judges what they did.
+class KeysRead : public QObject
+{
+public:
+    explicit KeysRead(QWidget* widget) { widget->installEventFilter(this); }
+    QString text;
+
+    // True once the keys read end with tail.
+    bool arrived(const QString& tail, int ms = 20000)
+    {
+        return runEventsUntil([&] { return text.endsWith(tail); }, ms);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            text += static_cast<QKeyEvent*>(event)->text();
+        return false;
+    }
+};
 
 // The window that owns a selection now (CLIPBOARD or PRIMARY); 0 where none does.
 inline uint32_t selectionOwner(const char* selection)

@@ -126,22 +126,6 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-// The text of the keys a box was given, as the window read them.
-class KeysRead : public QObject
-{
-public:
-    explicit KeysRead(QWidget* box) { box->installEventFilter(this); }
-    QString text;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            text += static_cast<QKeyEvent*>(event)->text();
-        return false;
-    }
-};
-
 // Types text as a user does: the window handles its events between the keys (each character
 // on a key of the server's keyboard: tests/support/xserver.h).
 bool typeAtPace(const QString& text, int delayMs)
@@ -171,6 +155,10 @@ protected:
 
     static bool showWithTheKeyboard(const Field& field)
     {
+        // The pointer off the window (a middle click before left it there): with no window
+        // manager the focus would follow it as windows come and go.
+        if (!test::xdotool(QStringLiteral("mousemove 5 5")))
+            return false;
         field.window->setGeometry(100, 100, 420, 260);
         field.window->show();
         field.box->show();
@@ -196,9 +184,10 @@ TEST_P(TypedKeys, ARefusedCharacterIsLeftOutAndNamedAndTheKeysThatFollowStay)
     Field field = c.make();
     ASSERT_TRUE(showWithTheKeyboard(field));
 
-    KeysRead read(field.box);
+    test::KeysRead read(field.box);
     ASSERT_TRUE(typeAtPace(c.typed, c.delayMs));
     // Every key reached the window: what follows judges the box, not the keyboard.
+    ASSERT_TRUE(read.arrived(c.typed.right(1))) << read.text.toStdString();
     ASSERT_EQ(read.text, c.typed);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(field.box->hasFocus());
@@ -250,7 +239,9 @@ TEST_P(NoteSinceFocus, NamesWhatWasLeftOutSinceTheBoxTookTheKeyboard)
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     Field field = GetParam().make();
     ASSERT_TRUE(showWithTheKeyboard(field));
+    test::KeysRead first(field.box);
     ASSERT_TRUE(typeAtPace(QStringLiteral("Genève"), 60));
+    ASSERT_TRUE(first.arrived(QStringLiteral("e")));
     ASSERT_TRUE(ShownTypedNote(field.box).contains(QStringLiteral("「è」")));
 
     // Away and back (a grid's box is opened again).
@@ -258,9 +249,9 @@ TEST_P(NoteSinceFocus, NamesWhatWasLeftOutSinceTheBoxTookTheKeyboard)
     field.box->show();
     field.box->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(test::runEventsUntil([&] { return field.box->hasFocus(); }, 20000));
-    KeysRead read(field.box);
+    test::KeysRead read(field.box);
     ASSERT_TRUE(typeAtPace(QStringLiteral(" à"), 60));
-    ASSERT_EQ(read.text, QStringLiteral(" à"));
+    ASSERT_TRUE(read.arrived(QStringLiteral("à"))) << read.text.toStdString();
     const QString note = ShownTypedNote(field.box);
     EXPECT_TRUE(note.contains(QStringLiteral("「à」"))) << note.toStdString();
     EXPECT_FALSE(note.contains(QStringLiteral("「è」"))) << note.toStdString();
@@ -311,12 +302,15 @@ TEST_P(Pastes, APasteTakesOnlyTheStorableTextAndNothingFromAnEmptyClipboard)
     }
     if (c.owner == PasteCase::OwnerExitsJustBefore)
         owner->exit();
+    // The paste and the key after it, in this order: once the key is read, so is the paste.
+    test::KeysRead read(field.box);
     ASSERT_TRUE(test::xdotoolBesideWindow(c.middleClick
                                               ? test::clickOn(*field.box)
                                                     .replace(QStringLiteral("click 1"), QStringLiteral("click 2"))
                                                     .split(QLatin1Char(' '))
                                               : QStringList{QStringLiteral("key"), QStringLiteral("ctrl+v")}));
     ASSERT_TRUE(typeAtPace(QStringLiteral("z"), 60));
+    ASSERT_TRUE(read.arrived(QStringLiteral("z"))) << read.text.toStdString();
 
     // The note before the store: it goes with its window.
     const QString note = ShownTypedNote(field.box);

@@ -119,8 +119,10 @@ TEST_F(TypedCaption, ARefusedCharacterTypedIsLeftOutAndTheKeysAfterItAreStored)
         messages.clear();
         const auto window = openTitleBox();
         window->Text1()->selectAll();
+        test::KeysRead read(window->Text1());
         ASSERT_TRUE(test::xdotoolBesideWindow(
             {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delay), QStringLiteral("--"), typed}));
+        ASSERT_TRUE(read.arrived(typed.right(1))) << read.text.toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(window->Text1()->hasFocus());
         EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(named)) << ShownTypedNote(window->Text1()).toStdString();
@@ -132,7 +134,7 @@ TEST_F(TypedCaption, ARefusedCharacterTypedIsLeftOutAndTheKeysAfterItAreStored)
         // Enter twice quickly stores the caption.
         ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                                QStringLiteral("Return"), QStringLiteral("Return")}));
-        EXPECT_TRUE(window->Text1()->isHidden());
+        EXPECT_TRUE(test::runEventsUntil([&] { return window->Text1()->isHidden(); }, 20000));
         EXPECT_EQ(records.SelPics[1].Title, kept);
         window->close();
     }
@@ -155,6 +157,7 @@ TEST_F(TypedCaption, APasteAndAnInputMethodCommitKeepTheirStorableRest)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                            QStringLiteral("Return"), QStringLiteral("Return")}));
+    EXPECT_TRUE(test::runEventsUntil([&] { return box->isHidden(); }, 20000));
     EXPECT_EQ(records.SelPics[1].Title, QStringLiteral("夏の家族旅行京都と奈良"));
 }
 
@@ -184,6 +187,8 @@ TEST_F(TypedCaption, APasteFromAnEmptyOrGoneClipboardLeavesTheCaptionAndTheKeysA
         }
         if (owner == ExitsJustBefore)
             holder->exit();
+        // The paste and the key after it, in this order: once the key is read, so is the paste.
+        test::KeysRead read(window->Text1());
         const QPoint at = window->Text1()->mapToGlobal(window->Text1()->rect().center());
         ASSERT_TRUE(test::xdotoolBesideWindow(middle ? QStringList{QStringLiteral("mousemove"), QString::number(at.x()),
                                                                    QString::number(at.y()), QStringLiteral("click"),
@@ -191,11 +196,12 @@ TEST_F(TypedCaption, APasteFromAnEmptyOrGoneClipboardLeavesTheCaptionAndTheKeysA
                                                      : QStringList{QStringLiteral("key"), QStringLiteral("ctrl+v")}));
         ASSERT_TRUE(test::xdotoolBesideWindow(
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("z")}));
+        ASSERT_TRUE(read.arrived(QStringLiteral("z"))) << read.text.toStdString();
         if (owner == HoldsRefused)
             EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(QStringLiteral("「\u00e9」")));
         ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                                QStringLiteral("Return"), QStringLiteral("Return")}));
-        EXPECT_TRUE(window->Text1()->isHidden());
+        EXPECT_TRUE(test::runEventsUntil([&] { return window->Text1()->isHidden(); }, 20000));
         // What the owner had as it went, or nothing: never a part of it.
         if (stored.isNull())
             EXPECT_TRUE(records.SelPics[1].Title == QStringLiteral("z") ||
