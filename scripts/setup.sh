@@ -12,7 +12,7 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev libblkid-dev libwmf-dev fonts-urw-base35
     libsane-dev libsane1
     clang libclang-rt-14-dev clang-format
-    xvfb xauth x11-utils x11-xkb-utils xdotool poppler-utils desktop-file-utils libxcb1-dev
+    xvfb xauth x11-utils x11-xkb-utils xdotool xclip poppler-utils desktop-file-utils libxcb1-dev
     exfatprogs exfat-fuse
 )
 

@@ -99,7 +99,7 @@ void frmDiskBackupMaker::buildWindow()
     const QRect texts[4] = {twipsRect(1680, 240, 5055, 270), twipsRect(1680, 720, 5055, 270),
                             twipsRect(1680, 1200, 1095, 270), twipsRect(4680, 1200, 495, 270)};
     for (int i = 0; i < 4; ++i) {
-        Text1[i] = new QLineEdit(fraFolderName);
+        Text1[i] = new TypedLineEdit(fraFolderName);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setGeometry(texts[i]);
     }

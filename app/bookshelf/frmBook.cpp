@@ -1,6 +1,7 @@
 #include "app/bookshelf/frmBook.h"
 
 #include "app/bookshelf/bookfolderreader.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/textdrawing.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
@@ -81,7 +82,7 @@ frmBook::frmBook(const BookPreviewInput& input, QWidget* parent)
     cmdCancelButton->setAutoDefault(false);
     connect(cmdCancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     QPalette textPal = Text1->palette();

@@ -3,6 +3,7 @@
 #include "app/bookshelf/bookshelfwindowhelpers.h"
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/typedtext.h"
@@ -69,10 +70,10 @@ frmBookShelfDialog::frmBookShelfDialog(BookShelfWindowState& state, QString& las
         place(no, 8, top + 8, 16, 25);
         place(new QLabel(QStringLiteral("本棚名"), this), 24, top, 41);
         place(new QLabel(QStringLiteral("ﾌｫﾙﾀﾞ"), this), 24, top + 24, 41);
-        auto* name = new QLineEdit(this);
+        auto* name = new TypedLineEdit(this);
         name->setObjectName(QStringLiteral("txtBookShelfName(%1)").arg(r));
         place(name, 64, top, 441);
-        auto* root = new QLineEdit(this);
+        auto* root = new TypedLineEdit(this);
         root->setObjectName(QStringLiteral("txtBookShelfRootFolder(%1)").arg(r));
         place(root, 64, top + 24, 441);
         auto* del = new QPushButton(QStringLiteral("削除"), this);

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/addpicnamingrules.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/pathhelpers.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/prompt/prompt.h"
@@ -34,7 +35,7 @@ frmAddPicNaming::frmAddPicNaming(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("ファイル名 :      (拡張子は \"jpg\" になります)"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsToPixels(120), twipsToPixels(2280), twipsToPixels(4335), twipsToPixels(255));
-    Text1 = new QLineEdit(this);
+    Text1 = new TypedLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsToPixels(120), twipsToPixels(2520), twipsToPixels(4335), twipsToPixels(330));
 

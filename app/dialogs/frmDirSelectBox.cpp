@@ -6,6 +6,7 @@
 #include "app/dialogs/folderlistbox.h"
 #include "app/dialogs/recentpaths.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/pathhelpers.h"
 #include "platform/prompt/prompt.h"
@@ -56,7 +57,7 @@ frmDirSelectBox::frmDirSelectBox(SettingsStore& settings, const PictureTypes& ty
     Combo1->setCompleter(nullptr);
     Label2 = new QLabel(QStringLiteral("フォルダの種類"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Text2 = new QLineEdit(this);
+    Text2 = new TypedLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAlignment(Qt::AlignHCenter);
     Text2->setReadOnly(true);

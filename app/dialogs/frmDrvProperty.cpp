@@ -2,6 +2,7 @@
 
 #include "app/dialogs/drvpropertyrules.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/textcompare.h"
 
@@ -76,7 +77,7 @@ frmDrvProperty::frmDrvProperty(QWidget* parent) : QDialog(parent)
 
     picIcon = label(this, QStringLiteral("picIcon"), QString(), 240, 240, 615, 615);
     Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("ボリウムラベル　(半角１１文字以内)"), 840, 240);
-    Text1 = new QLineEdit(this);
+    Text1 = new TypedLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     // The caption is wider in this platform's font than the design allowed; the box
     // starts after it and keeps its right edge.

@@ -3,6 +3,7 @@
 #include "app/dialogs/mouseonlybuttons.h"
 #include "app/dialogs/takedaterules.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "platform/controls/monthcalendar.h"
 #include "platform/controls/updown.h"
 #include "platform/prompt/prompt.h"
@@ -57,7 +58,7 @@ frmTakeDateInput::frmTakeDateInput(double value, double fileDate, double exifDat
     // Two lines, 撮影 over 日時, beside the text box.
     Label2->setWordWrap(true);
     placeTwips(Label2, 240, 600, 495, 480);
-    Text1 = new QLineEdit(this);
+    Text1 = new TypedLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     QFont textFont(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     textFont.setPointSizeF(11.25);

@@ -1,13 +1,24 @@
 #include "app/dialogs/typedfield.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +30,8 @@ namespace {
 
 const char* const kLastStored = "zvLastStoredText";
 const char* const kNoteName = "zvTypedNote";
+const char* const kGateName = "zvTypedGate";
+const char* const kLeftOutName = "zvLeftOutSinceFocus";
 // Long enough to read the note after the keys that follow.
 constexpr int kNoteMilliseconds = 8000;
 
@@ -88,6 +101,156 @@ struct LineBox
     }
 };
 
+// What a box's field is, for the gate: kept on the box.
+class Gate : public QObject
+{
+public:
+    Gate(QWidget* box, FieldOfBox field, TypedKind kind, QString caption)
+        : QObject(box), field(std::move(field)), kind(kind), caption(std::move(caption))
+    {
+        setObjectName(QString::fromLatin1(kGateName));
+    }
+    FieldOfBox field;
+    TypedKind kind;
+    QString caption;
+};
+
+Gate* gateOf(const QWidget* box)
+{
+    return box->findChild<Gate*>(QString::fromLatin1(kGateName), Qt::FindDirectChildrenOnly);
+}
+
+void setGate(QWidget* box, const FieldOfBox& field, TypedKind kind, const QString& caption)
+{
+    if (Gate* gate = gateOf(box)) {
+        gate->field = field;
+        gate->kind = kind;
+        gate->caption = caption;
+    } else {
+        new Gate(box, field, kind, caption);
+    }
+}
+
+// The characters a box left out since it took the keyboard, for its field: the note names
+// them all. Forgotten when the box takes the keyboard again (not after its own menu).
+class LeftOut : public QObject
+{
+public:
+    explicit LeftOut(QWidget* box) : QObject(box)
+    {
+        setObjectName(QString::fromLatin1(kLeftOutName));
+        box->installEventFilter(this);
+    }
+    QString field;
+    QStringList characters;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched == parent() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            characters.clear();
+        return false;
+    }
+};
+
+// Shows the note of a take in the box, naming with its characters those left out before.
+void noteTake(QWidget* box, const QString& field, const TypedTake& take, const QString& caption)
+{
+    auto* left = box->findChild<LeftOut*>(QString::fromLatin1(kLeftOutName), Qt::FindDirectChildrenOnly);
+    if (!left)
+        left = new LeftOut(box);
+    if (left->field != field) {
+        left->field = field;
+        left->characters.clear();
+    }
+    for (const QString& character : take.left)
+        if (!left->characters.contains(character))
+            left->characters.append(character);
+    ShowTypedNote(box, TypedNote(field, left->characters, take.cut), caption);
+}
+
+// The gate: what of given a box takes in place of its selection [start, end) of text, the note
+// shown for what it leaves out. A box with no field (or not showing) takes it all.
+QString admitted(QWidget* box, const QString& text, qsizetype start, qsizetype end, const QString& given)
+{
+    const Gate* gate = gateOf(box);
+    if (!gate || !box->isVisible())
+        return given;
+    const QString field = gate->field();
+    if (field.isEmpty())
+        return given;
+    const QString before = text.left(start);
+    const QString after = text.mid(end);
+    const TypedTake take = TakeTypedText(field, before + given + after, start + given.size(), text, gate->kind);
+    if (take.note.isEmpty())
+        return given;
+    noteTake(box, field, take, gate->caption);
+    // What is left of what was given between what was there; where the box held a text it
+    // cannot store (opened with it), only the characters that cannot be stored go.
+    if (take.kept.size() >= before.size() + after.size() && take.kept.startsWith(before) && take.kept.endsWith(after))
+        return take.kept.mid(before.size(), take.kept.size() - before.size() - after.size());
+    return withoutUnstorableCharacters(given, gate->kind);
+}
+
+// A key's text that goes into the box (not an editing key's control character).
+bool typesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() &&
+           std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// A key through the gate, given the box's text and selected range [start, end): true where the
+// gate took it (the box given what is left of it, if anything), false where the box takes the
+// key as it is.
+bool keyThroughGate(QWidget* box, QKeyEvent* event, const QString& text, qsizetype start, qsizetype end,
+                    const std::function<void(QKeyEvent*)>& base)
+{
+    if (!typesText(event) || event->matches(QKeySequence::Paste))
+        return false;
+    const QString kept = admitted(box, text, start, end, event->text());
+    if (kept == event->text())
+        return false;
+    if (!kept.isEmpty()) {
+        QKeyEvent taken(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat(),
+                        ushort(event->count()));
+        base(&taken);
+    }
+    event->accept();
+    return true;
+}
+
+// An input method's commit through the gate: the box takes what is left of it.
+void commitThroughGate(QWidget* box, QInputMethodEvent* event, const QString& text, qsizetype start, qsizetype end,
+                       const std::function<void(QInputMethodEvent*)>& base)
+{
+    const QString commit = event->commitString();
+    const QString kept = commit.isEmpty() ? commit : admitted(box, text, start, end, commit);
+    if (kept == commit) {
+        base(event);
+        return;
+    }
+    QInputMethodEvent taken(event->preeditString(), event->attributes());
+    taken.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    base(&taken);
+    event->accept();
+}
+
+template <class Edit> void insertThroughGate(Edit* box, const QMimeData* source)
+{
+    const QString given = GivenPlainText(source);
+    if (given.isEmpty())
+        return;
+    QTextCursor cursor = box->textCursor();
+    const QString kept = admitted(box, box->toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), given);
+    if (kept.isEmpty())
+        return;
+    cursor.insertText(kept);
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
 template <class Ops, class Box>
 QString acceptInBox(Box* box, const QString& field, TypedKind kind, const QString& caption)
 {
@@ -99,7 +262,7 @@ QString acceptInBox(Box* box, const QString& field, TypedKind kind, const QStrin
             const QSignalBlocker blocker(box);
             Ops::set(box, take.kept, int(take.cursor));
         }
-        ShowTypedNote(box, take.note, caption);
+        noteTake(box, field, take, caption);
     }
     return StoredFormOf(take.kept, kind);
 }
@@ -107,6 +270,7 @@ QString acceptInBox(Box* box, const QString& field, TypedKind kind, const QStrin
 template <class Ops, class Box, class Signal>
 void acceptAsTyped(Box* box, Signal changed, const FieldOfBox& field, TypedKind kind, const QString& caption)
 {
+    setGate(box, field, kind, caption);
     QObject::connect(box, changed, box, [=] {
         const QString name = field();
         if (!box->isVisible() || name.isEmpty()) {
@@ -117,10 +281,38 @@ void acceptAsTyped(Box* box, Signal changed, const FieldOfBox& field, TypedKind 
     });
 }
 
-// The window the note shows in: the box's own, or beside a box that is a window itself.
+// The window the note goes with: the box's own (a box may be a window itself).
 QWidget* noteParent(QWidget* box)
 {
-    return box->isWindow() ? box : box->window();
+    return box->window();
+}
+
+// A note: a window of its own that hides with the window it goes with.
+class NoteLabel : public QLabel
+{
+public:
+    explicit NoteLabel(QWidget* window) : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Hide)
+            hide();
+        return false;
+    }
+};
+
+// Where the line being typed is, on the screen: a text box's cursor line, a line edit whole.
+QRect typingLine(QWidget* box)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return QRect(plain->viewport()->mapToGlobal(plain->cursorRect().topLeft()), plain->cursorRect().size());
+    if (auto* rich = qobject_cast<QTextEdit*>(box))
+        return QRect(rich->viewport()->mapToGlobal(rich->cursorRect().topLeft()), rich->cursorRect().size());
+    return QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
 }
 
 QLabel* noteOf(const QWidget* box)
@@ -132,14 +324,175 @@ QLabel* noteOf(const QWidget* box)
 
 } // namespace
 
+QString GivenPlainText(const QMimeData* source)
+{
+    if (!source)
+        return {};
+    if (source->hasText())
+        return source->text();
+    if (source->hasHtml())
+        return QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    return {};
+}
+
+TypedPlainTextEdit::TypedPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool TypedPlainTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && (source->hasText() || source->hasHtml());
+}
+
+void TypedPlainTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    insertThroughGate(this, source);
+}
+
+void TypedPlainTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QTextCursor cursor = textCursor();
+    if (!keyThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                        [this](QKeyEvent* e) { QPlainTextEdit::keyPressEvent(e); }))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+void TypedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QTextCursor cursor = textCursor();
+    commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                      [this](QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); });
+}
+
+TypedTextEdit::TypedTextEdit(QWidget* parent) : QTextEdit(parent) {}
+
+bool TypedTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && (source->hasText() || source->hasHtml());
+}
+
+void TypedTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    insertThroughGate(this, source);
+}
+
+void TypedTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QTextCursor cursor = textCursor();
+    if (!keyThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                        [this](QKeyEvent* e) { QTextEdit::keyPressEvent(e); }))
+        QTextEdit::keyPressEvent(event);
+}
+
+void TypedTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QTextCursor cursor = textCursor();
+    commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                      [this](QInputMethodEvent* e) { QTextEdit::inputMethodEvent(e); });
+}
+
+TypedLineEdit::TypedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+TypedLineEdit::TypedLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+
+void TypedLineEdit::pasteFrom(bool selection)
+{
+    if (isReadOnly())
+        return;
+    const QString given = GivenPlainText(
+        QGuiApplication::clipboard()->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    if (given.isEmpty())
+        return;
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const QString kept = admitted(this, text(), start, end, given);
+    if (!kept.isEmpty())
+        insert(kept);
+}
+
+void TypedLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(false);
+        event->accept();
+        return;
+    }
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    if (!keyThroughGate(this, event, text(), start, end, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }))
+        QLineEdit::keyPressEvent(event);
+}
+
+void TypedLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    commitThroughGate(this, event, text(), start, end,
+                      [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); });
+}
+
+void TypedLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pasteFrom(true);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TypedLineEdit::dropEvent(QDropEvent* event)
+{
+    // A move of the box's own text is the box's own business.
+    if (event->source() == this || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const QString given = GivenPlainText(event->mimeData());
+    if (given.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    const QString kept = admitted(this, text(), cursorPosition(), cursorPosition(), given);
+    if (!kept.isEmpty())
+        insert(kept);
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TypedLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste, known by Qt's own text for it (its actions have no names).
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* paste : menu->actions()) {
+        if (!paste->text().startsWith(pasteText))
+            continue;
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, [this] { pasteFrom(false); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption)
+{
+    setGate(
+        box, [field] { return field; }, kind, caption);
+}
+
 std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption)
 {
+    setGate(
+        box, [field] { return field; }, kind, caption);
     return acceptInBox<LineBox>(box, field, kind, caption);
 }
 
 std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field, TypedKind kind,
                                        const QString& caption)
 {
+    setGate(
+        box, [field] { return field; }, kind, caption);
     return acceptInBox<PlainBox>(box, field, kind, caption);
 }
 
@@ -147,7 +500,7 @@ QString AcceptTypedText(QWidget* box, const QString& field, const QString& text,
 {
     const TypedTake take = TakeTypedText(field, text, text.size(), QString(), kind);
     if (!take.note.isEmpty() && box)
-        ShowTypedNote(box, take.note, caption);
+        noteTake(box, field, take, caption);
     return StoredFormOf(take.kept, kind);
 }
 
@@ -168,11 +521,12 @@ void RefuseUnstorableAsTyped(QLineEdit* box, const FieldOfBox& field, TypedKind 
 
 void ShowTypedNote(QWidget* box, const QString& note, const QString& caption)
 {
+    QWidget* window = noteParent(box);
     QLabel* label = noteOf(box);
     if (!label) {
-        // A window box gets a note window of its own that is never activated; any other
-        // a label over its window, which takes no focus and lets clicks through.
-        label = box->isWindow() ? new QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint) : new QLabel(noteParent(box));
+        // A note window of its own, never activated, taking no focus and letting clicks
+        // through; it goes with its window.
+        label = new NoteLabel(window);
         label->setObjectName(QString::fromLatin1(kNoteName));
         label->setAttribute(Qt::WA_ShowWithoutActivating);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -191,24 +545,25 @@ void ShowTypedNote(QWidget* box, const QString& note, const QString& caption)
     label->setAccessibleName(caption);
     label->setText(note);
 
-    // Under the box; where the window ends first, over the foot of a tall box (a text area
-    // filling its window) or else above it; never wider than the window.
-    QWidget* window = noteParent(box);
-    const int width = std::clamp(box->width(), 200, std::max(200, window->width()));
+    // Outside the window, where it covers nothing of it: under it, or above it where the
+    // screen ends; a window that leaves no room (full screen) has it at its edge away from
+    // the line being typed.
+    const QRect screen = (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect inner(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QPoint boxAt = box->mapToGlobal(QPoint(0, 0));
+    const int width = std::min(std::max(box->width(), 280), screen.width());
     label->setFixedWidth(width);
     label->adjustSize();
-    QPoint at;
-    if (box->isWindow()) {
-        at = box->mapToGlobal(QPoint(0, box->height()));
-    } else {
-        const QPoint top = box->mapTo(window, QPoint(0, 0));
-        at = QPoint(top.x(), top.y() + box->height());
-        if (at.y() + label->height() > window->height())
-            at.setY(box->height() >= 3 * label->height() ? top.y() + box->height() - label->height()
-                                                         : std::max(0, top.y() - label->height()));
-        at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - label->width())));
+    const int height = label->height();
+    int y = frame.bottom() + 1;
+    if (y + height > screen.bottom() + 1) {
+        y = frame.top() - height;
+        if (y < screen.top())
+            y = typingLine(box).center().y() > inner.center().y() ? inner.top() : inner.bottom() + 1 - height;
     }
-    label->move(at);
+    const int x = std::clamp(boxAt.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - width));
+    label->move(x, std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height)));
     label->show();
     label->raise();
     label->findChild<QTimer*>(QStringLiteral("zvTypedNoteTimer"))->start(kNoteMilliseconds);

@@ -3,22 +3,79 @@
 // grid cells' boxes, text areas, captions): every text typed, pasted or committed by an input
 // method into one is taken the same way. A character the file cannot hold is left out alone,
 // the cursor and everything else typed where they were, and a note beside the box names the
-// field and the character. The note never takes the focus: the keys that follow go on into
-// the box.
+// field and every character left out since the box took the keyboard. The note never takes
+// the focus and covers no text being typed: the keys that follow go on into the box.
+//
+// Such a box is one of the Typed*Edit classes below: a key, an input method's commit, a paste,
+// a middle click and a drop all come in through one gate that copies the text out at once
+// (once: a clipboard whose owner goes may answer differently the next time), ignores an empty
+// one and gives the box only what its field can hold. The system's Qt reads the first format
+// of a paste without looking whether there is one, and crashes on an empty clipboard; a
+// document rewritten from inside its own insert is not safe either. Neither happens here.
 
 #include "app/foundation/typedtext.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QTextEdit>
 
 #include <functional>
 #include <optional>
 
-class QLineEdit;
-class QPlainTextEdit;
-class QTextEdit;
+class QMimeData;
 class QWidget;
 
 namespace zv {
+
+// The multi-line box of a typed text: pastes, middle clicks and drops through the gate.
+class TypedPlainTextEdit : public QPlainTextEdit
+{
+public:
+    explicit TypedPlainTextEdit(QWidget* parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+};
+
+// The same for a rich-text box; only plain text comes in.
+class TypedTextEdit : public QTextEdit
+{
+public:
+    explicit TypedTextEdit(QWidget* parent = nullptr);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+};
+
+// The line edit of a typed text. QLineEdit reads the clipboard itself, with no function to
+// override: the paste keys, its menu's paste, a middle click and a drop are taken here.
+class TypedLineEdit : public QLineEdit
+{
+public:
+    explicit TypedLineEdit(QWidget* parent = nullptr);
+    explicit TypedLineEdit(const QString& text, QWidget* parent = nullptr);
+
+    // Pastes the clipboard (or the selection) through the gate.
+    void pasteFrom(bool selection);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// The plain text a paste or a drop gives, copied out of it once; empty where it has none (an
+// empty clipboard, a clipboard whose owner went, a drop of files).
+QString GivenPlainText(const QMimeData* source);
 
 // Called from the box's change handler with its new text: the text to store (look-alikes
 // mapped for free texts). A text the file cannot hold has been taken as above, the box set
@@ -28,12 +85,18 @@ std::optional<QString> AcceptTypedText(QLineEdit* box, const QString& field, Typ
 std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field, TypedKind kind,
                                        const QString& caption);
 
+// The field a box's gate gives what it can hold, for a box whose change handler calls
+// AcceptTypedText itself: from the first key or paste on.
+void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption);
+
 // A text given by a box as its edit ends (a grid cell's commit): the text to store, with
 // what cannot be stored left out and named in the note beside the box.
 QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind,
                         const QString& caption);
 
-// An in-place edit box of a grid or a page, taken as above as it is typed in while it shows.
+// An in-place edit box of a grid or a page (any typed box), taken as above as it is typed in
+// while it shows: the gate of a Typed*Edit gives it only what the field holds; any other box is
+// mended after the change.
 // field: the name of the field the box edits at the time (a grid's box edits many), empty
 // where its text goes into no such file (a number); the text the box is opened with is the
 // stored one and is left as it is.
@@ -42,8 +105,9 @@ void RefuseUnstorableAsTyped(QPlainTextEdit* box, const FieldOfBox& field, Typed
 void RefuseUnstorableAsTyped(QLineEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption);
 void RefuseUnstorableAsTyped(QTextEdit* box, const FieldOfBox& field, TypedKind kind, const QString& caption);
 
-// Shows the note beside the box (under it, or above it at the window's foot) for some
-// seconds, without taking the focus from it.
+// Shows the note for some seconds without taking the focus from the box, outside the box's
+// window (under it, or above it where the screen ends), or where the window fills the screen,
+// at its edge away from the line being typed. The note names what it is given.
 void ShowTypedNote(QWidget* box, const QString& note, const QString& caption);
 
 // The note shown for the box now; empty when none shows.

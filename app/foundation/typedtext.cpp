@@ -123,6 +123,14 @@ TypedTake TakeTypedText(const QString& field, const QString& text, qsizetype cur
         take.kept = IsStorableTypedText(lastKept, kind) ? lastKept : QString();
         take.cursor = take.kept.size();
     }
+    take.left = left;
+    take.cut = cut;
+    take.note = TypedNote(field, left, cut);
+    return take;
+}
+
+QString TypedNote(const QString& field, const QStringList& left, bool cut)
+{
     QString note = QStringLiteral("「") + field + QStringLiteral("」");
     if (!left.isEmpty()) {
         note += QStringLiteral("に保存できない文字");
@@ -134,8 +142,7 @@ TypedTake TakeTypedText(const QString& field, const QString& text, qsizetype cur
     } else {
         note += QStringLiteral("にはこれより長くは入力できません。");
     }
-    take.note = note + QStringLiteral("ほかに入力した文字は、そのまま残しています。");
-    return take;
+    return note + QStringLiteral("ほかに入力した文字は、そのまま残しています。");
 }
 
 QString StoredFormOf(const QString& kept, TypedKind kind)

@@ -76,14 +76,21 @@ QString withoutUnstorableCharacters(const QString& text, TypedKind kind);
 // past what a record holds, what was typed just before the cursor cut until it fits (the text
 // it had before, lastKept, when that is not enough). note: what to tell the user beside the
 // field, naming the field and the characters left out; empty when the text was kept whole.
+// left: the characters left out, each once; cut: whether what was typed last was cut to fit.
 struct TypedTake
 {
     QString kept;
     qsizetype cursor = 0;
     QString note;
+    QStringList left;
+    bool cut = false;
 };
 TypedTake TakeTypedText(const QString& field, const QString& text, qsizetype cursor, const QString& lastKept,
                         TypedKind kind);
+
+// The note of a take: names the field and every character left (each once); says the text was
+// cut where it was.
+QString TypedNote(const QString& field, const QStringList& left, bool cut);
 
 // The text a field's kept text stores (look-alikes mapped for free texts).
 QString StoredFormOf(const QString& kept, TypedKind kind);

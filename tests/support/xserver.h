@@ -2,13 +2,23 @@
 // Real input for tests: a test program that includes this header runs its windows on a
 // virtual X server (Xvfb) of its own, started before main, and sends input through the
 // server as a user's devices do (xdotool, by the XTEST extension), not posted events.
-// The server goes with the program. Include it in one source file of the program only.
+// The server goes with the program. Include it in one source file of the program only; the
+// program links xcb (PkgConfig::ZV_XCB).
+//
+// The characters the tests type that a US keyboard lacks sit on keys of their own for the whole
+// run (kMappedCharacters). Otherwise xdotool maps a spare key for each as it types and takes it
+// back at once, and a window that reads the key a moment later (a busy machine) reads nothing.
 
 #include "tests/support/eventwait.h"
 
 #include <QByteArray>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,12 +27,57 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <xcb/xcb.h>
+
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace zv::test {
+
+// The characters typed by the tests beyond ASCII, each on a key of its own.
+inline const char32_t kMappedCharacters[] = {U'é', U'è', U'à', U'ç', U'ù', U'É', U'ü', U'ñ', U'📷', U'🎉'};
+
+// Puts each character on an unused key of the server's keyboard (both shift levels), as a
+// keyboard that has it would. False where the server has too few unused keys.
+inline bool mapCharactersOnKeys(const QByteArray& display)
+{
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c(xcb_connect(display.constData(), nullptr),
+                                                                     xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c.get());
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> map(
+        xcb_get_keyboard_mapping_reply(c.get(), xcb_get_keyboard_mapping(c.get(), uint8_t(first), uint8_t(count)),
+                                       nullptr),
+        std::free);
+    if (!map)
+        return false;
+    const int per = map->keysyms_per_keycode;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    size_t next = 0;
+    for (int k = first + count - 1; k >= first && next < std::size(kMappedCharacters); --k) {
+        if (std::any_of(syms + (k - first) * per, syms + (k - first + 1) * per, [](xcb_keysym_t s) { return s; }))
+            continue;
+        // Latin-1 keysyms are the characters; any other is 0x01000000 + its code.
+        const char32_t ch = kMappedCharacters[next++];
+        const xcb_keysym_t sym = ch < 0x100 ? xcb_keysym_t(ch) : 0x01000000u | xcb_keysym_t(ch);
+        const xcb_keysym_t both[2] = {sym, sym};
+        std::unique_ptr<xcb_generic_error_t, void (*)(void*)> error(
+            xcb_request_check(c.get(), xcb_change_keyboard_mapping_checked(c.get(), 1, uint8_t(k), 2, both)),
+            std::free);
+        if (error)
+            return false;
+    }
+    return next == std::size(kMappedCharacters);
+}
 
 class OwnXServer
 {
@@ -34,6 +89,8 @@ public:
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            // The server ends with the test, also where the test crashed.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -55,7 +112,11 @@ public:
         ::close(fds[0]);
         if (got <= 1)
             return;
-        m_display = ":" + QByteArray(number).trimmed();
+        const QByteArray display = ":" + QByteArray(number).trimmed();
+        // Before any window reads the keyboard. (The server keeps the map: -noreset.)
+        if (!mapCharactersOnKeys(display))
+            return;
+        m_display = display;
         qputenv("DISPLAY", m_display);
         qputenv("QT_QPA_PLATFORM", "xcb");
         // testmain leaves the platform to this server.
@@ -106,11 +167,97 @@ inline QString clickOn(const QWidget& widget)
 inline bool xdotoolBesideWindow(const QStringList& arguments)
 {
     QProcess run;
+    // xdotool reads what it types in the locale's encoding.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    run.setProcessEnvironment(environment);
     run.start(QStringLiteral("xdotool"), arguments);
     if (!run.waitForStarted())
         return false;
     runEventsUntil([&] { return run.state() == QProcess::NotRunning; }, 60000);
     return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
+
+// The text of the keys a widget is given, as the window reads them. xdotool's end says the
+// server has made the events, not that the window has read them: a busy window reads them a
+// moment later, so a test waits for them before it judges what they did.
+class KeysRead : public QObject
+{
+public:
+    explicit KeysRead(QWidget* widget) { widget->installEventFilter(this); }
+    QString text;
+
+    // True once the keys read end with tail.
+    bool arrived(const QString& tail, int ms = 20000)
+    {
+        return runEventsUntil([&] { return text.endsWith(tail); }, ms);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            text += static_cast<QKeyEvent*>(event)->text();
+        return false;
+    }
+};
+
+// The window that owns a selection now (CLIPBOARD or PRIMARY); 0 where none does.
+inline uint32_t selectionOwner(const char* selection)
+{
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c(xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        return 0;
+    std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> atom(
+        xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 0, uint16_t(std::strlen(selection)), selection),
+                              nullptr),
+        std::free);
+    if (!atom)
+        return 0;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, void (*)(void*)> owner(
+        xcb_get_selection_owner_reply(c.get(), xcb_get_selection_owner(c.get(), atom->atom), nullptr), std::free);
+    return owner ? owner->owner : 0;
+}
+
+// Leaves CLIPBOARD and PRIMARY with no owner, as after a login where nothing was copied, or
+// after the program that copied closed. True once no one owns them.
+inline bool noSelectionOwners()
+{
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    return runEventsUntil([] { return !selectionOwner("CLIPBOARD") && !selectionOwner("PRIMARY"); }, 20000);
+}
+
+// Another program that owns a selection (xclip) holding a text, until it exits.
+class SelectionOwner
+{
+public:
+    SelectionOwner(const QString& text, const char* selection) : m_selection(selection)
+    {
+        m_xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                QString::fromLatin1(selection).toLower()});
+        if (!m_xclip.waitForStarted())
+            return;
+        m_xclip.write(text.toUtf8());
+        m_xclip.closeWriteChannel();
+        runEventsUntil([this] { return selectionOwner(m_selection) != 0; }, 20000);
+    }
+    ~SelectionOwner() { exit(); }
+
+    bool owns() const { return m_xclip.state() == QProcess::Running && selectionOwner(m_selection) != 0; }
+
+    // The program ends at once (its selection with it).
+    void exit()
+    {
+        if (m_xclip.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_xclip.processId()), SIGKILL);
+        m_xclip.waitForFinished();
+    }
+
+private:
+    const char* m_selection;
+    QProcess m_xclip;
+};
 
 } // namespace zv::test

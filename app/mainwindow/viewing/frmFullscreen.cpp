@@ -91,7 +91,7 @@ frmFullscreen::frmFullscreen(ViewingContext& context, QWidget* parent, QRect are
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
     m_progress->hide();
-    m_text = new QPlainTextEdit(this);
+    m_text = new TypedPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->hide();
     m_text->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "app/picturetools/camera/frmCameraConditionTable.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/textdrawing.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "control/base/derivednames.h"
@@ -80,7 +81,7 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
         msgBox(CameraTableRules::helpText(m_in.CameraTableSelOnly), MsgButtons::OK,
                CameraTableRules::helpTitle(windowTitle(), CameraRowN()));
     });
-    Text1 = new QPlainTextEdit(Frame1);
+    Text1 = new TypedPlainTextEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->hide();
@@ -117,7 +118,7 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new TypedPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "app/picturetools/camera/frmCameraInfo.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
 
@@ -54,7 +55,7 @@ frmCameraInfo::frmCameraInfo(const QString& picFilePath, QWidget* parent) : QDia
     placeTwips(MSFlexGrid1, 0, kGridTop, 4230, 4140 - kGridTop);
     connect(MSFlexGrid1, &FlexGrid::click, this, &frmCameraInfo::gridClick);
 
-    Text1 = new QPlainTextEdit(MSFlexGrid1->parentWidget());
+    Text1 = new TypedPlainTextEdit(MSFlexGrid1->parentWidget());
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
@@ -98,7 +99,7 @@ frmMakeShrinkPicture::frmMakeShrinkPicture(const ShrinkInput& input, SettingsSto
 
     auto* folderLabel = new QLabel(QStringLiteral("出力先フォルダ"), this);
     folderLabel->setGeometry(8, 252, 200, 18);
-    Text1 = new QLineEdit(this);
+    Text1 = new TypedLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(8, 272, 350, 24);
     Command2 = new QPushButton(QStringLiteral("参照"), this);
@@ -107,7 +108,7 @@ frmMakeShrinkPicture::frmMakeShrinkPicture(const ShrinkInput& input, SettingsSto
     connect(Command2, &QPushButton::clicked, this, &frmMakeShrinkPicture::chooseFolder);
     auto* namesLabel = new QLabel(QStringLiteral("ファイル名"), this);
     namesLabel->setGeometry(8, 304, 200, 18);
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new TypedPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(8, 324, 420, 150);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

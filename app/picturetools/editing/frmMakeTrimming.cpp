@@ -1,6 +1,7 @@
 #include "app/picturetools/editing/frmMakeTrimming.h"
 
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/copytarget.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
@@ -135,7 +136,7 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(tips[i]), Frame1);
         label->setGeometry(8 + i * 70, y + 20, 30, 18);
-        Text2[i] = new QLineEdit(Frame1);
+        Text2[i] = new TypedLineEdit(Frame1);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
         Text2[i]->setToolTip(QString::fromUtf8(tips[i]));
         Text2[i]->setGeometry(8 + i * 70, y + 38, 62, 24);
@@ -176,7 +177,7 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
         Text1->setText(m_outFile);
     });
     connect(Command2[1], &QPushButton::clicked, this, &frmMakeTrimming::browse);
-    Text1 = new QLineEdit(this);
+    Text1 = new TypedLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "app/picturetools/editing/frmRotation.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/picturetools/editing/previewsquare.h"
 #include "control/pictures/trimrect.h"
 #include "platform/controls/choiceservice.h"
@@ -112,7 +113,7 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
     Label2 = new QLabel(QStringLiteral("回転角度"), fraAngle);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(124, 100, 100, 20);
-    Text1 = new QLineEdit(QStringLiteral("0.0"), fraAngle);
+    Text1 = new TypedLineEdit(QStringLiteral("0.0"), fraAngle);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(124, 122, 80, 24);
     Text1->installEventFilter(this);

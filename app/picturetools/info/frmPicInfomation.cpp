@@ -1,6 +1,7 @@
 #include "app/picturetools/info/frmPicInfomation.h"
 
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/takedate.h"
 #include "platform/grid/flexgrid.h"
@@ -94,7 +95,7 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
         move(area.x() + int((area.width() - width()) * 0.51), area.y() + int((area.height() - height()) * 0.51));
     }
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
     Text1->installEventFilter(this);

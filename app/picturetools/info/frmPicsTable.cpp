@@ -119,7 +119,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     placeTwips(Command2[1], 1620, 0, 600, 495);
     Frame1->hide();
 
-    Text2 = new QTextEdit(this);
+    Text2 = new TypedTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setFrameShape(QFrame::NoFrame);
@@ -127,7 +127,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     Text2->setStyleSheet(QStringLiteral("background: palette(button);"));
     Text2->hide();
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrameShape(QFrame::NoFrame);
     Text1->hide();

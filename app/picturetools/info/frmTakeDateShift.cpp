@@ -3,6 +3,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/mouseonlybuttons.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/picturetools/info/takedateshiftrules.h"
 #include "platform/controls/monthcalendar.h"
 #include "platform/controls/updown.h"
@@ -140,7 +141,7 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
     const QString headings[4] = {QStringLiteral("日"), QStringLiteral("時間"), QStringLiteral("分"),
                                  QStringLiteral("秒")};
     for (int i = 0; i < 4; ++i) {
-        Text1[i] = new QLineEdit(texts[i], Frame2);
+        Text1[i] = new TypedLineEdit(texts[i], Frame2);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
         placeTwips(Text1[i], boxLefts[i], 360, boxWidths[i], 315);
         UpDown1[i] = new UpDown(Frame2);
@@ -157,7 +158,7 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
     }
     // Days and hours are apart by a blank, the others by "：".
     Label2[1]->hide();
-    Text2 = new QPlainTextEdit(Frame2);
+    Text2 = new TypedPlainTextEdit(Frame2);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setPlainText(shown(TakeDateShiftRules::worldTimeText()));

@@ -168,7 +168,7 @@ void frmPageMaker::buildWindow()
     connect(picPreview, &PictureBox::mouseDown, this, &frmPageMaker::picPreview_MouseDown);
     connect(picPreview, &PictureBox::mouseMove, this, &frmPageMaker::picPreview_MouseMove);
     connect(picPreview, &PictureBox::mouseUp, this, &frmPageMaker::picPreview_MouseUp);
-    Text3 = new QPlainTextEdit(this);
+    Text3 = new TypedPlainTextEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setToolTip(QStringLiteral("入力の後リターンを続けて押すか、ダブルクリックして確定してください"));
     Text3->hide();

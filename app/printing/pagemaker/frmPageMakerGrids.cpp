@@ -52,7 +52,7 @@ void frmPageMaker::buildGrids()
     msfTable->setObjectName(QStringLiteral("msfTable"));
     msfPageTitle = new FlexGrid(this);
     msfPageTitle->setObjectName(QStringLiteral("msfPageTitle"));
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
     auto commit1 = [this] {
@@ -66,7 +66,7 @@ void frmPageMaker::buildGrids()
     Text1->installEventFilter(new CellEditorFilter(Text1, enter1, commit1, commit1));
     // A double click reaches the editor's viewport.
     Text1->viewport()->installEventFilter(new CellEditorFilter(Text1, enter1, {}, commit1));
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new TypedPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
     // Only Enter commits a title; hiding the box any other way drops the text.

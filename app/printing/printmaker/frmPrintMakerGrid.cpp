@@ -38,7 +38,7 @@ void frmPrintMaker::buildGrid()
 {
     msfTable = new FlexGrid(this);
     msfTable->setObjectName(QStringLiteral("msfTable"));
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
     const auto commit = [this] {

@@ -73,7 +73,7 @@ void frmHtmlPageMaker::buildWindow()
     connect(msfTable, &FlexGrid::mouseUp, this, &frmHtmlPageMaker::msfTable_MouseUp);
     connect(msfTable, &FlexGrid::scroll, this, [this] { hideEditor(false); });
 
-    Text3 = new QPlainTextEdit(this);
+    Text3 = new TypedPlainTextEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->hide();
     Text3->installEventFilter(new CellEditorFilter(

@@ -69,14 +69,14 @@ QWidget* frmHtmlPageMaker::buildFileNameFrame()
     auto* fl = new QGridLayout(files);
     fl->addWidget(new QLabel(QStringLiteral("ﾌｧｲﾙ名"), files), 0, 0, 1, 3);
     fl->addWidget(new QLabel(QStringLiteral("ｻﾑﾈｰﾙﾍﾟｰｼﾞﾙｰﾄﾌｫﾙﾀﾞｰ"), files), 1, 0);
-    txtPageFolder = new QLineEdit(files);
+    txtPageFolder = new TypedLineEdit(files);
     txtPageFolder->setObjectName(QStringLiteral("txtPageFolder"));
     cmdPageFolder = new QPushButton(QStringLiteral("参照"), files);
     cmdPageFolder->setObjectName(QStringLiteral("cmdPageFolder"));
     fl->addWidget(txtPageFolder, 1, 1);
     fl->addWidget(cmdPageFolder, 1, 2);
     fl->addWidget(new QLabel(QStringLiteral("ｻﾑﾈｰﾙﾍﾟｰｼﾞﾌｧｲﾙ名(拡張子は付けないで下さい)"), files), 2, 0);
-    txtPageName = new QLineEdit(files);
+    txtPageName = new TypedLineEdit(files);
     txtPageName->setObjectName(QStringLiteral("txtPageName"));
     cmdPageName = new QPushButton(QStringLiteral("参照"), files);
     cmdPageName->setObjectName(QStringLiteral("cmdPageName"));
@@ -157,10 +157,10 @@ QWidget* frmHtmlPageMaker::buildThumbnailPictogram(int k)
     fraT[size_t(k)] = fra;
     auto* pl = new QGridLayout(fra);
     pl->setSpacing(3);
-    auto* title = new QLineEdit(fra);
+    auto* title = new TypedLineEdit(fra);
     title->setObjectName(QStringLiteral("txtT%1_1").arg(n));
     title->setPlaceholderText(QStringLiteral("ページタイトル"));
-    auto* comment = new QLineEdit(fra);
+    auto* comment = new TypedLineEdit(fra);
     comment->setObjectName(QStringLiteral("txtT%1_2").arg(n));
     comment->setPlaceholderText(QStringLiteral("ページコメント"));
     txtTitle[size_t(k)] = title;
@@ -189,7 +189,7 @@ void frmHtmlPageMaker::addRootLinkRow(QGridLayout* pl, int row)
     QWidget* fra = pl->parentWidget();
     lblT2_14 = new QLabel(QStringLiteral("ﾙｰﾄﾍﾟｰｼﾞへのﾘﾝｸ"), fra);
     lblT2_14->setObjectName(QStringLiteral("lblT2_14"));
-    txtT2_3 = new QLineEdit(fra);
+    txtT2_3 = new TypedLineEdit(fra);
     txtT2_3->setObjectName(QStringLiteral("txtT2_3"));
     cmdT2_3 = new QPushButton(QStringLiteral("..."), fra);
     cmdT2_3->setObjectName(QStringLiteral("cmdT2_3"));
@@ -237,7 +237,7 @@ int frmHtmlPageMaker::addPageLinkRows(QGridLayout* pl, int row, int k)
     nextButton->setObjectName(QStringLiteral("cmdT%1_2").arg(n));
     cmdPrev[size_t(k)] = prevButton;
     cmdNext[size_t(k)] = nextButton;
-    auto* pageNo = new QLineEdit(fra);
+    auto* pageNo = new TypedLineEdit(fra);
     pageNo->setObjectName(QStringLiteral("txtThumbPageNo_%1").arg(n));
     txtThumbPageNo[size_t(k)] = pageNo;
     pl->addWidget(new QLabel(QStringLiteral("他のサムネールページへのリンク"), fra), row++, 0, 1, 4);

@@ -100,7 +100,7 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
     auto* bar = new QMenuBar(this);
     buildEditMenu(bar);
     buildButtons();
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     WebBrowser1 = new QTextBrowser(this);

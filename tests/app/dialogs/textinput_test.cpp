@@ -168,8 +168,9 @@ TEST(frmTextInput, ACharacterTheFileCannotHoldIsLeftOutAsItIsGivenAndTheRestTake
     });
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(u'|').toStdString();
     ASSERT_EQ(notes.size(), 2);
-    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("「3 番のコメント」に保存できない文字「\u00e8」")))
+    // Every character left out since the box took the keyboard is named.
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("「3 番のコメント」に保存できない文字「\u00fc」「\u00e8」")))
         << notes[0].toStdString();
-    EXPECT_TRUE(notes[1].contains(QStringLiteral("「\u00e9」"))) << notes[1].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("「\u00fc」「\u00e8」「🎉」「\u00e9」"))) << notes[1].toStdString();
     EXPECT_EQ(dlg.InOutText(), QStringLiteral("旅 Zrich und Genve  am See。"));
 }

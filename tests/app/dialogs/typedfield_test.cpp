@@ -12,14 +12,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -38,14 +42,14 @@ struct BoxCase
 };
 
 const BoxCase kBoxes[] = {
-    {"plainTextEdit", [] { return new QPlainTextEdit; },
+    {"plainTextEdit", [] { return new TypedPlainTextEdit; },
      [](QWidget* w, const QString& t) {
          static_cast<QPlainTextEdit*>(w)->setPlainText(t);
          static_cast<QPlainTextEdit*>(w)->moveCursor(QTextCursor::End);
      },
      [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
      [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->textCursor().position(); }},
-    {"lineEdit", [] { return new QLineEdit; },
+    {"lineEdit", [] { return new TypedLineEdit; },
      [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText(t); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->cursorPosition(); }},
@@ -131,7 +135,7 @@ template <class Box> void placeCursor(Box* box, int at)
 const WiredBox kWired[] = {
     {"lineEditCheckedAtEachChange",
      [] {
-         auto* box = new QLineEdit(QStringLiteral("海辺の家"));
+         auto* box = new TypedLineEdit(QStringLiteral("海辺の家"));
          QObject::connect(box, &QLineEdit::textChanged, box, [box] {
              AcceptTypedText(box, QStringLiteral("ページタイトル"), TypedKind::FreeText, QStringLiteral("表"));
          });
@@ -142,7 +146,8 @@ const WiredBox kWired[] = {
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->cursorPosition(); }},
     {"gridCellBox",
      [] {
-         auto* box = new QPlainTextEdit(QStringLiteral("海辺の家"));
+         auto* box = new TypedPlainTextEdit;
+         box->setPlainText(QStringLiteral("海辺の家"));
          RefuseUnstorableAsTyped(
              box, [] { return QStringLiteral("タイトル"); }, TypedKind::FreeText, QStringLiteral("表"));
          placeCursor(box, 2);
@@ -152,7 +157,7 @@ const WiredBox kWired[] = {
      [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->textCursor().position(); }},
     {"textWindowBox",
      [] {
-         auto* box = new QTextEdit;
+         auto* box = new TypedTextEdit;
          box->setPlainText(QStringLiteral("海辺の家"));
          RefuseUnstorableAsTyped(
              box, [] { return QStringLiteral("コメント"); }, TypedKind::FreeText, QStringLiteral("表"));
@@ -174,6 +179,22 @@ const Given kGiven[] = {
      [](QWidget* box, const QString& text) {
          QApplication::clipboard()->setText(text);
          QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"contextMenuPaste",
+     [](QWidget* box, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+         QApplication::sendEvent(box, &open);
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_TRUE(menu);
+         // Qt's own texts for the item (its actions have no names).
+         const QStringList paste{QCoreApplication::translate("QLineEdit", "&Paste"),
+                                 QCoreApplication::translate("QWidgetTextControl", "&Paste")};
+         for (QAction* action : menu->actions())
+             if (std::any_of(paste.cbegin(), paste.cend(),
+                             [&](const QString& p) { return action->text().startsWith(p); }))
+                 action->trigger();
+         menu->close();
      }},
     {"inputMethodCommit",
      [](QWidget* box, const QString& text) {

@@ -1,5 +1,6 @@
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/typedtext.h"
 #include "platform/controls/choiceservice.h"
@@ -190,7 +191,7 @@ frmPDSLogo::frmPDSLogo(LogoInput& input, QWidget* parent) : QDialog(parent), m_i
     });
 
     grid->addWidget(new QLabel(QStringLiteral("文字入力"), this), 1, 1, 1, 2, Qt::AlignCenter);
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TypedPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaximumHeight(60);
     Text1->installEventFilter(this);
@@ -216,7 +217,7 @@ frmPDSLogo::frmPDSLogo(LogoInput& input, QWidget* parent) : QDialog(parent), m_i
         repaintLogo();
     });
     grid->addWidget(new QLabel(QStringLiteral("ファイル名"), this), 6, 0);
-    Text2 = new QLineEdit(m_LogoFileName, this);
+    Text2 = new TypedLineEdit(m_LogoFileName, this);
     Text2->setObjectName(QStringLiteral("Text2"));
     grid->addWidget(Text2, 6, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("ファイル形式"), this), 7, 0);

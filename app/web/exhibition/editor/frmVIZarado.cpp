@@ -7,6 +7,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/albumhandback.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/journal/operationjournal.h"
@@ -203,7 +204,7 @@ void frmVIZarado::buildWindow()
     Check1->setToolTip(QStringLiteral("ここにチェックがあるとコメントのレイアウトが自動的に調整されます"));
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { m_records->PdsInfo.AutoCommentLayout = on ? 1 : 0; });
     top->addWidget(Check1);
-    Text7 = new QLineEdit(this);
+    Text7 = new TypedLineEdit(this);
     Text7->setObjectName(QStringLiteral("Text7"));
     Text7->setReadOnly(true);
     top->addWidget(Text7, 1);

@@ -33,7 +33,7 @@ using vizarado::px;
 QWidget* frmVIZarado::buildFrameTab()
 {
     QWidget* tab = gridTab(MSFlexGrid2, QStringLiteral("MSFlexGrid2"), List2, QStringLiteral("List2"));
-    Text4 = new QLineEdit(tab);
+    Text4 = new TypedLineEdit(tab);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->hide();
     connect(MSFlexGrid2, &FlexGrid::mouseDown, this,

@@ -66,7 +66,7 @@ QString pageTextName(int col)
 QWidget* frmVIZarado::buildPageTab()
 {
     QWidget* tab = gridTab(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), List1, QStringLiteral("List1"));
-    Text9 = new QLineEdit(tab);
+    Text9 = new TypedLineEdit(tab);
     Text9->setObjectName(QStringLiteral("Text9"));
     Text9->hide();
     connect(MSFlexGrid1, &FlexGrid::mouseDown, this, [this] { MSFlexGrid1_MouseDown(); });

@@ -44,7 +44,7 @@ QWidget* frmVIZarado::buildSettingsTab()
     auto* tab = new QWidget(this);
     auto* grid = new QGridLayout(tab);
     auto lineEdit = [&](const char* name) {
-        auto* e = new QLineEdit(tab);
+        auto* e = new TypedLineEdit(tab);
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
@@ -96,7 +96,7 @@ QWidget* frmVIZarado::buildSettingsTab()
     eg->addWidget(Combo1[2], 2, 1);
     eg->addWidget(Image2, 2, 2);
     eg->addWidget(Command4[1], 2, 3);
-    Text3 = new QPlainTextEdit(each);
+    Text3 = new TypedPlainTextEdit(each);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text3->setMaximumHeight(60);
@@ -113,7 +113,7 @@ QWidget* frmVIZarado::buildSettingsTab()
     Label8->setFrameShape(QFrame::Panel);
     Label8->setCursor(Qt::PointingHandCursor);
     Label8->installEventFilter(this);
-    Text6 = new QLineEdit(size);
+    Text6 = new TypedLineEdit(size);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->hide();
     Text6->installEventFilter(this);
@@ -160,6 +160,7 @@ QWidget* frmVIZarado::buildSettingsTab()
                 m_records->PdsInfo.*field = *text;
         });
     }
+    SetTypedField(Text3, QStringLiteral("アルバムタイトル"), TypedKind::FreeText, kSettingsCaption);
     connect(Text3, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_in.records || m_in.records->AlbumRecord.AlbTitle == Text3->toPlainText())
             return;

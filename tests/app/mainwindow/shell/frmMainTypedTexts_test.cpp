@@ -33,7 +33,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -144,12 +143,9 @@ struct RealKeysCase
 TEST_F(TypedTexts, RefusedTitleAndCommentComeBackAsTypedWithTheCharactersNamedAndSelected)
 {
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
-    // xdotool reads what it types in the locale's encoding. A keyboard that has the accented
-    // letters on its keys: xdotool would otherwise map a spare key for each as it types and
-    // take it back before the window has read the keyboard's new map.
+    // xdotool reads what it types in the locale's encoding. (The accented letters are on keys
+    // of the server's keyboard: tests/support/xserver.h.)
     qputenv("LC_ALL", "C.UTF-8");
-    ASSERT_EQ(std::system("setxkbmap fr"), 0);
-    test::runEventsUntil([] { return false; }, 300); // the window reads the new map
     QtPrompt realBoxes;
     setPromptService(&realBoxes);
     w->window->show();
@@ -201,8 +197,6 @@ TEST_F(TypedTexts, ARefusedFolderNameComesBackInTheTreeEditorWithTheCharacterSel
 {
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     qputenv("LC_ALL", "C.UTF-8");
-    ASSERT_EQ(std::system("setxkbmap fr"), 0); // é on a key of its own (see above)
-    test::runEventsUntil([] { return false; }, 300);
     QtPrompt realBoxes;
     setPromptService(&realBoxes);
     const QString docs = QDir::homePath() + QStringLiteral("/Documents");

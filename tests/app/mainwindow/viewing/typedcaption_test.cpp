@@ -22,6 +22,9 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <optional>
+#include <tuple>
+
 namespace zv {
 namespace {
 
@@ -116,15 +119,22 @@ TEST_F(TypedCaption, ARefusedCharacterTypedIsLeftOutAndTheKeysAfterItAreStored)
         messages.clear();
         const auto window = openTitleBox();
         window->Text1()->selectAll();
+        test::KeysRead read(window->Text1());
         ASSERT_TRUE(test::xdotoolBesideWindow(
             {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delay), QStringLiteral("--"), typed}));
+        ASSERT_TRUE(read.arrived(typed.right(1))) << read.text.toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(window->Text1()->hasFocus());
         EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(named)) << ShownTypedNote(window->Text1()).toStdString();
+        // The window fills the screen: the note shows at its edge away from the caption.
+        const auto* note = window->findChild<QWidget*>(QStringLiteral("zvTypedNote"));
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->frameGeometry().intersects(
+            QRect(window->Text1()->mapToGlobal(QPoint(0, 0)), window->Text1()->size())));
         // Enter twice quickly stores the caption.
         ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                                QStringLiteral("Return"), QStringLiteral("Return")}));
-        EXPECT_TRUE(window->Text1()->isHidden());
+        EXPECT_TRUE(test::runEventsUntil([&] { return window->Text1()->isHidden(); }, 20000));
         EXPECT_EQ(records.SelPics[1].Title, kept);
         window->close();
     }
@@ -147,7 +157,61 @@ TEST_F(TypedCaption, APasteAndAnInputMethodCommitKeepTheirStorableRest)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                                            QStringLiteral("Return"), QStringLiteral("Return")}));
+    EXPECT_TRUE(test::runEventsUntil([&] { return box->isHidden(); }, 20000));
     EXPECT_EQ(records.SelPics[1].Title, QStringLiteral("夏の家族旅行京都と奈良"));
+}
+
+// Ctrl+V and a middle click on the caption with nothing to paste (no program owns the
+// clipboard, or the one that did has just exited) leave it as it was, where the system's Qt
+// would crash; a paste holding a character the album cannot hold keeps the rest, named.
+TEST_F(TypedCaption, APasteFromAnEmptyOrGoneClipboardLeavesTheCaptionAndTheKeysAfterItStay)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    enum Owner { None, ExitsJustBefore, HoldsRefused };
+    for (const auto& [owner, middle, stored] :
+         {std::tuple{None, false, QStringLiteral("z")}, std::tuple{None, true, QStringLiteral("z")},
+          std::tuple{ExitsJustBefore, false, QString()}, std::tuple{ExitsJustBefore, true, QString()},
+          std::tuple{HoldsRefused, false, QStringLiteral("と奈良z")},
+          std::tuple{HoldsRefused, true, QStringLiteral("と奈良z")}}) {
+        SCOPED_TRACE(testing::Message() << "owner " << owner << (middle ? " middle click" : " Ctrl+V"));
+        messages.clear();
+        const auto window = openTitleBox();
+        window->Text1()->selectAll();
+        ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("BackSpace")}));
+        ASSERT_TRUE(test::noSelectionOwners());
+        const char* selection = middle ? "PRIMARY" : "CLIPBOARD";
+        std::optional<test::SelectionOwner> holder;
+        if (owner != None) {
+            holder.emplace(owner == HoldsRefused ? QStringLiteral("と\u00e9奈良") : QStringLiteral("xy"), selection);
+            ASSERT_TRUE(holder->owns());
+        }
+        if (owner == ExitsJustBefore)
+            holder->exit();
+        // The paste and the key after it, in this order: once the key is read, so is the paste.
+        test::KeysRead read(window->Text1());
+        const QPoint at = window->Text1()->mapToGlobal(window->Text1()->rect().center());
+        ASSERT_TRUE(test::xdotoolBesideWindow(middle ? QStringList{QStringLiteral("mousemove"), QString::number(at.x()),
+                                                                   QString::number(at.y()), QStringLiteral("click"),
+                                                                   QStringLiteral("2")}
+                                                     : QStringList{QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+        ASSERT_TRUE(test::xdotoolBesideWindow(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("z")}));
+        ASSERT_TRUE(read.arrived(QStringLiteral("z"))) << read.text.toStdString();
+        if (owner == HoldsRefused)
+            EXPECT_TRUE(ShownTypedNote(window->Text1()).contains(QStringLiteral("「\u00e9」")));
+        ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
+                                               QStringLiteral("Return"), QStringLiteral("Return")}));
+        EXPECT_TRUE(test::runEventsUntil([&] { return window->Text1()->isHidden(); }, 20000));
+        // What the owner had as it went, or nothing: never a part of it.
+        if (stored.isNull())
+            EXPECT_TRUE(records.SelPics[1].Title == QStringLiteral("z") ||
+                        records.SelPics[1].Title == QStringLiteral("xyz"))
+                << records.SelPics[1].Title.toStdString();
+        else
+            EXPECT_EQ(records.SelPics[1].Title, stored);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        window->close();
+    }
 }
 
 } // namespace

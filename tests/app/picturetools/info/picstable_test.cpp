@@ -309,16 +309,32 @@ TEST_F(PicsTableWindow, ATitleOrCommentTheFileCannotHoldKeepsItsStorableRest)
     const struct
     {
         int col;
-        QString given, kept, field, character;
+        QString given, kept, field;
+        QStringList characters; // named in the note: every one left out since the box took the keyboard
         QString orvi::PictureInfo::*text;
         std::function<void(const QString&)> give;
     } cases[] = {
-        {4, QStringLiteral("Café du Lac"), QStringLiteral("Caf du Lac"), QStringLiteral("タイトル"),
-         QStringLiteral("é"), &orvi::PictureInfo::Title, paste},
-        {5, QStringLiteral("紅葉🍁の寺"), QStringLiteral("紅葉の寺"), QStringLiteral("コメント"), QStringLiteral("🍁"),
-         &orvi::PictureInfo::Comment, commit},
-        {4, QStringLiteral("Genève à midi"), QStringLiteral("Genve  midi"), QStringLiteral("タイトル"),
-         QStringLiteral("à"), &orvi::PictureInfo::Title, [box](const QString& t) { test::typeInto(box, t); }},
+        {4,
+         QStringLiteral("Café du Lac"),
+         QStringLiteral("Caf du Lac"),
+         QStringLiteral("タイトル"),
+         {QStringLiteral("é")},
+         &orvi::PictureInfo::Title,
+         paste},
+        {5,
+         QStringLiteral("紅葉🍁の寺"),
+         QStringLiteral("紅葉の寺"),
+         QStringLiteral("コメント"),
+         {QStringLiteral("🍁")},
+         &orvi::PictureInfo::Comment,
+         commit},
+        {4,
+         QStringLiteral("Genève à midi"),
+         QStringLiteral("Genve  midi"),
+         QStringLiteral("タイトル"),
+         {QStringLiteral("è"), QStringLiteral("à")},
+         &orvi::PictureInfo::Title,
+         [box](const QString& t) { test::typeInto(box, t); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given.toStdString());
@@ -329,8 +345,8 @@ TEST_F(PicsTableWindow, ATitleOrCommentTheFileCannotHoldKeepsItsStorableRest)
         EXPECT_EQ(box->toPlainText(), c.kept);
         EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(u'|').toStdString();
         EXPECT_TRUE(ShownTypedNote(box).startsWith(QStringLiteral("「") + c.field +
-                                                   QStringLiteral("」に保存できない文字「") + c.character +
-                                                   QStringLiteral("」")))
+                                                   QStringLiteral("」に保存できない文字「") +
+                                                   c.characters.join(QStringLiteral("」「")) + QStringLiteral("」")))
             << ShownTypedNote(box).toStdString();
         EXPECT_TRUE(box->isVisible());
         // Left by a click on another cell: what was kept is stored.
