@@ -129,7 +129,8 @@ public:
             }
         }
         // No code of 16 bits or fewer: damage that libjpeg's decoder (jpeg_huff_decode) reads
-        // on past, taking 17 bits as the symbol 0.
+        // on past, taking 17 bits as the symbol 0, and calls corrupt.
+        noteCorrupt();
         m_buffer <<= 16;
         m_count -= 16;
         bit();
@@ -152,6 +153,30 @@ public:
     // Whether bits past the data were read.
     bool overran() const { return m_count < m_zeroBits; }
 
+    // Whether the data was found corrupt where libjpeg's decoder says so (see noteCorrupt).
+    bool corrupt() const { return m_corrupt; }
+    // Bits wanted past a marker that is not the data's end: libjpeg's "premature end of data
+    // segment".
+    void noteOverran()
+    {
+        if (overran())
+            noteCorrupt();
+    }
+    // At the end of a scan's data: libjpeg reads the next marker from the byte after those in
+    // its bits, and calls any data passed over before it corrupt (the data ends before the
+    // scan's last unit took it).
+    void noteScanEnd()
+    {
+        if (m_atMarker)
+            return;
+        load();
+        size_t at = m_at;
+        while (at + 1 < m_have && m_view[at] == 0xFF && m_view[at + 1] == 0xFF)
+            ++at;
+        if (at + 1 < m_have && !(m_view[at] == 0xFF && m_view[at + 1] != 0x00))
+            noteCorrupt();
+    }
+
     // A restart boundary, as libjpeg's decoder takes it (read_restart_marker and
     // jpeg_resync_to_restart in jdmarker.c), so that every road reads a damaged file alike:
     // the bits left of the byte are dropped and the next marker is found, passing over any
@@ -162,11 +187,19 @@ public:
     // marker is passed over.
     bool restart(int expected)
     {
+        // A whole byte of data left in the bits, or data passed over before the marker, is
+        // what libjpeg calls extraneous data; a marker other than the expected one needs a
+        // resync: both corrupt.
+        bool extraneous = m_count - m_zeroBits >= 8;
         m_buffer = 0;
         m_count = 0;
         m_zeroBits = 0;
-        for (;;) {
+        for (bool first = true;; first = false) {
+            const size_t before = m_base + m_at;
             const int marker = seekMarker();
+            extraneous = extraneous || (first && m_base + m_at != before && !m_atMarker);
+            if (marker >= 0 && (extraneous || marker != 0xD0 + (expected & 7)))
+                noteCorrupt();
             int action = 1;
             if (marker < 0 || (marker >= 0xC0 && (marker < 0xD0 || marker > 0xD7)))
                 action = 3; // another marker, or the end of the data (libjpeg's end-of-image)
@@ -194,6 +227,14 @@ public:
     }
 
 private:
+    // Damage once the data has run out is the cut's, as libjpeg counts nothing after its
+    // data's end.
+    void noteCorrupt()
+    {
+        if (!(m_zeroBits > 0 && !m_atMarker))
+            m_corrupt = true;
+    }
+
     // Bytes asked of the source at once.
     static constexpr size_t kPart = size_t(64) << 10;
     // Bytes at hand before a fill: eight bits from at most two bytes each, and fill bytes
@@ -290,6 +331,7 @@ private:
     int m_count = 0;
     int m_zeroBits = 0; // zero bits put behind the data at its end, the last of the buffer
     bool m_atMarker = false;
+    bool m_corrupt = false;
 };
 
 } // namespace zv::jpeg

@@ -33,16 +33,9 @@ std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize
     const ImageResult read = reader.read(load.image, 0, region.height());
     if (!read.ok())
         return ImageLoad::failure(read.status, read.message, fullSize);
-    // The note is the picture's, the same on every rectangle: a file that ends before its
-    // end-of-image marker has the rows below the rectangle decoded to tell whether any is
-    // missing.
-    bool incomplete = reader.incomplete();
-    if (!incomplete) {
-        jpeg::ScanBytes walked(file.handle(), size_t(file.size()));
-        incomplete = jpeg::walkScans(walked).endsEarly && reader.pictureIncomplete();
-    }
-    if (incomplete)
-        load.incomplete = jpeg::endsEarly();
+    // The note is the picture's, the same on every rectangle: the rows below the rectangle are
+    // passed over to tell whether the data is corrupt or ends early.
+    load.incomplete = reader.pictureNote();
     return load;
 }
 

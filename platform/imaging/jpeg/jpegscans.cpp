@@ -67,6 +67,7 @@ public:
                         return ScanOutcome::NotThisForm;
                 if (m_hooks.index && !m_hooks.index->complete)
                     m_hooks.index->complete = true;
+                m_frame.corrupt = m_corrupt;
                 return ScanOutcome::Read;
             }
             if (marker >= 0xD0 && marker <= 0xD7)
@@ -159,6 +160,7 @@ private:
         }
         if (m_hooks.index)
             m_hooks.index->complete = true;
+        m_frame.corrupt = m_corrupt;
         // Data that lacks only what follows its last unit (the end marker) holds the whole
         // picture: every coefficient of every component to its last bit, no scan short.
         const bool everyBit = std::all_of(m_precision.begin(), m_precision.end(), [](const auto& bits) {
@@ -214,6 +216,9 @@ private:
         std::array<uint8_t, 64> none;
         none.fill(0xFF);
         m_precision.assign(m_frame.components.size(), none);
+        std::array<int8_t, 64> unscanned;
+        unscanned.fill(-1);
+        m_coefBits.assign(m_frame.components.size(), unscanned);
         // Every block costs at least a bit of its first scan: a file too short for its
         // blocks is cut, and its size is not worth the memory it claims.
         int64_t blocks = 0;
@@ -338,6 +343,19 @@ private:
                 return ScanOutcome::Damaged;
             }
         }
+        // libjpeg's check of the progression (start_pass_phuff_decoder): a scan that refines
+        // other bits than the last scan of its coefficients gave, or detail before the first
+        // DC scan, is corrupt, and read on.
+        for (const ScanComponent* c : scan.components) {
+            std::array<int8_t, 64>& bits = m_coefBits[size_t(c - m_frame.components.data())];
+            if (!dc && bits[0] < 0)
+                m_corrupt = true;
+            for (int k = scan.ss; k <= scan.se; ++k) {
+                if (scan.ah != std::max<int>(bits[size_t(k)], 0))
+                    m_corrupt = true;
+                bits[size_t(k)] = int8_t(scan.al);
+            }
+        }
         // The lowest bit of each coefficient any scan has given.
         for (const ScanComponent* c : scan.components) {
             std::array<uint8_t, 64>& low = m_precision[size_t(c - m_frame.components.data())];
@@ -366,6 +384,9 @@ private:
         ScanIndex::Scan* noting = index ? &index->scans.emplace_back() : nullptr;
         BitReader in(m_bytes, dataStart);
         const bool ok = dc ? dcData(scan, &in, nullptr) : acData(scan, &in, nullptr);
+        if (ok)
+            in.noteScanEnd();
+        m_corrupt = m_corrupt || in.corrupt();
         m_scanRanShort = m_scanRanShort || scan.ranShort;
         // Data that ran out before the scan's last block is a cut or damaged file.
         const size_t dataEnd = nextMarker(m_bytes, in.offset());
@@ -398,8 +419,10 @@ private:
             return true;
         if (!read())
             return false;
-        if (in.overran())
+        if (in.overran()) {
             scan.insufficient = scan.ranShort = true;
+            in.noteOverran();
+        }
         return true;
     }
 
@@ -552,7 +575,11 @@ private:
     // Of each component, the lowest bit of each coefficient (zigzag order) its scans gave;
     // 0xFF: none yet.
     std::vector<std::array<uint8_t, 64>> m_precision;
-    bool m_scanRanShort = false;    // a scan read ran past its data or into a marker
+    bool m_scanRanShort = false; // a scan read ran past its data or into a marker
+    bool m_corrupt = false;      // what libjpeg's decoder calls corrupt (ScanFrame::corrupt)
+    // Of each component, the bit each coefficient's last scan gave (libjpeg's coef_bits); -1:
+    // none yet.
+    std::vector<std::array<int8_t, 64>> m_coefBits;
     int m_lastUnreadComponent = -1; // of the last scan met when passed over unread, its data to the end
     qint64 m_blockPasses = 0;
     std::vector<uint8_t> m_segment;
@@ -698,6 +725,18 @@ QString tooManyScans()
 QString endsEarly()
 {
     return QStringLiteral("JPEG data ends early");
+}
+
+QString dataDamaged()
+{
+    return QStringLiteral("JPEG data is damaged");
+}
+
+QString scanNote(ScanOutcome outcome, const ScanFrame& frame)
+{
+    if (frame.corrupt)
+        return dataDamaged();
+    return outcome == ScanOutcome::EndsEarly ? endsEarly() : QString();
 }
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)
