@@ -697,22 +697,21 @@ bool BandReader::incomplete() const
     return m->err.truncated && m->err.hitMarker;
 }
 
-QString BandReader::pictureNote()
+ImageResult BandReader::pictureNote(QString* note)
 {
     if (!m->failed.ok() || !m->created)
-        return endsEarly();
+        return m->created ? m->failed : ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("not open"));
     if (!m->err.corrupt && !incomplete()) {
         std::vector<uchar> row(size_t(m->width) * 4);
-        // Data failing past the kept rows leaves the rest of the picture missing too.
-        if (runReadRest(m->cinfo, m->err, row.data()) != Step::Done) {
-            m->failed = failureOf(Step::Failed, m->err, m->keep.size());
-            return m->err.corrupt ? dataDamaged() : endsEarly();
-        }
+        // Data that fails past the kept rows fails the picture, as a whole decode does.
+        if (runReadRest(m->cinfo, m->err, row.data()) != Step::Done)
+            return m->failed = failureOf(Step::Failed, m->err, m->keep.size());
         if (!m->err.corrupt)
             readToEnd(m->cinfo, m->err);
     }
     m->failed = ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such rows to read"));
-    return m->err.corrupt ? dataDamaged() : incomplete() ? endsEarly() : QString();
+    *note = m->err.corrupt ? dataDamaged() : incomplete() ? endsEarly() : QString();
+    return ImageResult::success();
 }
 
 } // namespace zv::jpeg

@@ -104,8 +104,9 @@ public:
     // The note of the picture (ImageLoad::incomplete), whichever part is kept: the rows after
     // keep are passed over (entropy-decoded only) and the data read to its end-of-image marker
     // to tell whether it is corrupt (dataDamaged(), told as soon as it shows) or ends early
-    // (endsEarly()); empty for a sound picture. No row is read after it.
-    QString pictureNote();
+    // (endsEarly()); empty for a sound picture. Fails where the data fails past the kept rows
+    // (the whole picture fails so too). No row is read after it.
+    ImageResult pictureNote(QString* note);
 
 private:
     ImageResult start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep);

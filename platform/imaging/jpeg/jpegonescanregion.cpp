@@ -35,7 +35,8 @@ std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize
         return ImageLoad::failure(read.status, read.message, fullSize);
     // The note is the picture's, the same on every rectangle: the rows below the rectangle are
     // passed over to tell whether the data is corrupt or ends early.
-    load.incomplete = reader.pictureNote();
+    if (const ImageResult noted = reader.pictureNote(&load.incomplete); !noted.ok())
+        return ImageLoad::failure(noted.status, noted.message, fullSize);
     return load;
 }
 
