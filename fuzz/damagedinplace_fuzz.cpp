@@ -71,9 +71,13 @@ void jpegRoadsAgree(QByteArrayView bytes, QSize size)
         file.write(bytes.data(), bytes.size()) != bytes.size())
         return;
     file.close();
-    for (const QRect rect : {QRect(0, 0, w, (h + 3) / 4), QRect(w / 3, h / 2, w - w / 3, h - h / 2)})
-        if (!agrees(loadImageRegion(path, rect)))
+    // A rectangle of a progressive file may be refused where the whole picture shows (a
+    // coefficient its one-scan form cannot carry); one shown is the picture's, note and all.
+    for (const QRect rect : {QRect(0, 0, w, (h + 3) / 4), QRect(w / 3, h / 2, w - w / 3, h - h / 2)}) {
+        const ImageLoad load = loadImageRegion(path, rect);
+        if (load.ok() && !agrees(load))
             __builtin_trap();
+    }
 }
 
 } // namespace

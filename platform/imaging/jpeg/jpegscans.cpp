@@ -100,7 +100,7 @@ public:
                 step = quantTables(segment, body);
                 break;
             case 0xDD:
-                if (body < 2)
+                if (body != 2) // libjpeg refuses any other length
                     return ScanOutcome::Damaged;
                 m_restartInterval = segment[0] << 8 | segment[1];
                 break;
@@ -185,7 +185,7 @@ private:
         const int count = s[5];
         if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3 || count == 4))
             return ScanOutcome::NotThisForm;
-        if (n < size_t(6 + 3 * count))
+        if (n != size_t(6 + 3 * count)) // a length libjpeg refuses
             return ScanOutcome::Damaged;
         m_frame.components.clear();
         for (int i = 0; i < count; ++i) {
@@ -297,7 +297,7 @@ private:
         if (n < 1)
             return ScanOutcome::Damaged;
         const int count = s[0];
-        if (count < 1 || count > int(m_frame.components.size()) || n < size_t(4 + 2 * count))
+        if (count < 1 || count > int(m_frame.components.size()) || n != size_t(4 + 2 * count))
             return ScanOutcome::Damaged;
         Scan scan;
         scan.ss = s[1 + 2 * count];
