@@ -24,6 +24,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <jpeglib.h>
@@ -95,8 +96,8 @@ qsizetype codedByteAt(const QByteArray& bytes, double share)
 struct Damage
 {
     const char* name;
-    // The damaged file; empty where the damage does not apply to the original.
-    std::function<QByteArray(QByteArray, const Original&)> make;
+    std::function<QByteArray(QByteArray)> make; // the damaged file
+    bool needsMarkers = false;                  // markers inside the coded data: restart markers or scans
 };
 
 QByteArray zeroedSector(QByteArray bytes, qsizetype length)
@@ -106,13 +107,13 @@ QByteArray zeroedSector(QByteArray bytes, qsizetype length)
 }
 
 const Damage kDamages[] = {
-    {"undamaged", [](QByteArray bytes, const Original&) { return bytes; }},
-    {"zeroed_512_bytes", [](QByteArray bytes, const Original&) { return zeroedSector(bytes, 512); }},
-    {"zeroed_4_kb", [](QByteArray bytes, const Original&) { return zeroedSector(bytes, 4096); }},
+    {"undamaged", [](QByteArray bytes) { return bytes; }},
+    {"zeroed_512_bytes", [](QByteArray bytes) { return zeroedSector(bytes, 512); }},
+    {"zeroed_4_kb", [](QByteArray bytes) { return zeroedSector(bytes, 4096); }},
     // Huffman codes often fall back into step after a flipped bit, and then libjpeg notices
     // nothing: a bit in every 64th byte of a stretch of the data.
     {"flipped_bits",
-     [](QByteArray bytes, const Original&) {
+     [](QByteArray bytes) {
          const qsizetype from = codedByteAt(bytes, 0.4);
          for (qsizetype at = from; at < from + 64 * 32; at += 64)
              bytes[at] = char(bytes[at] ^ 0x10);
@@ -121,17 +122,16 @@ const Damage kDamages[] = {
     // The first marker past the middle of the coded data loses its second byte: its bytes read
     // as data. A restart marker, or in a progressive file the segment after a scan.
     {"broken_marker",
-     [](QByteArray bytes, const Original& original) {
-         if (!original.progressive && original.restartRows == 0)
-             return QByteArray();
+     [](QByteArray bytes) {
          for (qsizetype at = codedByteAt(bytes, 0.5); at + 1 < bytes.size(); ++at) {
              if (uchar(bytes[at]) == 0xFF && bytes[at + 1] != 0 && uchar(bytes[at + 1]) != 0xFF) {
                  bytes[at + 1] = 0;
-                 return bytes;
+                 break;
              }
          }
-         return QByteArray();
-     }},
+         return bytes;
+     },
+     true},
 };
 
 const Original kOriginals[] = {
@@ -173,6 +173,17 @@ bool libjpegWarns(const QByteArray& bytes)
     return warned;
 }
 
+// Every original with every damage that it can take.
+std::vector<std::tuple<Original, Damage>> damagedOriginals()
+{
+    std::vector<std::tuple<Original, Damage>> cases;
+    for (const Original& original : kOriginals)
+        for (const Damage& damage : kDamages)
+            if (!damage.needsMarkers || original.progressive || original.restartRows > 0)
+                cases.emplace_back(original, damage);
+    return cases;
+}
+
 class DamagedJpeg : public testing::TestWithParam<std::tuple<Original, Damage>>
 {
 };
@@ -181,11 +192,10 @@ TEST_P(DamagedJpeg, EveryRoadShowsWhatDecodedAndSaysTheDataIsDamaged)
 {
     const auto& [original, damage] = GetParam();
     const QByteArray sound = photo(original);
-    const QByteArray bytes = damage.make(sound, original);
-    if (bytes.isEmpty())
-        GTEST_SKIP() << "no such marker in this original";
+    const QByteArray bytes = damage.make(sound);
     ASSERT_EQ(bytes.size(), sound.size());
     const bool damaged = bytes != sound;
+    ASSERT_EQ(damaged, std::string_view(damage.name) != "undamaged");
     // libjpeg itself calls the damaged files corrupt, and the sound ones not.
     ASSERT_EQ(libjpegWarns(bytes), damaged);
     const QString note = damaged ? jpeg::dataDamaged() : QString();
@@ -237,11 +247,9 @@ TEST_P(DamagedJpeg, EveryRoadShowsWhatDecodedAndSaysTheDataIsDamaged)
     EXPECT_EQ(lead.loadPreviewData(bytes).ok(), !damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedJpeg,
-                         testing::Combine(testing::ValuesIn(kOriginals), testing::ValuesIn(kDamages)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedJpeg, testing::ValuesIn(damagedOriginals()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+});
 
 } // namespace
 } // namespace zv
