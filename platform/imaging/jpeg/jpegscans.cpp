@@ -40,6 +40,15 @@ size_t nextMarker(ScanBytes& bytes, size_t at)
     }
 }
 
+// Whether libjpeg reads a segment after the marker (its length first): frames, tables, scans,
+// restart intervals, application and comment segments. Another marker between segments stops
+// its reading, as one it does not know or does not take there.
+bool segmentMarker(uint8_t marker)
+{
+    return (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xDA && marker <= 0xDD) ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
 class Reader
 {
 public:
@@ -53,12 +62,22 @@ public:
             return ScanOutcome::NotThisForm;
         size_t at = 2;
         for (;;) {
-            at = nextFf(at); // bytes between markers, as libjpeg skips them
+            // Bytes between markers, as libjpeg skips them; once a scan began, it calls them
+            // corrupt (a scan's data that ended before them, or damage between segments).
+            const size_t before = at;
+            at = nextFf(at);
+            const bool passedOver = at != before;
             while (at < m_bytes.size() && byteAt(at) == 0xFF)
                 ++at;
             if (at >= m_bytes.size())
                 return endedEarly();
             const uint8_t marker = byteAt(at++);
+            if (marker == 0x00) {
+                m_corrupt = m_corrupt || m_scanCount > 0; // a stuffed zero outside a scan: data
+                continue;
+            }
+            if (passedOver && m_scanCount > 0)
+                m_corrupt = true;
             if (marker == 0xD9) {
                 if (!m_haveFrame)
                     return ScanOutcome::Damaged;
@@ -70,8 +89,12 @@ public:
                 m_frame.corrupt = m_corrupt;
                 return ScanOutcome::Read;
             }
-            if (marker >= 0xD0 && marker <= 0xD7)
-                continue;
+            if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+                continue; // no parameters
+            // A marker libjpeg knows no segment of (another start of image among them) stops
+            // its reading.
+            if (!segmentMarker(marker))
+                return ScanOutcome::Damaged;
             if (at + 2 > m_bytes.size())
                 return endedEarly();
             const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
@@ -632,7 +655,8 @@ ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
         const uint8_t marker = byteAt(at++);
         if (marker == 0xD9)
             break;
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == 0x00)
+        // A marker that heads no segment (stray, or one libjpeg refuses) is no cut segment.
+        if (!segmentMarker(marker))
             continue;
         if (at + 2 > bytes.size()) {
             walk.endsEarly = true;
