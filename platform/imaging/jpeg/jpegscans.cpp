@@ -338,9 +338,13 @@ private:
             if (found == m_frame.components.end() ||
                 std::find(scan.components.begin(), scan.components.end(), &*found) != scan.components.end())
                 return ScanOutcome::Damaged;
-            const Huffman& dcTable = m_dcTables[size_t(s[2 + 2 * i] >> 4 & 3)];
-            const Huffman& acTable = m_acTables[size_t(s[2 + 2 * i] & 3)];
-            if ((dc && scan.ah == 0 && !dcTable.defined) || (!dc && !acTable.defined))
+            // libjpeg refuses a table the scan uses that is not there (of a slot past the four
+            // too); one it does not use is never looked at.
+            const int dcSlot = s[2 + 2 * i] >> 4;
+            const int acSlot = s[2 + 2 * i] & 15;
+            const Huffman& dcTable = m_dcTables[size_t(dcSlot & 3)];
+            const Huffman& acTable = m_acTables[size_t(acSlot & 3)];
+            if ((dc && scan.ah == 0 && (dcSlot > 3 || !dcTable.defined)) || (!dc && (acSlot > 3 || !acTable.defined)))
                 return ScanOutcome::Damaged;
             scan.components.push_back(&*found);
             scan.dcTables.push_back(&dcTable);
