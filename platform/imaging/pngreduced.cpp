@@ -1,5 +1,6 @@
 #include "platform/imaging/pngreduced.h"
 
+#include "platform/imaging/checkedfiles.h"
 #include "platform/imaging/pngheader.h"
 
 #include <png.h>
@@ -503,6 +504,14 @@ void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
         state->done = true;
 }
 
+// The picture's note found from the rows after a rectangle, by the file (empty: whole).
+CheckedFiles<QString>& notesAfterRows()
+{
+    static CheckedFiles<QString> notes(8, qint64(64) << 10,
+                                       [](const QString& note) { return qint64(note.size()) * 2 + 64; });
+    return notes;
+}
+
 // Decodes every row the sink wants through libpng's push reader, which inflates the data only
 // as far as the rows need: IDAT data running on past the last row (gigabytes of zeros in a
 // file of megabytes) is never unpacked. The reason when the data is damaged, or cut before
@@ -531,6 +540,7 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         return QStringLiteral("PNG reader cannot start");
     }
     ChunkTrust trust(device, header);
+    std::optional<CheckedFile> file; // the file, where the rows after the wanted ones tell its note
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         // Data the decoder finds damaged (a filter or a code no encoder writes) after some
@@ -613,7 +623,14 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     // the picture's last and the rest of the file is not plainly whole (a chunk cut or
     // damaged, no end chunk), the rest is decoded, unkept, to tell as the whole picture does.
     // A damaged chunk past them is decoded as far as it is trusted: the rows it holds may
-    // still make the picture whole.
+    // still make the picture whole. What that found is kept for the file (checkedfiles.h).
+    if (state.done && !state.wholeIn)
+        file = checkedFile(device);
+    if (const std::optional<QString> kept = notesAfterRows().find(file)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        incomplete = *kept;
+        return std::nullopt;
+    }
     if (state.done && !state.wholeIn && (damaged || !wholeAfter(device, at, trust, run))) {
         state.counting = true;
         if (damaged) {
@@ -624,11 +641,11 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (state.counting) {
-        if (!state.wholeIn)
-            incomplete = damaged ? dataDamaged() : dataEndsEarly();
+    if (state.counting && !state.wholeIn)
+        incomplete = damaged ? dataDamaged() : dataEndsEarly();
+    notesAfterRows().keep(device, file, incomplete);
+    if (state.counting)
         return std::nullopt;
-    }
     if (damaged && !state.done) {
         if (!state.anyRow)
             return dataDamaged();

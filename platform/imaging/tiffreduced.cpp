@@ -1,18 +1,17 @@
 #include "platform/imaging/tiffreduced.h"
 
 #include "platform/imaging/boxreduce.h"
+#include "platform/imaging/tiffdamage.h"
 #include "platform/imaging/tiffheader.h"
+#include "platform/imaging/tiffparts.h"
 
 #include <QFloat16>
 #include <QHash>
 
 #include <tiffio.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -29,136 +28,9 @@ constexpr qint64 kMaxBandBytes = qint64(64) << 20;
 // Bands are made of several strips or tile rows up to about this size, so that libtiff sets
 // up its buffers a few hundred times for a huge picture, not once a row.
 constexpr qint64 kBandBytes = qint64(4) << 20;
-// The largest single buffer libtiff may take for this reader (a strip's compressed data
-// read whole); a real picture's strips are far smaller.
-constexpr tmsize_t kMaxSingleAlloc = tmsize_t(192) << 20;
 
 // An uncompressed strip cut short is read with its missing bytes given, up to this many of them.
 constexpr qint64 kMaxPadBytes = qint64(64) << 20;
-
-struct Client
-{
-    QIODevice* device = nullptr;
-    QString error; // libtiff's first message of an error
-    // Past the file's end, up to padTo, reads give zeros: an uncompressed strip cut short is
-    // read as if whole, its rows in the file kept. 0: the file as it is.
-    qint64 padTo = 0;
-    qint64 pos = 0; // the position, when padded
-    // Read in place of the file's own bytes (the byte counts of the parts cut short, made to end
-    // at the file's end, so that a decoder is given no byte the file does not hold).
-    std::optional<CountsRewrite> rewrite;
-};
-
-qint64 paddedSize(const Client& client)
-{
-    return std::max(client.device->size(), client.padTo);
-}
-
-void applyRewrite(const Client& client, qint64 at, char* out, qint64 count)
-{
-    if (!client.rewrite || count <= 0)
-        return;
-    const qint64 from = std::max(at, client.rewrite->at);
-    const qint64 to = std::min(at + count, client.rewrite->at + client.rewrite->bytes.size());
-    if (from < to)
-        std::memcpy(out + (from - at), client.rewrite->bytes.constData() + (from - client.rewrite->at),
-                    size_t(to - from));
-}
-
-tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size)
-{
-    auto* client = static_cast<Client*>(handle);
-    auto* out = static_cast<char*>(buffer);
-    if (client->padTo <= 0) {
-        const qint64 at = client->device->pos();
-        const qint64 n = client->device->read(out, qint64(size));
-        applyRewrite(*client, at, out, n);
-        return n < 0 ? tmsize_t(-1) : tmsize_t(n);
-    }
-    const qint64 fileSize = client->device->size();
-    qint64 done = 0;
-    if (client->pos < fileSize) {
-        if (!client->device->seek(client->pos))
-            return tmsize_t(-1);
-        done = client->device->read(out, std::min<qint64>(qint64(size), fileSize - client->pos));
-        if (done < 0)
-            return tmsize_t(-1);
-    }
-    const qint64 pad = std::clamp<qint64>(client->padTo - (client->pos + done), 0, qint64(size) - done);
-    std::memset(out + done, 0, size_t(pad));
-    done += pad;
-    client->pos += done;
-    return tmsize_t(done);
-}
-
-tmsize_t writeProc(thandle_t, void*, tmsize_t)
-{
-    return -1; // read only
-}
-
-toff_t seekProc(thandle_t handle, toff_t offset, int whence)
-{
-    auto* client = static_cast<Client*>(handle);
-    QIODevice* device = client->device;
-    if (client->padTo > 0) {
-        const qint64 base = whence == SEEK_CUR ? client->pos : whence == SEEK_END ? paddedSize(*client) : 0;
-        const qint64 target = base + qint64(offset);
-        if (target < 0 || target > paddedSize(*client))
-            return toff_t(-1);
-        client->pos = target;
-        return toff_t(target);
-    }
-    const qint64 base = whence == SEEK_CUR ? device->pos() : whence == SEEK_END ? device->size() : 0;
-    const qint64 target = base + qint64(offset);
-    if (target < 0 || !device->seek(target))
-        return toff_t(-1);
-    return toff_t(target);
-}
-
-int closeProc(thandle_t)
-{
-    return 0;
-}
-
-toff_t sizeProc(thandle_t handle)
-{
-    return toff_t(paddedSize(*static_cast<Client*>(handle)));
-}
-
-int mapProc(thandle_t, void**, toff_t*)
-{
-    return 0; // never mapped: a whole file mapped would count against the memory kept small here
-}
-
-void unmapProc(thandle_t, void*, toff_t) {}
-
-int onError(TIFF*, void* user, const char* module, const char* format, va_list args)
-{
-    auto* client = static_cast<Client*>(user);
-    if (client->error.isEmpty()) {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, args);
-        client->error = module && *module
-                            ? QStringLiteral("%1: %2").arg(QString::fromLatin1(module), QString::fromLatin1(text))
-                            : QString::fromLatin1(text);
-    }
-    return 1; // handled: nothing goes to the process-wide handlers
-}
-
-int onWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-struct TiffCloser
-{
-    void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-
-struct RgbaEnder
-{
-    void operator()(TIFFRGBAImage* img) const { TIFFRGBAImageEnd(img); }
-};
 
 // Pixels of libtiff's RGBA reader (A << 24 | B << 16 | G << 8 | R, colour multiplied by
 // alpha) laid on white.
@@ -167,49 +39,6 @@ void finishPixels(const uint32_t* abgr, int count, QRgb* out)
     for (int i = 0; i < count; ++i)
         out[i] = onWhitePremultiplied(TIFFGetR(abgr[i]), TIFFGetG(abgr[i]), TIFFGetB(abgr[i]), TIFFGetA(abgr[i]));
 }
-
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-// The TIFF on client's device, from its start, for reading; libtiff's messages go to client.
-TiffHandle openTiff(Client& client)
-{
-    if (!client.device->seek(0))
-        return nullptr;
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options)
-        return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &client);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &client);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
-    // "m": never mapped.
-    TiffHandle tif(TIFFClientOpenExt("picture", "rm", &client, readProc, writeProc, seekProc, closeProc, sizeProc,
-                                     mapProc, unmapProc, options));
-    TIFFOpenOptionsFree(options);
-    uint16_t compression = COMPRESSION_NONE;
-    if (tif && TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression) &&
-        (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE))
-        // Deflate data is inflated by zlib, which gives every byte of a strip or tile or fails:
-        // libdeflate, libtiff's other choice, reports success for a damaged part that runs past
-        // its end without writing the part's last bytes, which then show what the buffer held
-        // (the part before it on one road, another on the next).
-        TIFFSetField(tif.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
-    return tif;
-}
-
-// The picture's samples as the readers take them.
-struct Form
-{
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint16_t samples = 0;
-    uint16_t bits = 0;
-    uint16_t photometric = 0;
-    uint16_t alpha = 0; // EXTRASAMPLE_ASSOCALPHA or EXTRASAMPLE_UNASSALPHA; 0: none
-    bool contig = true;
-    // Of floating-point samples, which libtiff's RGBA reader does not convert: the colours,
-    // 1 (grey) or 3 (RGB). 0: libtiff's RGBA reader converts the picture.
-    int floatColours = 0;
-};
 
 // The conversion of a picture's samples to pixels: libtiff's RGBA reader, or ours for
 // floating-point samples, which it refuses.
@@ -325,179 +154,7 @@ int floatSamplesUsed(const Form& f)
     return f.floatColours + (f.alpha != 0 ? 1 : 0);
 }
 
-// The rows a strip or a row of tiles holds.
-uint32_t rowsPerUnit(TIFF* tif, uint32_t height)
-{
-    uint32_t unit = 0;
-    if (TIFFIsTiled(tif))
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
-    else
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    return std::min(unit, height);
-}
-
-// Where each strip or tile stands: whole in the file, cut by its end (a transfer that stopped),
-// past it, or held whole but damaged (bit rot on a card or disk: its data does not decode, or
-// its deflate stream's checksum fails). A damaged part is shown in the plain fill on every
-// road, as one past the end is.
-class Parts
-{
-public:
-    enum Held : uint8_t { Whole, Cut, Missing, Damaged };
-
-    Parts(TIFF* tif, qint64 fileSize)
-    {
-        const uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-        m_held.resize(count, Whole);
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint64_t offset = TIFFGetStrileOffset(tif, i);
-            const uint64_t bytes = TIFFGetStrileByteCount(tif, i);
-            // No byte count is a damaged directory, as before; not a cut file.
-            if (bytes == 0 || (bytes <= uint64_t(fileSize) && offset <= uint64_t(fileSize) - bytes))
-                continue;
-            m_held[i] = offset >= uint64_t(fileSize) ? Missing : Cut;
-            m_cut = true;
-            m_anyMissing = m_anyMissing || m_held[i] == Missing;
-        }
-        recount();
-    }
-
-    // Marks the parts held whole that `damaged` names (true) as damaged.
-    void markDamaged(const std::vector<bool>& damaged)
-    {
-        for (size_t i = 0; i < std::min(damaged.size(), m_held.size()); ++i) {
-            if (damaged[i] && m_held[i] == Whole) {
-                m_held[i] = Damaged;
-                m_anyDamaged = true;
-            }
-        }
-        recount();
-    }
-
-    // Whether a part runs past the file's end.
-    bool cut() const { return m_cut; }
-    // Whether a part lies wholly past it.
-    bool anyMissing() const { return m_anyMissing; }
-    // Whether a part held whole is damaged.
-    bool anyDamaged() const { return m_anyDamaged; }
-    // Whether some part is not whole and sound: the picture is read part by part.
-    bool anyNotWhole() const { return m_cut || m_anyDamaged; }
-    // Whether any part has bytes in the file, or all of them whole and sound.
-    bool anyHeld() const { return m_anyHeld; }
-    bool anyWhole() const { return m_anyWhole; }
-    uint32_t count() const { return uint32_t(m_held.size()); }
-    Held held(uint32_t part) const { return part < m_held.size() ? m_held[part] : Missing; }
-
-private:
-    void recount()
-    {
-        m_anyWhole = std::find(m_held.begin(), m_held.end(), Whole) != m_held.end();
-        m_anyHeld = m_anyWhole || std::find(m_held.begin(), m_held.end(), Cut) != m_held.end();
-    }
-
-    std::vector<Held> m_held;
-    bool m_cut = false;
-    bool m_anyMissing = false;
-    bool m_anyDamaged = false;
-    bool m_anyHeld = false;
-    bool m_anyWhole = false;
-};
-
 using TakeRow = std::function<void(uint32_t, const uint8_t*)>;
-
-// Whether the strips are PackBits data that PackBitsRows decodes (in the usual bit order).
-bool ownPackBits(TIFF* tif)
-{
-    uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
-    return compression == COMPRESSION_PACKBITS && fillOrder == FILLORDER_MSB2LSB;
-}
-
-// The PackBits data of a strip (count bytes at offset) decoded as one stream, a row at a time,
-// read from the file in pieces: a run that crosses a row's end (a writer that packs a strip
-// whole, or damage) goes on into the next row, as libtiff decodes a strip or tile whole, where
-// its scanline reader would cut the run at the row's end and read the rest as codes.
-class PackBitsRows
-{
-public:
-    PackBitsRows(QIODevice* device, uint64_t offset, uint64_t count, size_t rowBytes)
-        : m_device(device), m_pos(qint64(offset)), m_left(qint64(count)), m_rowBytes(rowBytes)
-    {
-    }
-
-    // The next row into `row`; false when the data ends (or cannot be read) before it is whole.
-    bool next(uint8_t* row)
-    {
-        size_t filled = 0;
-        while (filled < m_rowBytes) {
-            if (m_repeat > 0) {
-                const size_t n = std::min(m_repeat, m_rowBytes - filled);
-                std::memset(row + filled, m_value, n);
-                m_repeat -= n;
-                filled += n;
-            } else if (m_literal > 0) {
-                if (m_at == m_buffer.size() && !refill())
-                    return false;
-                const size_t n = std::min({m_literal, m_rowBytes - filled, m_buffer.size() - m_at});
-                std::memcpy(row + filled, m_buffer.data() + m_at, n);
-                m_at += n;
-                m_literal -= n;
-                filled += n;
-            } else {
-                const int header = byte();
-                if (header < 0)
-                    return false;
-                const int n = int(int8_t(uint8_t(header)));
-                if (n >= 0) {
-                    m_literal = size_t(n) + 1;
-                } else if (n != -128) { // -128: no operation
-                    const int value = byte();
-                    if (value < 0)
-                        return false;
-                    m_repeat = size_t(1 - n);
-                    m_value = uint8_t(value);
-                }
-            }
-        }
-        return true;
-    }
-
-private:
-    static constexpr qint64 kPiece = qint64(64) << 10;
-
-    bool refill()
-    {
-        if (m_left <= 0 || !m_device->seek(m_pos))
-            return false;
-        m_buffer.resize(size_t(std::min(m_left, kPiece)));
-        const qint64 n = m_device->read(reinterpret_cast<char*>(m_buffer.data()), qint64(m_buffer.size()));
-        if (n <= 0)
-            return false;
-        m_buffer.resize(size_t(n));
-        m_at = 0;
-        m_pos += n;
-        m_left -= n;
-        return true;
-    }
-
-    int byte()
-    {
-        if (m_at == m_buffer.size() && !refill())
-            return -1;
-        return m_buffer[m_at++];
-    }
-
-    QIODevice* m_device;
-    qint64 m_pos;
-    qint64 m_left;
-    size_t m_rowBytes;
-    std::vector<uint8_t> m_buffer;
-    size_t m_at = 0;
-    size_t m_repeat = 0;
-    size_t m_literal = 0;
-    uint8_t m_value = 0;
-};
 
 // The rows of the strips cut short that the file's own bytes decide. An uncompressed strip's
 // are the rows whose bytes are all in the file. A strip of PackBits, LZW or Deflate data is
@@ -633,146 +290,11 @@ bool firstCutGivesARow(CutStrips& cutStrips, TIFF* tif, const Form& form, const 
     return false;
 }
 
-// The buffer for one decoded row, large enough for the row the conversion reads even where it
-// differs from the decoded row's size (a damaged or unusual directory).
-std::vector<uint8_t> lineBuffer(TIFF* tif, const Form& form)
-{
-    const size_t converted = size_t(form.width) * form.samples * std::max(1, (form.bits + 7) / 8);
-    return std::vector<uint8_t>(
-        std::max({static_cast<size_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0)), converted, size_t(1)}));
-}
-
 // The reason for a picture shown with damaged parts filled (ImageLoad::incomplete), or refused
 // when none of it decodes.
 QString partsDamaged()
 {
     return QStringLiteral("damaged TIFF data");
-}
-
-// A deflate part is inflated to its end in pieces of this size to check its checksum.
-constexpr qint64 kInflatePiece = qint64(64) << 10;
-
-// Whether the zlib stream of a part held whole (count bytes at offset) gives the `expected`
-// bytes its rows take and ends with its checksum holding. libtiff stops inflating once the
-// part's rows are filled, so a damaged byte the stream's checksum would tell may otherwise show
-// rows in wrong colours as a sound picture. Every writer ends a part's stream (its checksum
-// last): one that does not end within the part's bytes, or runs on past `most` bytes (more
-// than a part's full rows), is damaged too.
-bool deflateSound(QIODevice* device, uint64_t offset, uint64_t count, qint64 expected, qint64 most)
-{
-    if (!device->seek(qint64(offset)))
-        return false;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return true; // nothing can be told; the decode itself will
-    std::vector<unsigned char> in(static_cast<size_t>(kInflatePiece)), out(static_cast<size_t>(kInflatePiece));
-    qint64 left = qint64(count), produced = 0;
-    int state = Z_OK;
-    for (;;) {
-        if (z.avail_in == 0 && left > 0) {
-            const qint64 n = device->read(reinterpret_cast<char*>(in.data()), std::min(left, kInflatePiece));
-            if (n <= 0)
-                break; // unreadable: not known to be whole
-            left -= n;
-            z.next_in = in.data();
-            z.avail_in = uInt(n);
-        }
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        // Z_BUF_ERROR once the part's bytes are used up and the stream has not ended.
-        state = inflate(&z, Z_NO_FLUSH);
-        produced += qint64(out.size() - z.avail_out);
-        if (state != Z_OK || produced > most)
-            break;
-    }
-    inflateEnd(&z);
-    if (state == Z_MEM_ERROR)
-        return true; // nothing can be told; the decode itself will
-    return state == Z_STREAM_END && produced >= expected && produced <= most;
-}
-
-// The bytes part `part` decodes to: a tile, or a strip of its rows (the last strip of a plane
-// holds fewer).
-qint64 decodedPartBytes(TIFF* tif, uint32_t part, uint32_t height)
-{
-    if (TIFFIsTiled(tif))
-        return qint64(TIFFTileSize64(tif));
-    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, height));
-    const uint32_t perPlane = (height + stripRows - 1) / stripRows;
-    const uint32_t first = (part % std::max<uint32_t>(1, perPlane)) * stripRows;
-    return qint64(TIFFVStripSize64(tif, std::min(stripRows, height - std::min(first, height))));
-}
-
-// The parts held whole that are damaged: of deflate data, those whose stream fails or whose
-// checksum does not hold; of other data, those libtiff's decode refuses, decoded as the readers
-// decode them (strips of samples together row by row, other parts whole), so that a part is
-// read only once it is known to decode and every road shows the same parts. Uncompressed data
-// decodes whatever its bytes are; old-style JPEG, which libtiff decodes only in order, is left
-// to its read.
-std::vector<bool> findDamage(QIODevice* device, TIFF* tif, const Form& form, bool byRows, const Parts& parts)
-{
-    std::vector<bool> damaged(parts.count(), false);
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    if (compression == COMPRESSION_OJPEG || compression == COMPRESSION_NONE)
-        return damaged;
-    if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE) {
-        // A part of full rows (a last strip too may be written full), with room for a writer's
-        // slack.
-        const qint64 most =
-            std::max<qint64>(TIFFIsTiled(tif) ? qint64(TIFFTileSize64(tif)) : qint64(TIFFStripSize64(tif)), 0) +
-            kInflatePiece;
-        for (uint32_t i = 0; i < parts.count(); ++i)
-            if (parts.held(i) == Parts::Whole)
-                damaged[i] = !deflateSound(device, TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i),
-                                           decodedPartBytes(tif, i, form.height), most);
-        device->seek(0);
-        return damaged;
-    }
-    Client client;
-    client.device = device;
-    const TiffHandle scan = openTiff(client);
-    if (!scan)
-        return damaged;
-    uint16_t photometric = 0;
-    if (compression == COMPRESSION_JPEG && TIFFGetField(scan.get(), TIFFTAG_PHOTOMETRIC, &photometric) &&
-        photometric == PHOTOMETRIC_YCBCR)
-        TIFFSetField(scan.get(), TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB); // as libtiff's RGBA reader asks
-    if (byRows) {
-        const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(scan.get(), form.height));
-        std::vector<uint8_t> line = lineBuffer(scan.get(), form);
-        const bool packBits = ownPackBits(scan.get());
-        for (uint32_t top = 0; top < form.height; top += stripRows) {
-            const uint32_t strip = TIFFComputeStrip(scan.get(), top, 0);
-            if (parts.held(strip) != Parts::Whole)
-                continue;
-            std::optional<PackBitsRows> packed;
-            if (packBits)
-                packed.emplace(device, TIFFGetStrileOffset(scan.get(), strip),
-                               TIFFGetStrileByteCount(scan.get(), strip), size_t(TIFFScanlineSize(scan.get())));
-            for (uint32_t y = top; y < std::min(top + stripRows, form.height); ++y) {
-                if (packed ? !packed->next(line.data()) : TIFFReadScanline(scan.get(), line.data(), y, 0) < 0) {
-                    damaged[strip] = true;
-                    break;
-                }
-            }
-        }
-    } else {
-        const bool tiled = TIFFIsTiled(scan.get());
-        const tmsize_t size = tiled ? TIFFTileSize(scan.get()) : TIFFStripSize(scan.get());
-        if (size <= 0)
-            return damaged;
-        std::vector<uint8_t> unit(static_cast<size_t>(size));
-        for (uint32_t i = 0; i < parts.count(); ++i) {
-            if (parts.held(i) != Parts::Whole)
-                continue;
-            const tmsize_t got = tiled ? TIFFReadEncodedTile(scan.get(), i, unit.data(), size)
-                                       : TIFFReadEncodedStrip(scan.get(), i, unit.data(), size);
-            damaged[i] = got < 0;
-        }
-    }
-    device->seek(0);
-    return damaged;
 }
 
 // A picture in strips with its samples together: the wanted rows through libtiff's scanline
@@ -1079,6 +601,8 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     const bool deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
     const bool unchecked = compression == COMPRESSION_NONE || compression == COMPRESSION_OJPEG;
+    // LZW codes are followed through a piece of the file at a time before they are decoded.
+    const qint64 codes = compression == COMPRESSION_LZW ? kInflatePiece + (qint64(16) << 10) : 0;
     if (readsByRows(tif.get(), form)) {
         const qint64 line =
             std::max<qint64>(TIFFScanlineSize64(tif.get()), qint64(form.width) * form.samples * ((form.bits + 7) / 8));
@@ -1087,7 +611,7 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
         const qint64 again = parts.cut() ? stored + qint64(parts.count()) * 8 : 0;
         // Every strip is checked beside the read: inflated in pieces, or decoded a row at a
         // time by a reader of its own.
-        const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + line;
+        const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + line + codes;
         return kept + line + qint64(form.width) * 4 + stored + again + check;
     }
     const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), form);
@@ -1104,7 +628,7 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     const qint64 cells = qint64(form.width) * 5 * *bandRows;
     // Every part is checked beside the read: inflated in pieces, or decoded whole by a reader
     // of its own.
-    const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + decodedUnit;
+    const qint64 check = unchecked ? 0 : deflate ? 2 * kInflatePiece : stored + decodedUnit + codes;
     return kept + qint64(form.width) * 4 * *bandRows + decodedUnit * unitsKept + stored + cells + check;
 }
 
@@ -1147,7 +671,15 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     Parts parts(tif.get(), device->size());
     // Every part is checked, whichever is wanted, so that each road fills the same ones and
     // gives the same note.
-    parts.markDamaged(findDamage(device, tif.get(), form, byRows, parts));
+    const Damage damage = findDamage(device, tif.get(), form, byRows, parts);
+    parts.markDamaged(damage.parts);
+    // The parts this handle reads are held whole, and of deflate data now known to inflate soundly
+    // to their checksum, to exactly their rows: libdeflate, libtiff's faster inflater where it
+    // reads a part whole, gives their very bytes (a part cut short is read through a view of
+    // its own, by zlib; of a part that runs on past its rows libdeflate may leave the last
+    // bytes unwritten).
+    if (damage.exactDeflate)
+        TIFFSetField(tif.get(), TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_LIBDEFLATE);
     CutStrips cutStrips(device, tif.get(), rowsPerUnit(tif.get(), form.height), form.height);
     std::vector<uint8_t> line = lineBuffer(tif.get(), form);
     // A file that holds no row is no picture, whichever part of it is asked.

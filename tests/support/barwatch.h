@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QProgressBar>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -37,12 +36,17 @@ public:
         });
         m_timer.start();
     }
-    // Several rising values were seen while the save ran, and the bar was last set to its end.
+    // The window showed the bar part of the way while the save ran, the values rising, and the
+    // bar was last set to its end. How many steps a reading catches is the machine's load (a
+    // busy one reads 0 55 78 where a quiet one reads ten values): one step between the start
+    // and the end is what tells a bar that moves through the save from one that only jumps.
     void expectMovedToTheEnd() const
     {
         EXPECT_TRUE(std::is_sorted(sampled.begin(), sampled.end())) << text(sampled);
-        const QSet<int> distinct(sampled.begin(), sampled.end());
-        EXPECT_GE(distinct.size(), 4) << "the bar stood still through the save: " << text(sampled);
+        ASSERT_FALSE(sampled.isEmpty()) << "the bar was never shown";
+        const bool partWay =
+            std::any_of(sampled.begin(), sampled.end(), [this](int v) { return v > 0 && v < maximum; });
+        EXPECT_TRUE(partWay) << "the bar stood still through the save: " << text(sampled);
         ASSERT_FALSE(given.isEmpty());
         EXPECT_EQ(given.last(), maximum) << text(given);
     }

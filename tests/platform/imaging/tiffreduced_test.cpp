@@ -220,7 +220,7 @@ TEST(ReducedTiffFile, CutShortShowsTheStripsHeldUnlessDamaged)
     {
         const char* name;
         QByteArray file;
-        int rowsShown; // the top rows the sound picture's; -1: refused
+        int rowsShown;                    // the top rows the sound picture's; -1: refused
         int filledFrom = 0, filledTo = 0; // of those, the rows of a damaged strip, filled
     };
     const Case cases[] = {
@@ -415,6 +415,9 @@ struct InPlaceCase
     // Whether the data tells a damaged part: deflate's checksum does, LZW and PackBits may
     // decode damage into other colours unknown.
     bool told;
+    // Whether some of the damages fill a part: deflate's checksum tells, LZW codes that run past
+    // their part's rows or lose their end code do.
+    bool fills;
 };
 
 enum class Damage { BitAt30, BitAt70, SectorZeroed };
@@ -519,16 +522,17 @@ TEST_P(DamagedInPlaceTiff, ShowsItsSoundPartsTheSameOnEveryRoad)
         }
     }
     // Damage that the data tells fills a part and shows the rest.
-    if (c.told) {
+    if (c.fills) {
         EXPECT_GT(shown, 0) << c.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Originals, DamagedInPlaceTiff,
-                         ::testing::Values(InPlaceCase{"deflate_strips", COMPRESSION_ADOBE_DEFLATE, 16, 0, true},
-                                           InPlaceCase{"deflate_tiles", COMPRESSION_ADOBE_DEFLATE, 0, 64, true},
-                                           InPlaceCase{"lzw_strips", COMPRESSION_LZW, 16, 0, false},
-                                           InPlaceCase{"packbits_strips", COMPRESSION_PACKBITS, 16, 0, false}),
+                         ::testing::Values(InPlaceCase{"deflate_strips", COMPRESSION_ADOBE_DEFLATE, 16, 0, true, true},
+                                           InPlaceCase{"deflate_tiles", COMPRESSION_ADOBE_DEFLATE, 0, 64, true, true},
+                                           InPlaceCase{"lzw_strips", COMPRESSION_LZW, 16, 0, false, true},
+                                           InPlaceCase{"lzw_tiles", COMPRESSION_LZW, 0, 64, false, true},
+                                           InPlaceCase{"packbits_strips", COMPRESSION_PACKBITS, 16, 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // PackBits runs that cross a row's end (from damage, or a writer that packs a strip whole)
