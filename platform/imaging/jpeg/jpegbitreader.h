@@ -22,6 +22,7 @@ constexpr int kLookBits = 9;
 struct Huffman
 {
     bool defined = false;
+    bool dcSymbols = false; // every symbol a DC difference's size (0..15), as libjpeg wants of a DC table
     std::array<int, 18> maxCode{};
     std::array<int, 17> valOffset{};
     std::array<uint8_t, 256> values{};
@@ -32,6 +33,7 @@ struct Huffman
     {
         values.fill(0);
         std::copy(symbols, symbols + total, values.begin());
+        dcSymbols = std::all_of(symbols, symbols + total, [](uint8_t symbol) { return symbol <= 15; });
         count = total;
         fast.fill(0);
         int code = 0;
@@ -110,16 +112,21 @@ public:
     // The next symbol of the table; -1 for a code the table does not have.
     int decode(const Huffman& table)
     {
-        if (m_count < 16)
+        // The bits are filled when libjpeg's decoder fills them (HUFF_DECODE's look-ahead of 8
+        // bits, then jpeg_huff_decode bit by bit), so that what it has read ahead at a scan's
+        // end, and so whether it finds data before the next marker, is the same.
+        if (m_count < 8)
             fill();
         const uint16_t entry = table.fast[size_t(m_buffer >> (64 - kLookBits))];
-        if (entry) {
+        if (entry && (entry >> 8) <= 8) {
             const int length = entry >> 8;
             m_buffer <<= length;
             m_count -= length;
             return entry & 0xFF;
         }
-        for (int length = kLookBits + 1; length <= 16; ++length) {
+        for (int length = 9; length <= 16; ++length) {
+            if (m_count < length)
+                fill();
             const int code = int(m_buffer >> (64 - length));
             if (code <= table.maxCode[size_t(length)]) {
                 m_buffer <<= length;
@@ -137,13 +144,13 @@ public:
         return 0;
     }
 
-    // Passes over n bits.
+    // Passes over n bits, filled as libjpeg fills them read one at a time.
     void skip(int n)
     {
         while (n > 0) {
-            if (m_count < 32)
+            if (m_count < 1)
                 fill();
-            const int take = std::min(n, 32);
+            const int take = std::min(n, m_count);
             m_buffer <<= take;
             m_count -= take;
             n -= take;
@@ -164,16 +171,14 @@ public:
     }
     // At the end of a scan's data: libjpeg reads the next marker from the byte after those in
     // its bits, and calls any data passed over before it corrupt (the data ends before the
-    // scan's last unit took it).
+    // scan's last unit took it), once it finds a marker: the data's end comes first. The
+    // reader then stands at that marker.
     void noteScanEnd()
     {
         if (m_atMarker)
             return;
-        load();
-        size_t at = m_at;
-        while (at + 1 < m_have && m_view[at] == 0xFF && m_view[at + 1] == 0xFF)
-            ++at;
-        if (at + 1 < m_have && !(m_view[at] == 0xFF && m_view[at + 1] != 0x00))
+        const size_t before = m_base + m_at;
+        if (seekMarker() >= 0 && m_base + m_at != before)
             noteCorrupt();
     }
 
@@ -227,11 +232,11 @@ public:
     }
 
 private:
-    // Damage once the data has run out is the cut's, as libjpeg counts nothing after its
-    // data's end.
+    // Damage once every byte of the data has been taken is the cut's, as libjpeg counts
+    // nothing once its source has run out.
     void noteCorrupt()
     {
-        if (!(m_zeroBits > 0 && !m_atMarker))
+        if (m_base + m_at < m_bytes.size())
             m_corrupt = true;
     }
 

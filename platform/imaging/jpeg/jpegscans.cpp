@@ -339,12 +339,13 @@ private:
                 std::find(scan.components.begin(), scan.components.end(), &*found) != scan.components.end())
                 return ScanOutcome::Damaged;
             // libjpeg refuses a table the scan uses that is not there (of a slot past the four
-            // too); one it does not use is never looked at.
+            // too), and a DC table with a symbol past 15; one it does not use is never looked at.
             const int dcSlot = s[2 + 2 * i] >> 4;
             const int acSlot = s[2 + 2 * i] & 15;
             const Huffman& dcTable = m_dcTables[size_t(dcSlot & 3)];
             const Huffman& acTable = m_acTables[size_t(acSlot & 3)];
-            if ((dc && scan.ah == 0 && (dcSlot > 3 || !dcTable.defined)) || (!dc && (acSlot > 3 || !acTable.defined)))
+            if ((dc && scan.ah == 0 && (dcSlot > 3 || !dcTable.defined || !dcTable.dcSymbols)) ||
+                (!dc && (acSlot > 3 || !acTable.defined)))
                 return ScanOutcome::Damaged;
             scan.components.push_back(&*found);
             scan.dcTables.push_back(&dcTable);
