@@ -1,15 +1,20 @@
 // Pictures damaged in place, as bit rot on an old CD or card leaves them: the mutator only
-// flips bits, overwrites a few bytes or zeroes a run (a sector) of a valid TIFF or PNG, never
-// changing its length. Every road then shows the same: the whole picture, the one reduced for
-// a view (each box the mean of the whole picture's) and rectangles at full resolution (the
-// whole picture's pixels) agree on whether it is a picture and on its note.
+// flips bits, overwrites a few bytes or zeroes a run (a sector) of a valid TIFF, PNG or JPEG,
+// never changing its length. Every road then shows the same: the whole picture, the one
+// reduced for a view (each box the mean of the whole picture's) and rectangles at full
+// resolution (the whole picture's pixels) agree on whether it is a picture and on its note.
+// Of a JPEG the thumbnail, the view and rectangles agree with the whole picture on its note
+// (their pixels under damage are the progressive target's to compare).
 #include "fuzz/samepixels.h"
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffreduced.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -47,6 +52,34 @@ bool isBoxMean(const QImage& whole, const QImage& reduced, int factor)
     return true;
 }
 
+// The roads of a JPEG: the thumbnail's and the view's reduced decodes and rectangles at full
+// size (read from a file, as the view reads them) say what the whole picture says.
+void jpegRoadsAgree(QByteArrayView bytes, QSize size)
+{
+    const ImageLoad whole = loadImageData(bytes);
+    const int w = size.width(), h = size.height();
+    const auto agrees = [&whole](const ImageLoad& load) {
+        return load.ok() == whole.ok() && load.incomplete == whole.incomplete;
+    };
+    if (!agrees(loadImageData(bytes, QSize((w + 7) / 8, (h + 7) / 8))) ||
+        !agrees(loadImageData(bytes, QSize((w + 1) / 2, (h + 1) / 2))))
+        __builtin_trap();
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("input.jpg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size())
+        return;
+    file.close();
+    // A rectangle of a progressive file may be refused where the whole picture shows (a
+    // coefficient its one-scan form cannot carry); one shown is the picture's, note and all.
+    for (const QRect rect : {QRect(0, 0, w, (h + 3) / 4), QRect(w / 3, h / 2, w - w / 3, h - h / 2)}) {
+        const ImageLoad load = loadImageRegion(path, rect);
+        if (load.ok() && !agrees(load))
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 // Damage in place only: the file keeps its length, as on a medium that rots.
@@ -79,11 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const ImageType type = sniffImageType(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
-    if (type != ImageType::Tiff && type != ImageType::Png)
+    if (type != ImageType::Tiff && type != ImageType::Png && type != ImageType::Jpeg)
         return 0;
     const ImageInfo info = readImageInfoData(bytes);
     if (!info.ok() || qint64(info.size.width()) * info.size.height() > kMaxFuzzPixels)
         return 0;
+    if (type == ImageType::Jpeg) {
+        jpegRoadsAgree(bytes, info.size);
+        return 0;
+    }
     const ImageLoad whole = loadImageData(bytes);
     const int w = info.size.width(), h = info.size.height();
     // Reduced for a view of half the picture's size: by two where the picture is read row by row.

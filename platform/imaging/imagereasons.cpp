@@ -81,6 +81,7 @@ constexpr Reason kReasons[] = {
     {"the picture loader does not read this type", "対応していない形式のファイルです"},
     {"picture cannot be read", "画像を読むことができません"},
     {"the picture's data ends early", "画像のデータが途中で終わっています"},
+    {"the picture's data is damaged", "画像のデータが壊れています"},
     {"PNG reader cannot start", "PNG を読み始めることができません"},
     // Qt's own readers.
     {"Unable to read image data", "画像のデータが壊れているか、途中で終わっています"},

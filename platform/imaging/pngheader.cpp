@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 
 namespace zv::png {
 
@@ -111,7 +112,7 @@ std::optional<Header> readHeader(QIODevice* device)
                 if (length > quint32(INT32_MAX))
                     break;
                 const QByteArray type = chunk.mid(4, 4);
-                if (type == "IDAT")
+                if (type == "IDAT" || idatShaped(type))
                     h.idatBytes += std::min<qint64>(length, fileSize - (at + 8));
                 if (type == "tRNS")
                     h.transparencyChunk = true;
@@ -127,6 +128,14 @@ std::optional<Header> readHeader(QIODevice* device)
     }
     device->seek(start);
     return result;
+}
+
+bool idatShaped(QByteArrayView type)
+{
+    int bits = 0;
+    for (int i = 0; i < 4 && i < type.size(); ++i)
+        bits += std::popcount(unsigned(quint8(type[i]) ^ quint8("IDAT"[i])));
+    return type.size() == 4 && bits == 1;
 }
 
 qint64 minimumInflatedBytes(const Header& header)

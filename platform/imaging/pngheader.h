@@ -5,6 +5,7 @@
 // out. Deflate expands by at most 1,032 : 1, so IDAT data shorter than the rows the header
 // claims divided by that cannot be the picture.
 
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QSize>
 
@@ -23,12 +24,16 @@ struct Header
     int colourType = 0;
     bool interlaced = false;
     bool transparencyChunk = false; // a tRNS chunk (one colour or palette entries transparent)
-    qint64 idatBytes = 0;           // IDAT data present in the file, up to IEND or the file's end
+    qint64 idatBytes = 0;           // IDAT data present in the file (IDAT-shaped too), up to IEND or the file's end
 };
 
 // The header and IDAT total of the PNG file on `device` (read from its start; the position
 // is restored); nothing when the file is no PNG or its first chunk is no sound IHDR.
 std::optional<Header> readHeader(QIODevice* device);
+
+// Whether a chunk's type is one bit away from IDAT's: an IDAT whose type rotted. Its bytes
+// count as the pixels' data where the data's size is weighed, and as damaged data where read.
+bool idatShaped(QByteArrayView type);
 
 // Bytes the decompressed data of `header` holds at the least (rows and their filter bytes).
 qint64 minimumInflatedBytes(const Header& header);

@@ -141,6 +141,34 @@ bool chunkName(QByteArrayView type)
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
+// The pixels' data is the run of IDAT chunks from the first that holds data on, which the
+// format keeps together: a chunk after the run began that is no IDAT ends it, and an IDAT after
+// that end means the chunk there was data whose type is damaged (a chunk skipped as unknown
+// would leave the stream short of its bytes, and the rows after it wrong). So does a chunk
+// before the run whose type is an IDAT's with one bit changed. (Empty IDAT chunks before the
+// data, as a streaming encoder writes them, lose nothing to a chunk after them.)
+class DataRun
+{
+public:
+    // Where the damage stands that the chunk at `at` shows, or -1.
+    qint64 damageAt(qint64 at, quint32 length, QByteArrayView type)
+    {
+        if (type == QByteArrayView("IDAT", 4)) {
+            m_started = m_started || length > 0;
+            return m_endedAt;
+        }
+        if (!m_started)
+            return idatShaped(type) ? at : -1;
+        if (m_endedAt < 0)
+            m_endedAt = at;
+        return -1;
+    }
+
+private:
+    bool m_started = false;
+    qint64 m_endedAt = -1;
+};
+
 // Chunks walked for the pixels' data before giving up; a sound file has a few dozen.
 constexpr int kMaxStreamChunks = 1 << 20;
 
@@ -178,10 +206,13 @@ public:
         const bool pixels = type == QByteArrayView("IDAT", 4);
         if (at + whole > fileSize) {
             // A length beyond the file: a file cut in this chunk, or a damaged length, which
-            // the check found at the chunk's real end tells.
-            if (const std::optional<qint64> data = dataByCheck(at))
+            // the check found at the chunk's real end tells. A file whose end chunk follows
+            // is not cut: where no check holds (a second damage in the chunk), none of its
+            // data is known good.
+            bool endChunkAfter = false;
+            if (const std::optional<qint64> data = dataByCheck(at, &endChunkAfter))
                 return {8 + std::min<qint64>(*data, length), false};
-            return {whole, true};
+            return endChunkAfter ? Trust{0, false} : Trust{whole, true};
         }
         if (!m_device->seek(at + 4))
             return {whole, true};
@@ -270,6 +301,7 @@ private:
                 used = have = 0;
             }
         };
+        bool sawData = false;
         for (int n = 0; n < kMaxStreamChunks && result == Z_OK; ++n) {
             char head[8];
             qint64 headBytes = 0;
@@ -287,9 +319,12 @@ private:
                 at + 12 + qint64(length) > fileSize)
                 break;
             if (type != QByteArrayView("IDAT", 4)) {
+                if (sawData)
+                    break; // the run of IDAT chunks is the data
                 skip(qint64(length) + 4);
                 continue;
             }
+            sawData = sawData || length > 0;
             for (qint64 left = length; left > 0 && result == Z_OK;) {
                 const auto [bytes, got] = next(left);
                 if (got == 0) {
@@ -316,9 +351,12 @@ private:
 
     // The length of the data of the chunk at `at` where its length field is damaged: the first
     // place after its type where the check of the bytes before it is the four bytes there and
-    // the head of a chunk follows. Read through to the file's end at most.
-    std::optional<qint64> dataByCheck(qint64 at)
+    // the head of a chunk follows. Read through to the file's end at most; where nothing is
+    // found, `endChunkAfter` (when given) tells whether a whole end chunk stands after the
+    // chunk's type.
+    std::optional<qint64> dataByCheck(qint64 at, bool* endChunkAfter = nullptr)
     {
+        static constexpr char kEndChunk[] = "\0\0\0\0IEND\xae\x42\x60\x82";
         const qint64 fileSize = m_device->size();
         const qint64 dataFrom = at + 8;
         quint32 crc = 0xFFFFFFFFu;
@@ -336,6 +374,9 @@ private:
                 if (from + i >= dataFrom && (crc ^ 0xFFFFFFFFu) == qFromBigEndian<quint32>(bytes + i) &&
                     chunkName(QByteArrayView(bytes + i + 8, 4)))
                     return from + i - dataFrom;
+                if (endChunkAfter && from + i >= dataFrom && bytes[i] == 0 &&
+                    std::memcmp(bytes + i, kEndChunk, 12) == 0)
+                    *endChunkAfter = true;
                 crc = m_check.add(crc, bytes + i, 1);
             }
             from += places;
@@ -352,8 +393,9 @@ private:
 };
 
 // Whether the chunks from `at` on are whole up to the end chunk: none cut by the file's end, of
-// a type that is no name or a length beyond bounds, nor a needed one not trusted whole.
-bool wholeAfter(QIODevice* device, qint64 at, ChunkTrust& trust)
+// a type that is no name or a length beyond bounds, nor a needed one not trusted whole, nor one
+// the run of the pixels' data (as walked up to `at`) shows damaged.
+bool wholeAfter(QIODevice* device, qint64 at, ChunkTrust& trust, DataRun run)
 {
     const qint64 fileSize = device->size();
     while (at + 12 <= fileSize) {
@@ -364,7 +406,8 @@ bool wholeAfter(QIODevice* device, qint64 at, ChunkTrust& trust)
         const QByteArrayView type(head + 4, 4);
         if (type == QByteArrayView("IEND", 4))
             return true;
-        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize || !chunkName(type))
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > fileSize || !chunkName(type) ||
+            run.damageAt(at, length, type) >= 0)
             return false;
         const bool needed = std::any_of(std::begin(kNeededChunks), std::end(kNeededChunks),
                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
@@ -540,6 +583,7 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     bool more = give(0, 8);
     bool damaged = false;
     qint64 trustedTo = 0; // where the bytes given of a chunk not trusted whole end
+    DataRun run;
     const auto walk = [&] {
         while (more && !enough() && at + 8 <= fileSize) {
             char head[8];
@@ -547,6 +591,11 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
                 break;
             const quint32 length = qFromBigEndian<quint32>(head);
             const QByteArrayView type(head + 4, 4);
+            if (const qint64 damageAt = run.damageAt(at, length, type); damageAt >= 0) {
+                damaged = true;
+                trustedTo = damageAt;
+                break;
+            }
             const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
                                              [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
             if (!chunkName(type) || length > 0x7fffffffu ||
@@ -582,7 +631,7 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         incomplete = *kept;
         return std::nullopt;
     }
-    if (state.done && !state.wholeIn && (damaged || !wholeAfter(device, at, trust))) {
+    if (state.done && !state.wholeIn && (damaged || !wholeAfter(device, at, trust, run))) {
         state.counting = true;
         if (damaged) {
             give(givenTo, std::max<qint64>(0, trustedTo - givenTo));

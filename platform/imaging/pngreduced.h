@@ -26,7 +26,8 @@ inline QString dataDamaged()
 // them, the rest kMissingPixel, and says why in ImageLoad::incomplete (dataEndsEarly(), or
 // dataDamaged() where a chunk's check fails: the rows before its damaged byte show, found from
 // the check where one byte explains it and zlib's check holds with that byte put right, or the
-// rows of the data the check finds where a length is damaged, else those before the chunk);
+// rows of the data the check finds where a length is damaged, else those before the chunk; a
+// chunk between two IDAT chunks, or one shaped as an IDAT before them, is damage there);
 // before any row it fails with NotAPicture. Pixels' data that inflates soundly to its end is
 // whole whatever its chunks' checks say: it shows whole, with no note.
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);

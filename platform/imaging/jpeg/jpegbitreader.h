@@ -22,6 +22,7 @@ constexpr int kLookBits = 9;
 struct Huffman
 {
     bool defined = false;
+    bool dcSymbols = false; // every symbol a DC difference's size (0..15), as libjpeg wants of a DC table
     std::array<int, 18> maxCode{};
     std::array<int, 17> valOffset{};
     std::array<uint8_t, 256> values{};
@@ -32,6 +33,7 @@ struct Huffman
     {
         values.fill(0);
         std::copy(symbols, symbols + total, values.begin());
+        dcSymbols = std::all_of(symbols, symbols + total, [](uint8_t symbol) { return symbol <= 15; });
         count = total;
         fast.fill(0);
         int code = 0;
@@ -110,16 +112,21 @@ public:
     // The next symbol of the table; -1 for a code the table does not have.
     int decode(const Huffman& table)
     {
-        if (m_count < 16)
+        // The bits are filled when libjpeg's decoder fills them (HUFF_DECODE's look-ahead of 8
+        // bits, then jpeg_huff_decode bit by bit), so that what it has read ahead at a scan's
+        // end, and so whether it finds data before the next marker, is the same.
+        if (m_count < 8)
             fill();
         const uint16_t entry = table.fast[size_t(m_buffer >> (64 - kLookBits))];
-        if (entry) {
+        if (entry && (entry >> 8) <= 8) {
             const int length = entry >> 8;
             m_buffer <<= length;
             m_count -= length;
             return entry & 0xFF;
         }
-        for (int length = kLookBits + 1; length <= 16; ++length) {
+        for (int length = 9; length <= 16; ++length) {
+            if (m_count < length)
+                fill();
             const int code = int(m_buffer >> (64 - length));
             if (code <= table.maxCode[size_t(length)]) {
                 m_buffer <<= length;
@@ -129,20 +136,21 @@ public:
             }
         }
         // No code of 16 bits or fewer: damage that libjpeg's decoder (jpeg_huff_decode) reads
-        // on past, taking 17 bits as the symbol 0.
+        // on past, taking 17 bits as the symbol 0, and calls corrupt.
+        noteCorrupt();
         m_buffer <<= 16;
         m_count -= 16;
         bit();
         return 0;
     }
 
-    // Passes over n bits.
+    // Passes over n bits, filled as libjpeg fills them read one at a time.
     void skip(int n)
     {
         while (n > 0) {
-            if (m_count < 32)
+            if (m_count < 1)
                 fill();
-            const int take = std::min(n, 32);
+            const int take = std::min(n, m_count);
             m_buffer <<= take;
             m_count -= take;
             n -= take;
@@ -151,6 +159,28 @@ public:
 
     // Whether bits past the data were read.
     bool overran() const { return m_count < m_zeroBits; }
+
+    // Whether the data was found corrupt where libjpeg's decoder says so (see noteCorrupt).
+    bool corrupt() const { return m_corrupt; }
+    // Bits wanted past a marker that is not the data's end: libjpeg's "premature end of data
+    // segment".
+    void noteOverran()
+    {
+        if (overran())
+            noteCorrupt();
+    }
+    // At the end of a scan's data: libjpeg reads the next marker from the byte after those in
+    // its bits, and calls any data passed over before it corrupt (the data ends before the
+    // scan's last unit took it), once it finds a marker: the data's end comes first. The
+    // reader then stands at that marker.
+    void noteScanEnd()
+    {
+        if (m_atMarker)
+            return;
+        const size_t before = m_base + m_at;
+        if (seekMarker() >= 0 && m_base + m_at != before)
+            noteCorrupt();
+    }
 
     // A restart boundary, as libjpeg's decoder takes it (read_restart_marker and
     // jpeg_resync_to_restart in jdmarker.c), so that every road reads a damaged file alike:
@@ -162,11 +192,19 @@ public:
     // marker is passed over.
     bool restart(int expected)
     {
+        // A whole byte of data left in the bits, or data passed over before the marker, is
+        // what libjpeg calls extraneous data; a marker other than the expected one needs a
+        // resync: both corrupt.
+        bool extraneous = m_count - m_zeroBits >= 8;
         m_buffer = 0;
         m_count = 0;
         m_zeroBits = 0;
-        for (;;) {
+        for (bool first = true;; first = false) {
+            const size_t before = m_base + m_at;
             const int marker = seekMarker();
+            extraneous = extraneous || (first && m_base + m_at != before && !m_atMarker);
+            if (marker >= 0 && (extraneous || marker != 0xD0 + (expected & 7)))
+                noteCorrupt();
             int action = 1;
             if (marker < 0 || (marker >= 0xC0 && (marker < 0xD0 || marker > 0xD7)))
                 action = 3; // another marker, or the end of the data (libjpeg's end-of-image)
@@ -194,6 +232,14 @@ public:
     }
 
 private:
+    // Damage once every byte of the data has been taken is the cut's, as libjpeg counts
+    // nothing once its source has run out.
+    void noteCorrupt()
+    {
+        if (m_base + m_at < m_bytes.size())
+            m_corrupt = true;
+    }
+
     // Bytes asked of the source at once.
     static constexpr size_t kPart = size_t(64) << 10;
     // Bytes at hand before a fill: eight bits from at most two bytes each, and fill bytes
@@ -290,6 +336,7 @@ private:
     int m_count = 0;
     int m_zeroBits = 0; // zero bits put behind the data at its end, the last of the buffer
     bool m_atMarker = false;
+    bool m_corrupt = false;
 };
 
 } // namespace zv::jpeg

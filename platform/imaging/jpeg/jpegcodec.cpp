@@ -166,6 +166,23 @@ bool everyCoefficientWhole(const jpeg_decompress_struct& cinfo)
     return true;
 }
 
+// After the last row, the data up to the end-of-image marker, as every road reads it: data the
+// decoder never took before a marker (a unit's codes damaged) is corrupt only there. A failure
+// there (another scan where none can follow) is damage after the picture. Runs after the
+// rows, with a jump of its own.
+void readToEnd(jpeg_decompress_struct& cinfo, ErrorManager& err)
+{
+    if (setjmp(err.jump)) {
+        err.corrupt = err.corrupt || !err.truncated;
+        return;
+    }
+    while (!jpeg_input_complete(&cinfo)) {
+        const int read = jpeg_consume_input(&cinfo);
+        if (read == JPEG_SUSPENDED || read == JPEG_REACHED_EOI)
+            break;
+    }
+}
+
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src, ScanBytes& bytes, QSize minimumSize,
                QImage* out, QSize* fullSize, PassMonitor* progress, bool ownScanReaders, bool* incomplete)
@@ -231,6 +248,7 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, ScanSource& src
     // component) whose every component had its scan, each read to its last unit.
     const bool scansWhole = cinfo.progressive_mode ? everyCoefficientWhole(cinfo) : everyComponentScanned;
     *incomplete = err.truncated && (err.hitMarker || (multipleScans && !scansWhole));
+    readToEnd(cinfo, err);
     return Step::Done;
 }
 
@@ -430,7 +448,9 @@ ImageLoad decode(ScanBytes& bytes, QSize minimumSize)
     load.fullSize = fullSize;
     if (step == Step::Done) {
         load.image = std::move(image);
-        if (incomplete)
+        if (why->corrupt)
+            load.incomplete = dataDamaged();
+        else if (incomplete)
             load.incomplete = endsEarly();
     } else {
         load.result = failureOf(step, *why, fullSize);
@@ -547,14 +567,20 @@ Step runReadRow(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
     return Step::Done;
 }
 
-// The rows after those read, passed over but the last, which is decoded into `row`.
+// The rows after those read, passed over but the last, which is decoded into `row`. Passed over
+// a few rows of blocks at a time: once the data shows itself corrupt the rest is not needed.
 Step runReadRest(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
 {
     if (setjmp(err.jump))
         return Step::Failed;
-    const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
-    if (left > 1 && jpeg_skip_scanlines(&cinfo, left - 1) != left - 1)
-        return Step::Failed;
+    const JDIMENSION step = JDIMENSION(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size) * 32;
+    while (!err.corrupt && cinfo.output_height - cinfo.output_scanline > 1) {
+        const JDIMENSION skip = std::min(step, cinfo.output_height - cinfo.output_scanline - 1);
+        if (jpeg_skip_scanlines(&cinfo, skip) != skip)
+            return Step::Failed;
+    }
+    if (err.corrupt)
+        return Step::Done;
     if (cinfo.output_scanline < cinfo.output_height && jpeg_read_scanlines(&cinfo, &row, 1) != 1)
         return Step::Failed;
     return Step::Done;
@@ -671,20 +697,21 @@ bool BandReader::incomplete() const
     return m->err.truncated && m->err.hitMarker;
 }
 
-bool BandReader::pictureIncomplete()
+ImageResult BandReader::pictureNote(QString* note)
 {
     if (!m->failed.ok() || !m->created)
-        return true;
-    if (incomplete())
-        return true;
-    std::vector<uchar> row(size_t(m->width) * 4);
-    // Data damaged past the kept rows leaves the rest of the picture missing too.
-    if (runReadRest(m->cinfo, m->err, row.data()) != Step::Done) {
-        m->failed = failureOf(Step::Failed, m->err, m->keep.size());
-        return true;
+        return m->created ? m->failed : ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("not open"));
+    if (!m->err.corrupt && !incomplete()) {
+        std::vector<uchar> row(size_t(m->width) * 4);
+        // Data that fails past the kept rows fails the picture, as a whole decode does.
+        if (runReadRest(m->cinfo, m->err, row.data()) != Step::Done)
+            return m->failed = failureOf(Step::Failed, m->err, m->keep.size());
+        if (!m->err.corrupt)
+            readToEnd(m->cinfo, m->err);
     }
     m->failed = ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such rows to read"));
-    return incomplete();
+    *note = m->err.corrupt ? dataDamaged() : incomplete() ? endsEarly() : QString();
+    return ImageResult::success();
 }
 
 } // namespace zv::jpeg

@@ -59,9 +59,10 @@ constexpr qint64 kMaxProgressiveCoefficientBytes = qint64(128) << 20;
 // 1/2, 1/4 or 1/8 inside the decoder as far as the result still covers minimumSize in both
 // directions, a large progressive file in bands (see above); ImageLoad::fullSize is always the
 // picture's own size. Data that ends early after the first scan began gives what decoded, the
-// rest grey as libjpeg fills it, with ImageLoad::incomplete saying so; damaged data, a header
-// cut short, sizes beyond the limits, scans past kMaxBlockPasses and another form of several
-// scans whose coefficients would pass kMaxProgressiveCoefficientBytes give a failure
+// rest grey as libjpeg fills it, with ImageLoad::incomplete saying so; data the decoder finds
+// corrupt and reads on past (up to its end-of-image marker) gives what decoded, noted as
+// dataDamaged(); data damaged past reading, a header cut short, sizes beyond the limits, scans past kMaxBlockPasses and
+// another form of several scans whose coefficients would pass kMaxProgressiveCoefficientBytes give a failure
 // (NotAPicture or TooLarge).
 ImageLoad decode(QByteArrayView bytes, QSize minimumSize = {});
 // The same read through the scan reader's source (bytes held, or a file read in parts).
@@ -100,9 +101,12 @@ public:
     int rowsRead() const;
     // Whether the data ended before the rows read so far (they show grey from there).
     bool incomplete() const;
-    // Whether the data ends before the picture's last row, the rows after keep decoded (not
-    // kept) to tell: the note of the picture, whichever part is kept. No row is read after it.
-    bool pictureIncomplete();
+    // The note of the picture (ImageLoad::incomplete), whichever part is kept: the rows after
+    // keep are passed over (entropy-decoded only) and the data read to its end-of-image marker
+    // to tell whether it is corrupt (dataDamaged(), told as soon as it shows) or ends early
+    // (endsEarly()); empty for a sound picture. Fails where the data fails past the kept rows
+    // (the whole picture fails so too). No row is read after it.
+    ImageResult pictureNote(QString* note);
 
 private:
     ImageResult start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep);

@@ -260,6 +260,8 @@ std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& source)
             return false; // inks: libjpeg's
         for (ScanComponent& c : frame.components) {
             c.keepDc = true;
+            // The detail scans are parsed, not kept, to tell damage in them as libjpeg does.
+            c.parseAc = true;
             if (ComponentRows::wantsFew(frame, c))
                 c.chosenAc = twoByTwoCoefficients();
         }
@@ -281,12 +283,11 @@ std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& source)
     }
     ImageLoad load;
     load.fullSize = fullSize;
-    if (outcome == ScanOutcome::EndsEarly)
-        load.incomplete = endsEarly();
+    load.incomplete = scanNote(outcome, frame);
     load.image = eighthPicture(frame);
     if (load.image.isNull())
         return std::nullopt;
-    if (const int cut = frame.unreadCutComponent; cut >= 0) {
+    if (const int cut = frame.unreadCutComponent; cut >= 0 && !frame.corrupt) {
         // The data ends inside a scan the eighth passes over (detail of a component): the
         // picture is whole only if that scan is, which parsing its component's scans tells,
         // once the eighth's values are given back. The note is the picture's on every road.
@@ -309,11 +310,11 @@ std::optional<ImageLoad> decodeProgressiveEighth(ScanBytes& source)
 
 qint64 progressiveEighthBytes(QSize fullSize)
 {
-    // A DC value of 2 bytes a block of each of three components; for each of two at most a
-    // block a 16 x 16 pixels, its few values and its mask.
+    // A DC value of 2 bytes and a mask of 8 (its detail parsed) a block of each of three
+    // components; for each of two at most a block a 16 x 16 pixels, its few values.
     const qint64 pixels = qint64(std::max(fullSize.width(), 0)) * std::max(fullSize.height(), 0);
-    const qint64 few = qint64(kTwoByTwoCount) * 2 + 8;
-    return pixels * 3 * 2 / 64 + pixels * 2 * few / 256;
+    const qint64 few = qint64(kTwoByTwoCount) * 2;
+    return pixels * 3 * (2 + 8) / 64 + pixels * 2 * few / 256;
 }
 
 } // namespace zv::jpeg

@@ -1,5 +1,7 @@
 #include "platform/imaging/jpeg/jpegerrors.h"
 
+#include <cstring>
+
 namespace zv::jpeg {
 
 namespace {
@@ -14,13 +16,26 @@ void errorExit(j_common_ptr cinfo)
 void emitMessage(j_common_ptr cinfo, int level)
 {
     // Data ending early, and the entropy decoder running out of bits, tell an incomplete
-    // picture. Other warnings (stray bytes between markers) are common in camera files and
-    // harmless.
+    // picture; so do the decoder's warnings of corrupt data once the scans began. Before them
+    // (stray bytes between markers) they are common in camera files and harmless.
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF)
         err->truncated = true;
-    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+    if (code == JWRN_HIT_MARKER)
         err->hitMarker = true;
+    const bool scanning = cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > 0;
+    // The warnings libjpeg words "Corrupt JPEG data: ..." (a bad code, data before a marker,
+    // a restart marker not found, bits wanted past a marker), and a progression out of order.
+    const jpeg_error_mgr& messages = *cinfo->err;
+    const bool corruptText = code >= 0 && code <= messages.last_jpeg_message && messages.jpeg_message_table[code] &&
+                             std::strncmp(messages.jpeg_message_table[code], "Corrupt JPEG data", 17) == 0;
+    // Once the data has run out, what follows (a restart marker not found, bits wanted past the
+    // end) is the cut's, not damage.
+    if (scanning && !err->truncated && (corruptText || code == JWRN_BOGUS_PROGRESSION || code == JWRN_NOT_SEQUENTIAL))
+        err->corrupt = true;
 }
 
 } // namespace

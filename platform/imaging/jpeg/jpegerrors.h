@@ -1,7 +1,7 @@
 #pragma once
 // libjpeg's errors for our callers: a fatal one jumps back to the setjmp of the step that
-// started the work, its text kept to say why; a warning that the data ends early is noted
-// (the picture is incomplete). Everything that needs destruction lives in the callers'
+// started the work, its text kept to say why; a warning that the data ends early, or that it
+// is corrupt, is noted (the picture is incomplete). Everything that needs destruction lives in the callers'
 // frames, never between the setjmp and the jump. Also the pixel layout of
 // QImage::Format_RGB32 in libjpeg's colour spaces and the settings of the JPEGs written.
 
@@ -29,6 +29,11 @@ struct ErrorManager
     bool truncated = false;    // the data ended before the end-of-image marker
     bool hitMarker = false;    // the entropy decoder wanted bits past a marker (the data's end among them)
     bool tooManyScans = false; // stopped by the decode's monitor of its passes
+    // Once the first scan began and before the data ran out, the decoder found the data
+    // corrupt and read on past it: a code no table has, data before a marker, a restart marker
+    // out of place, a scan out of order, bits wanted past a marker. Before the first scan
+    // (stray bytes between header segments, common in camera files) nothing counts.
+    bool corrupt = false;
     char message[JMSG_LENGTH_MAX] = {};
 };
 

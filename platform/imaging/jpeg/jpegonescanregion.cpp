@@ -1,3 +1,4 @@
+#include "platform/imaging/checkedfiles.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
@@ -5,6 +6,19 @@
 #include <QFile>
 
 namespace zv::region {
+
+namespace {
+
+// The picture's note found from the rows after a rectangle, by the file (empty: whole), so that
+// the next rectangle of the 100 % view passes over them no more.
+CheckedFiles<QString>& notesAfterRows()
+{
+    static CheckedFiles<QString> notes(8, qint64(64) << 10,
+                                       [](const QString& note) { return qint64(note.size()) * 2 + 64; });
+    return notes;
+}
+
+} // namespace
 
 // A file of one scan is read from the disk as the decoder goes: the rows above the rectangle
 // are skipped (entropy-decoded only), the columns beside it cropped, and only the
@@ -33,16 +47,17 @@ std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize
     const ImageResult read = reader.read(load.image, 0, region.height());
     if (!read.ok())
         return ImageLoad::failure(read.status, read.message, fullSize);
-    // The note is the picture's, the same on every rectangle: a file that ends before its
-    // end-of-image marker has the rows below the rectangle decoded to tell whether any is
-    // missing.
-    bool incomplete = reader.incomplete();
-    if (!incomplete) {
-        jpeg::ScanBytes walked(file.handle(), size_t(file.size()));
-        incomplete = jpeg::walkScans(walked).endsEarly && reader.pictureIncomplete();
+    // The note is the picture's, the same on every rectangle: the rows below the rectangle are
+    // passed over to tell whether the data is corrupt or ends early; what that found is kept
+    // for the file (checkedfiles.h).
+    const std::optional<CheckedFile> checked = checkedFile(&file);
+    if (const std::optional<QString> kept = notesAfterRows().find(checked)) {
+        load.incomplete = *kept;
+        return load;
     }
-    if (incomplete)
-        load.incomplete = jpeg::endsEarly();
+    if (const ImageResult noted = reader.pictureNote(&load.incomplete); !noted.ok())
+        return ImageLoad::failure(noted.status, noted.message, fullSize);
+    notesAfterRows().keep(&file, checked, load.incomplete);
     return load;
 }
 

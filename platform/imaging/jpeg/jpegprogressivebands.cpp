@@ -52,8 +52,7 @@ std::optional<ImageLoad> decodeProgressiveInBands(ScanBytes& source, unsigned sc
             if (load.image.isNull())
                 return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"),
                                           layout.picture);
-            if (outcome == ScanOutcome::EndsEarly)
-                load.incomplete = endsEarly();
+            load.incomplete = scanNote(outcome, frame);
         }
         const int firstRow = top * rowsPerMcu;
         const int rows = std::min(bandRows * rowsPerMcu, load.image.height() - firstRow);

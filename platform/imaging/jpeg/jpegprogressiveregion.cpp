@@ -74,8 +74,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
 
     ImageLoad load;
     load.fullSize = fullSize;
-    if (outcome == ScanOutcome::EndsEarly)
-        load.incomplete = jpeg::endsEarly();
+    load.incomplete = jpeg::scanNote(outcome, frame);
     load.image = jpeg::freshImage(region.size());
     if (load.image.isNull())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the rectangle"), fullSize);

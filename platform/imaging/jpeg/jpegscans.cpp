@@ -40,6 +40,15 @@ size_t nextMarker(ScanBytes& bytes, size_t at)
     }
 }
 
+// Whether libjpeg reads a segment after the marker (its length first): frames, tables, scans,
+// restart intervals, application and comment segments. Another marker between segments stops
+// its reading, as one it does not know or does not take there.
+bool segmentMarker(uint8_t marker)
+{
+    return (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xDA && marker <= 0xDD) ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
 class Reader
 {
 public:
@@ -53,12 +62,22 @@ public:
             return ScanOutcome::NotThisForm;
         size_t at = 2;
         for (;;) {
-            at = nextFf(at); // bytes between markers, as libjpeg skips them
+            // Bytes between markers, as libjpeg skips them; once a scan began, it calls them
+            // corrupt (a scan's data that ended before them, or damage between segments).
+            const size_t before = at;
+            at = nextFf(at);
+            const bool passedOver = at != before;
             while (at < m_bytes.size() && byteAt(at) == 0xFF)
                 ++at;
             if (at >= m_bytes.size())
                 return endedEarly();
             const uint8_t marker = byteAt(at++);
+            if (marker == 0x00) {
+                m_corrupt = m_corrupt || m_scanCount > 0; // a stuffed zero outside a scan: data
+                continue;
+            }
+            if (passedOver && m_scanCount > 0)
+                m_corrupt = true;
             if (marker == 0xD9) {
                 if (!m_haveFrame)
                     return ScanOutcome::Damaged;
@@ -67,10 +86,15 @@ public:
                         return ScanOutcome::NotThisForm;
                 if (m_hooks.index && !m_hooks.index->complete)
                     m_hooks.index->complete = true;
+                m_frame.corrupt = m_corrupt;
                 return ScanOutcome::Read;
             }
-            if (marker >= 0xD0 && marker <= 0xD7)
-                continue;
+            if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+                continue; // no parameters
+            // A marker libjpeg knows no segment of (another start of image among them) stops
+            // its reading.
+            if (!segmentMarker(marker))
+                return ScanOutcome::Damaged;
             if (at + 2 > m_bytes.size())
                 return endedEarly();
             const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
@@ -99,7 +123,7 @@ public:
                 step = quantTables(segment, body);
                 break;
             case 0xDD:
-                if (body < 2)
+                if (body != 2) // libjpeg refuses any other length
                     return ScanOutcome::Damaged;
                 m_restartInterval = segment[0] << 8 | segment[1];
                 break;
@@ -159,6 +183,7 @@ private:
         }
         if (m_hooks.index)
             m_hooks.index->complete = true;
+        m_frame.corrupt = m_corrupt;
         // Data that lacks only what follows its last unit (the end marker) holds the whole
         // picture: every coefficient of every component to its last bit, no scan short.
         const bool everyBit = std::all_of(m_precision.begin(), m_precision.end(), [](const auto& bits) {
@@ -183,7 +208,7 @@ private:
         const int count = s[5];
         if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3 || count == 4))
             return ScanOutcome::NotThisForm;
-        if (n < size_t(6 + 3 * count))
+        if (n != size_t(6 + 3 * count)) // a length libjpeg refuses
             return ScanOutcome::Damaged;
         m_frame.components.clear();
         for (int i = 0; i < count; ++i) {
@@ -214,6 +239,9 @@ private:
         std::array<uint8_t, 64> none;
         none.fill(0xFF);
         m_precision.assign(m_frame.components.size(), none);
+        std::array<int8_t, 64> unscanned;
+        unscanned.fill(-1);
+        m_coefBits.assign(m_frame.components.size(), unscanned);
         // Every block costs at least a bit of its first scan: a file too short for its
         // blocks is cut, and its size is not worth the memory it claims.
         int64_t blocks = 0;
@@ -292,7 +320,7 @@ private:
         if (n < 1)
             return ScanOutcome::Damaged;
         const int count = s[0];
-        if (count < 1 || count > int(m_frame.components.size()) || n < size_t(4 + 2 * count))
+        if (count < 1 || count > int(m_frame.components.size()) || n != size_t(4 + 2 * count))
             return ScanOutcome::Damaged;
         Scan scan;
         scan.ss = s[1 + 2 * count];
@@ -310,9 +338,14 @@ private:
             if (found == m_frame.components.end() ||
                 std::find(scan.components.begin(), scan.components.end(), &*found) != scan.components.end())
                 return ScanOutcome::Damaged;
-            const Huffman& dcTable = m_dcTables[size_t(s[2 + 2 * i] >> 4 & 3)];
-            const Huffman& acTable = m_acTables[size_t(s[2 + 2 * i] & 3)];
-            if ((dc && scan.ah == 0 && !dcTable.defined) || (!dc && !acTable.defined))
+            // libjpeg refuses a table the scan uses that is not there (of a slot past the four
+            // too), and a DC table with a symbol past 15; one it does not use is never looked at.
+            const int dcSlot = s[2 + 2 * i] >> 4;
+            const int acSlot = s[2 + 2 * i] & 15;
+            const Huffman& dcTable = m_dcTables[size_t(dcSlot & 3)];
+            const Huffman& acTable = m_acTables[size_t(acSlot & 3)];
+            if ((dc && scan.ah == 0 && (dcSlot > 3 || !dcTable.defined || !dcTable.dcSymbols)) ||
+                (!dc && (acSlot > 3 || !acTable.defined)))
                 return ScanOutcome::Damaged;
             scan.components.push_back(&*found);
             scan.dcTables.push_back(&dcTable);
@@ -336,6 +369,19 @@ private:
                 c->dcStarted = true;
             } else if (dc && !c->dcStarted) {
                 return ScanOutcome::Damaged;
+            }
+        }
+        // libjpeg's check of the progression (start_pass_phuff_decoder): a scan that refines
+        // other bits than the last scan of its coefficients gave, or detail before the first
+        // DC scan, is corrupt, and read on.
+        for (const ScanComponent* c : scan.components) {
+            std::array<int8_t, 64>& bits = m_coefBits[size_t(c - m_frame.components.data())];
+            if (!dc && bits[0] < 0)
+                m_corrupt = true;
+            for (int k = scan.ss; k <= scan.se; ++k) {
+                if (scan.ah != std::max<int>(bits[size_t(k)], 0))
+                    m_corrupt = true;
+                bits[size_t(k)] = int8_t(scan.al);
             }
         }
         // The lowest bit of each coefficient any scan has given.
@@ -366,6 +412,9 @@ private:
         ScanIndex::Scan* noting = index ? &index->scans.emplace_back() : nullptr;
         BitReader in(m_bytes, dataStart);
         const bool ok = dc ? dcData(scan, &in, nullptr) : acData(scan, &in, nullptr);
+        if (ok)
+            in.noteScanEnd();
+        m_corrupt = m_corrupt || in.corrupt();
         m_scanRanShort = m_scanRanShort || scan.ranShort;
         // Data that ran out before the scan's last block is a cut or damaged file.
         const size_t dataEnd = nextMarker(m_bytes, in.offset());
@@ -398,8 +447,10 @@ private:
             return true;
         if (!read())
             return false;
-        if (in.overran())
+        if (in.overran()) {
             scan.insufficient = scan.ranShort = true;
+            in.noteOverran();
+        }
         return true;
     }
 
@@ -552,7 +603,11 @@ private:
     // Of each component, the lowest bit of each coefficient (zigzag order) its scans gave;
     // 0xFF: none yet.
     std::vector<std::array<uint8_t, 64>> m_precision;
-    bool m_scanRanShort = false;    // a scan read ran past its data or into a marker
+    bool m_scanRanShort = false; // a scan read ran past its data or into a marker
+    bool m_corrupt = false;      // what libjpeg's decoder calls corrupt (ScanFrame::corrupt)
+    // Of each component, the bit each coefficient's last scan gave (libjpeg's coef_bits); -1:
+    // none yet.
+    std::vector<std::array<int8_t, 64>> m_coefBits;
     int m_lastUnreadComponent = -1; // of the last scan met when passed over unread, its data to the end
     qint64 m_blockPasses = 0;
     std::vector<uint8_t> m_segment;
@@ -605,7 +660,8 @@ ScanWalk walkScans(ScanBytes& bytes, qint64 limit)
         const uint8_t marker = byteAt(at++);
         if (marker == 0xD9)
             break;
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == 0x00)
+        // A marker that heads no segment (stray, or one libjpeg refuses) is no cut segment.
+        if (!segmentMarker(marker))
             continue;
         if (at + 2 > bytes.size()) {
             walk.endsEarly = true;
@@ -698,6 +754,18 @@ QString tooManyScans()
 QString endsEarly()
 {
     return QStringLiteral("JPEG data ends early");
+}
+
+QString dataDamaged()
+{
+    return QStringLiteral("JPEG data is damaged");
+}
+
+QString scanNote(ScanOutcome outcome, const ScanFrame& frame)
+{
+    if (frame.corrupt)
+        return dataDamaged();
+    return outcome == ScanOutcome::EndsEarly ? endsEarly() : QString();
 }
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)

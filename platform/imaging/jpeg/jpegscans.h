@@ -130,6 +130,11 @@ struct ScanFrame
     // (ScanHooks::readAc false) and every other scan gave its all: the component of that scan,
     // whose AC scans (ScanComponent::parseAc) tell whether the picture is whole. Else -1.
     int unreadCutComponent = -1;
+    // Set with ScanOutcome::Read or EndsEarly where, before the data ran out, the data was
+    // corrupt where libjpeg's decoder says so and reads on: a code no table has, data before a
+    // marker, a restart marker out of place, a scan's bits out of order, bits wanted past a
+    // marker. Only scans that are read (or parsed) can tell.
+    bool corrupt = false;
 };
 
 // Where each row of each scan's data begins (a row of blocks, or of MCUs in a scan of several
@@ -214,5 +219,10 @@ ImageResult scanFailure(ScanOutcome outcome);
 QString tooManyScans();
 // The reason a picture is incomplete (ImageLoad::incomplete) when its data ends early.
 QString endsEarly();
+// The reason a picture is incomplete when the decoder finds its data corrupt and reads on past
+// the damage (ScanFrame::corrupt, ErrorManager::corrupt). It comes before endsEarly().
+QString dataDamaged();
+// The note (ImageLoad::incomplete) of a reading that gave `outcome` (Read or EndsEarly).
+QString scanNote(ScanOutcome outcome, const ScanFrame& frame);
 
 } // namespace zv::jpeg

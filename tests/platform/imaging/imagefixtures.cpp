@@ -381,6 +381,13 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
 
 } // namespace
 
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    appendChunk(out, type, data);
+    return out;
+}
+
 QByteArray pngWithData(quint32 width, quint32 height, const QByteArray& idat, int colourType)
 {
     QByteArray ihdr;

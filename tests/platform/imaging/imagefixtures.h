@@ -66,6 +66,9 @@ QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);
 // A PNG signature and IHDR chunk (with its CRC) claiming width x height, nothing after.
 QByteArray pngHeaderClaiming(quint32 width, quint32 height);
 
+// A PNG chunk: its length, type, data and the check of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data);
+
 // A whole PNG (signature, IHDR, one IDAT, IEND, every CRC right) of `colourType` at 8 bits a
 // sample claiming width x height, its IDAT holding `idat` (any bytes: a zlib stream or not).
 QByteArray pngWithData(quint32 width, quint32 height, const QByteArray& idat, int colourType = 2);

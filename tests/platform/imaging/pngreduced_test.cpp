@@ -305,7 +305,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     auto [bytes, first] = flipped(png, {idat.at + 8 + 100, idat.at + 8 + 2000});
                                     return std::pair(bytes, idat.at);
                                 }},
-                      PngDamage{"filter_byte", badFilterPng}),
+                      PngDamage{"filter_byte", badFilterPng},
+                      // The format keeps the data's chunks together: a chunk between two of
+                      // them is damage, whatever it is, and the rows after it are not known.
+                      PngDamage{"chunk_between_data_chunks",
+                                [] {
+                                    QByteArray png = noisePng(false);
+                                    const PngChunk idat = nthIdat(png, 4);
+                                    png.insert(idat.at, test::pngChunk("tEXt", QByteArray("Title\0x", 7)));
+                                    return std::pair(png, idat.at);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bit rot in place (the file's length unchanged) in the same picture stored in one IDAT chunk of
@@ -446,6 +455,24 @@ const InPlaceDamage kInPlaceDamages[] = {
          png[chunk.at + 3] = char(png[chunk.at + 3] ^ 0x04);
          const qsizetype damaged = qFromBigEndian<quint32>(png.constData() + chunk.at);
          return std::pair(png, chunk.at + 8 + std::min(chunk.length, damaged));
+     }},
+    // A bit of an IDAT's type flipped ("IDaT"): its data is missing from the stream, so the rows
+    // from it on are damaged wherever the chunk stands, the only one too.
+    {"idat_type_bit",
+     [](QByteArray png) {
+         const PngChunk chunk = middleIdat(png);
+         png[chunk.at + 6] = char(png[chunk.at + 6] ^ 0x20);
+         return std::pair(png, chunk.at);
+     }},
+    // A length beyond the file and a second damage in the chunk: no check finds the data's end,
+    // and the end chunk after it tells that the file is not cut there.
+    {"length_high_bit_and_data_byte",
+     [](QByteArray png) {
+         const PngChunk chunk = middleIdat(png);
+         png[chunk.at] = char(png[chunk.at] ^ 0x01);
+         const qsizetype at = chunk.at + 8 + chunk.length / 2;
+         png[at] = char(png[at] ^ 0x04);
+         return std::pair(png, chunk.at);
      }},
 };
 

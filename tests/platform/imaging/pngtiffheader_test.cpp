@@ -120,31 +120,6 @@ TEST(PngTiffData, AKilobyteTiffClaiming14000SquareIsRefusedInLittleMemory)
     EXPECT_LT(peak->peakBytes, 100 * kMiB) << peak->peakBytes / kMiB << " MiB";
 }
 
-// The CRC-32 of PNG chunks.
-quint32 crc32Of(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= uchar(c);
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
-}
-
-// A PNG chunk: length, type, data and the CRC of type and data.
-QByteArray pngChunk(const char* type, const QByteArray& data)
-{
-    QByteArray typed = QByteArray(type, 4) + data;
-    QByteArray out(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), out.data());
-    out += typed;
-    const quint32 crc = crc32Of(typed);
-    out.resize(out.size() + 4);
-    qToBigEndian<quint32>(crc, out.data() + out.size() - 4);
-    return out;
-}
-
 // Compressed text chunks are never unpacked for a picture's size or pixels: a PNG of 64 x 64
 // holding sixteen zTXt chunks of 7.5 MB each (a few kilobytes each in the file) and an iTXt
 // one, before and after its pixel data, is read on every road in little memory (Qt's reader
@@ -156,7 +131,7 @@ TEST(PngTiffData, APngOfMoreChunksThanTheCheckWalksLoads)
 {
     // Rows the first chunks walked could never cover: 300 rows of 1,200 bytes.
     const QByteArray plain = test::encodedByQt(test::pictureOf(400, 300, false), "png");
-    const QByteArray empty = pngChunk("IDAT", {});
+    const QByteArray empty = test::pngChunk("IDAT", {});
     QByteArray file = plain.left(33); // the signature and IHDR
     file.reserve(plain.size() + 1'050'000 * empty.size());
     for (int i = 0; i < 1'050'000; ++i)
@@ -182,9 +157,9 @@ TEST(PngTextChunks, AreSkippedWhereTheSizeOrThePixelsAreRead)
         ASSERT_TRUE(picture.save(&buffer, "png"));
     }
     const QByteArray text = qCompress(QByteArray(7'500'000, 'z'), 9).mid(4);
-    const QByteArray zTXt = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + text);
-    const QByteArray iTXt = pngChunk("iTXt", QByteArray("Comment\0\1\0ja\0\0", 14) + text);
-    const QByteArray tEXt = pngChunk("tEXt", QByteArray("Title\0plain", 11));
+    const QByteArray zTXt = test::pngChunk("zTXt", QByteArray("Comment\0\0", 9) + text);
+    const QByteArray iTXt = test::pngChunk("iTXt", QByteArray("Comment\0\1\0ja\0\0", 14) + text);
+    const QByteArray tEXt = test::pngChunk("tEXt", QByteArray("Title\0plain", 11));
     QByteArray file = plain.left(33) + tEXt + iTXt; // after the signature and IHDR
     for (int i = 0; i < 12; ++i)
         file += zTXt;
