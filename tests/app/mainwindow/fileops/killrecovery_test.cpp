@@ -242,7 +242,8 @@ TEST_F(KillRecovery, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAl
             bool pending = true;
             for (long startStep = c.killStarts ? 1 : 0; pending; ++startStep) {
                 SCOPED_TRACE(QStringLiteral("move step %1, start step %2").arg(step).arg(startStep).toStdString());
-                const QString run = freshRun(Op::PictureMove, QStringLiteral("new%1-%2").arg(step).arg(startStep));
+                const QString run =
+                    freshRun(Op::PictureMove, QStringLiteral("new%1-%2-%3").arg(&c - cases).arg(step).arg(startStep));
                 const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
                 ASSERT_TRUE(runChild(Op::PictureMove, run, step, Stop::Kill, c.crossDevice).killed);
                 const std::optional<OperationJournal> j = readJournal(data);
@@ -253,6 +254,7 @@ TEST_F(KillRecovery, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAl
                     break;
                 }
                 if (!j || j->phase != 0) {
+                    QDir(run).removeRecursively();
                     step = -1;
                     break;
                 }
