@@ -237,6 +237,12 @@ bool onlyOwnEntries(const OperationJournal& j)
         own.append(QFileInfo(f.to).fileName());
     const QStringList there =
         QDir(j.targetFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The list of hidden marks the operation writes as it hides the information folders it makes,
+    // and the exact temporary it writes that list through.
+    own.append(QStringLiteral(".hidden"));
+    for (const QString& temp : j.temporaries)
+        if (parentOf(temp) == j.targetFolder)
+            own.append(QFileInfo(temp).fileName());
     return std::all_of(there.begin(), there.end(), [&](const QString& name) {
         return own.contains(name) || isInformationFolderName(name) || isLeftoverName(name);
     });
@@ -332,6 +338,18 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
         if (f.picture < -1 || f.picture >= j.pictures.size() || !f.aside.isEmpty() || !stepConfined(f.from, from) ||
             !stepConfined(f.to, to))
             return QStringLiteral("file step");
+    }
+    // A temporary of a list of hidden marks, in one of the folders the steps or the prepared
+    // target write such a list in.
+    QStringList written{j.sourceFolder, j.sourceInfoFolder, j.targetFolder, j.targetInfoFolder};
+    for (const JournalFile& f : std::as_const(j.files))
+        written << parentOf(f.from) << parentOf(f.to);
+    for (QString& temp : j.temporaries) {
+        temp = normalisedPath(temp);
+        const QString folder = parentOf(temp);
+        if (temp.isEmpty() || !written.contains(folder) || temp != hiddenListTemporaryName(folder) ||
+            !(stepConfined(temp, from) || stepConfined(temp, to)))
+            return QStringLiteral("temporary");
     }
     return {};
 }

@@ -44,11 +44,16 @@ void recordFolders(const QString& folder, QList<JournalFolder>& folders)
     }
 }
 
-// The lists of hidden marks of the folders a tree's steps leave and reach are rewritten through
-// a temporary of an exact name: each one not there now is the operation's once it is.
+// The lists of hidden marks of the folders a tree's or a picture transfer's steps leave and reach
+// (a picture transfer's information folders too, whose sub-folders it makes hidden) are
+// rewritten through a temporary of an exact name: each one not there now is the operation's once
+// it is.
 void recordTemporaries(OperationJournal& j)
 {
     QSet<QString> folders{j.sourceFolder, j.targetFolder};
+    for (const QString& info : {j.sourceInfoFolder, j.targetInfoFolder})
+        if (!info.isEmpty())
+            folders.insert(info);
     for (const JournalFolder& f : std::as_const(j.folders)) {
         folders.insert(f.path);
         folders.insert(j.targetFolder + f.path.mid(j.sourceFolder.size()));
@@ -111,7 +116,8 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         if (j.movesFolderTree() && j.sourceRoot.present())
             recordFolders(j.sourceFolder, j.folders);
         j.temporaries.clear();
-        if (j.movesFolderTree())
+        if (j.movesFolderTree() || j.kind == OperationJournal::Kind::PictureMove ||
+            j.kind == OperationJournal::Kind::PictureCopy || j.kind == OperationJournal::Kind::TrashDelete)
             recordTemporaries(j);
         recordDrives(j);
     }

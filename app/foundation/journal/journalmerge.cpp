@@ -109,9 +109,7 @@ bool recoverFolderMerge(const QString& dataFolder, const OperationJournal& j, Re
         ok = settleBackup(f) && ok;
     // The temporaries its own writes left, each by the name it recorded: those of the lists of
     // hidden marks, and each temporary the moves logged, in whatever sub-folder.
-    for (const QString& temp : j.temporaries)
-        if (identityOf(temp).type == 'f')
-            removeFile(temp);
+    removeRecordedTemporaries(j);
     for (const QString& tree : {j.targetFolder, j.sourceFolder})
         report.leftoversRemoved += removeLoggedEntries(dataFolder, tree, true).removed;
     // The journal says first that every file arrived: a source folder missing at a later try (a

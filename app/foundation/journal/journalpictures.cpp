@@ -131,7 +131,9 @@ bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ct
     if (j.phase == 0) {
         for (auto it = j.files.crbegin(); it != j.files.crend() && move; ++it)
             ok = takeBackMove(*it) && ok;
-        return dropUnarrivedTargetRecords(j) && ok;
+        ok = dropUnarrivedTargetRecords(j) && ok;
+        removeRecordedTemporaries(j);
+        return ok;
     }
     report.completed = true;
     // A title typed in the source since the operation began is kept over the journal's copy,
@@ -141,19 +143,25 @@ bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ct
     for (const JournalFile& f : j.files)
         ok = (move ? finishMove(f) : finishCopy(f)) && ok;
     if (move && isTrashRestore(j, ctx.trash.TrashFolder))
-        return dropRestoredEntries(j, ctx) && ok;
-    if (move)
+        ok = dropRestoredEntries(j, ctx) && ok;
+    else if (move)
         ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+    removeRecordedTemporaries(j);
     return ok;
 }
 
 bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
 {
-    if (j.phase == 0)
-        return takeBackTrash(j, ctx);
-    report.completed = true;
-    const bool ok = completeTrash(j, ctx);
-    return removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+    bool ok = true;
+    if (j.phase == 0) {
+        ok = takeBackTrash(j, ctx);
+    } else {
+        report.completed = true;
+        ok = completeTrash(j, ctx);
+        ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+    }
+    removeRecordedTemporaries(j);
+    return ok;
 }
 
 } // namespace journal

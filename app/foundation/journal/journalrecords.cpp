@@ -5,10 +5,13 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "control/base/infofileoptions.h"
+#include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
+#include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -147,6 +150,19 @@ bool dropUnarrivedTargetRecords(const OperationJournal& j)
     if (!pathExists(j.targetInfoFolder))
         return true;
     Table t = readTable(j.targetInfoFolder);
+    // A target folder the operation made (none stood there when it began) that got no
+    // information yet becomes the empty album it was made for, not a folder that no longer opens.
+    const bool made = j.identified && j.targetRoot.state == FileIdentity::State::Absent &&
+                      QDir::cleanPath(j.targetInfoFolder) == QDir::cleanPath(j.targetFolder) &&
+                      isRealFolder(j.targetFolder) && !orvi::HoldsAlbumInformation(j.targetFolder);
+    if (made) {
+        // Its information folders hidden, as the operation was making them.
+        for (const QString& name : {orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName})
+            if (const QString sub = childPath(j.targetFolder, name); isRealFolder(sub))
+                setFileAttributes(sub, Attr::Hidden);
+        return SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures) ||
+               saveFailed(j.targetInfoFolder, lastWriteFailure());
+    }
     QList<int> positions;
     for (const JournalPicture& p : j.pictures) {
         const int at = indexOfName(t, p.dest);

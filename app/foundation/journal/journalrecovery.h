@@ -40,6 +40,9 @@ bool finishCopy(const JournalFile& f);
 QString differentFileThere(const JournalFile& f);
 // A step taken back before any record promised the pictures elsewhere.
 bool takeBackMove(const JournalFile& f);
+// The temporaries the operation's own writes left (its lists of hidden marks on their way), each
+// by the exact name the journal recorded before the operation began.
+void removeRecordedTemporaries(const OperationJournal& j);
 
 // --- Album records (journalrecords.cpp) ---
 

@@ -154,6 +154,13 @@ bool finishCopy(const JournalFile& f)
     return stepDone(copyFile(f.from, f.to));
 }
 
+void removeRecordedTemporaries(const OperationJournal& j)
+{
+    for (const QString& temp : j.temporaries)
+        if (identityOf(temp).type == 'f')
+            removeFile(temp);
+}
+
 // A step taken back before any record promised the pictures elsewhere.
 bool takeBackMove(const JournalFile& f)
 {

@@ -159,8 +159,9 @@ struct OperationJournal
     FileIdentity targetRoot;      // the target folder (Absent when the operation makes it)
     FileIdentity targetParent;    // the folder that holds the target
     QList<JournalFolder> folders; // a folder merge or move: the source's sub-folders
-    // A folder merge or move: the exact temporaries its writes beside its files may leave (the
-    // folders' lists of hidden marks), none of which stood there when it began.
+    // A folder merge or move, a picture transfer or a trash delete: the exact temporaries its
+    // writes beside its files may leave (the folders' lists of hidden marks), none of which stood
+    // there when it began.
     QStringList temporaries;
     // A folder merge or move: every file arrived, and the emptied folders of the source go
     // next. Written before they go, so that a source folder missing afterwards is known as the

@@ -321,12 +321,15 @@ bool PictureFileTransfer::rollBack()
         }
     }
     m_done.clear();
-    // Folders this run made are removed again when they are empty.
+    // Folders this run made are removed again when they are empty. One that stays keeps the
+    // mark it had: a new album folder that cannot go (a picture stayed in it) is never hidden.
     for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it) {
         QString parent, name;
         splitLastPart(*it, parent, name);
-        setHiddenListed(parent, name, false);
-        if (!removeFolder(*it).ok())
+        const bool listed = hiddenList(parent).contains(name);
+        if (listed)
+            setHiddenListed(parent, name, false);
+        if (!removeFolder(*it).ok() && listed)
             setHiddenListed(parent, name, true);
     }
     m_createdFolders.clear();

@@ -75,6 +75,25 @@ TEST_F(FileTransfer, PictureWhoseTargetIsTakenMidwayStaysWithItsDerivedFiles)
     EXPECT_EQ(test::readFile(folders.targetFolder + "/B.jpg"), QByteArray("someone else's"));
 }
 
+// A run into a folder it made, undone while another file stands in that folder: the folders it
+// made in there go, and the folder stays as visible as it was (never listed hidden).
+TEST_F(FileTransfer, NewTargetFolderThatCannotGoOnRollBackStaysVisible)
+{
+    folders.targetFolder = folders.targetInfoFolder = base + "/new";
+    PictureFileTransfer t(PictureOp::Move, folders, {"A.jpg"}, {"A.jpg"}, 0);
+    t.plan();
+    ASSERT_TRUE(t.prepareTarget());
+    ASSERT_TRUE(exists(folders.targetFolder + "/sFolder"));
+    EXPECT_EQ(t.run(), QList<bool>{true});
+    ASSERT_TRUE(test::writeFile(folders.targetFolder + "/note.txt", "the user's"));
+    t.rollBack();
+    EXPECT_EQ(test::readFile(folders.sourceFolder + "/A.jpg"), QByteArray("picture A.jpg"));
+    for (const char* made : {"/sFolder", "/rFolder", "/pFolder"})
+        EXPECT_FALSE(exists(folders.targetFolder + QLatin1String(made))) << made;
+    EXPECT_EQ(test::readFile(folders.targetFolder + "/note.txt"), QByteArray("the user's"));
+    EXPECT_FALSE(hiddenList(base).contains("new"));
+}
+
 TEST_F(FileTransfer, RenamedPictureTakesItsDerivedFilesUnderItsNewNameAndStaysReadOnly)
 {
     ASSERT_TRUE(setFileAttributes(folders.sourceFolder + "/A.jpg", Attr::ReadOnly).ok());

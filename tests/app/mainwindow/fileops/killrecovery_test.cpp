@@ -193,6 +193,99 @@ TEST_F(KillRecovery, StartsKilledAtRandomMomentsWhileTheyRecoverLoseNothing)
     }
 }
 
+// The program's start in a child process, killed (as kill -9 would) at its nth file step
+// (a file made, renamed or removed); true when the kill came before the start ended.
+bool startKilledAtStep(const QString& run, long nth)
+{
+    static long steps = 0;
+    static long killAt = 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        steps = 0;
+        killAt = nth;
+        setFileStepHookForTests([] {
+            if (++steps == killAt)
+                ::raise(SIGKILL);
+        });
+        {
+            MainWindowUnderTest m;
+            m.window->Form_Load();
+            m.window->close();
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Pictures moved into a new album (a folder the move makes) or an existing one, on the same disk
+// and across file systems, the move killed at each step before a picture went (while it makes
+// the target's folders, hides them and writes its records), the start that takes it back killed
+// at each of its own steps, then the next start: nothing is said, every picture is in one place
+// with its title, no temporary is left, and the target opens where it stands (the new one as the
+// empty album it was made for).
+TEST_F(KillRecovery, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAlbumThatOpens)
+{
+    const struct
+    {
+        const char* target;
+        bool crossDevice;
+        bool killStarts; // the start that takes it back is killed at each of its steps too
+    } cases[] = {{"/new", false, true}, {"/new", true, false}, {"/dst", false, false}, {"/dst", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1%2").arg(QLatin1String(c.target), c.crossDevice ? " across" : "").toStdString());
+        targetAlbum = QLatin1String(c.target);
+        int takenBack = 0;
+        for (long step = 1;; ++step) {
+            bool pending = true;
+            for (long startStep = c.killStarts ? 1 : 0; pending; ++startStep) {
+                SCOPED_TRACE(QStringLiteral("move step %1, start step %2").arg(step).arg(startStep).toStdString());
+                const QString run =
+                    freshRun(Op::PictureMove, QStringLiteral("new%1-%2-%3").arg(&c - cases).arg(step).arg(startStep));
+                const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+                ASSERT_TRUE(runChild(Op::PictureMove, run, step, Stop::Kill, c.crossDevice).killed);
+                const std::optional<OperationJournal> j = readJournal(data);
+                // Killed before its journal was in place (then nothing changed), or once it
+                // promised the pictures to the target (then the start completes the move).
+                if (!j && step < 4) {
+                    QDir(run).removeRecursively();
+                    break;
+                }
+                if (!j || j->phase != 0) {
+                    QDir(run).removeRecursively();
+                    step = -1;
+                    break;
+                }
+                pending = startStep > 0 && startKilledAtStep(run, startStep) && journalPending(data);
+                const QStringList shown = startProgram(run);
+                EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+                checkPictures(Op::PictureMove, run);
+                // A move killed before it made its new folder leaves none.
+                const QString album = run + targetAlbum;
+                qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+                if (QFileInfo::exists(album)) {
+                    MainWindowUnderTest m;
+                    ASSERT_TRUE(m.window->Form_Load());
+                    EXPECT_EQ(
+                        m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
+                        AlbumOpening::kOpened)
+                        << album.toStdString() << ": " << prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+                    m.window->close();
+                }
+                if (HasFailure())
+                    return;
+                ++takenBack;
+                QDir(run).removeRecursively();
+            }
+            if (step < 0)
+                break;
+        }
+        EXPECT_GT(takenBack, 3) << "the move was taken back at several steps";
+    }
+}
+
 TEST_F(KillRecovery, PicturesRestoredFromTheTrash)
 {
     exercise(Op::TrashRestore, Stop::Kill);

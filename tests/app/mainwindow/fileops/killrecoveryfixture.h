@@ -328,7 +328,7 @@ protected:
             for (int16_t i = 0; i < c.PicN(); i += 2)
                 list.append(i);
             w.findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(2, int(list.size()), list,
-                                                                                      run + QStringLiteral("/dst"));
+                                                                                      run + targetAlbum);
         } else if (op == Op::TrashDelete) {
             for (int16_t i = 1; i < c.PicN(); i += 2)
                 c.setSelected(i, true);
@@ -399,9 +399,10 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
 
         QMap<int, int> seen;
-        QStringList albums{run + QStringLiteral("/src"), run + QStringLiteral("/dst"),
+        QStringList albums{run + QStringLiteral("/src"), run + QStringLiteral("/dst"), run + targetAlbum,
                            otherSide(run) + QStringLiteral("/moved/src"),
                            otherSide(run) + QStringLiteral("/merge/src")};
+        albums.removeDuplicates();
         for (const QString& folder : std::as_const(albums)) {
             const QString& album = folder;
             if (!QFileInfo(folder).isDir())
@@ -678,6 +679,8 @@ protected:
     QString mountedAlbum; // "/src" or "/dst": the album is a file system mounted on its folder
     // Where the album the operation acts on lies in a run (a case that moves it there first).
     QString sourceAlbum = QStringLiteral("/src");
+    // The album a picture move goes into (a folder the move makes where none stands there).
+    QString targetAlbum = QStringLiteral("/dst");
     int pictureCount = 24;
     int points = 8;
     QString templ;
