@@ -596,9 +596,9 @@ void frmPageMaker::commitText2()
     QString& stored =
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
     if (text != stored) {
-        stored = AcceptTypedText(Text2,
-                                 EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
-                                 text, TypedKind::FreeText, QStringLiteral("ページメーカー"));
+        stored =
+            AcceptTypedText(Text2, EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
+                            text, TypedKind::FreeText, QStringLiteral("ページメーカー"));
         ListChanged = true;
         DrawnSheet = -1;
     }
