@@ -37,8 +37,9 @@ public:
     // Preview load: the reduced picture (Exif thumbnail) stored in a JPEG file becomes the
     // bitmap; a failure when the file carries none, when it is no JPEG or its header claims
     // more than a preview's pixels (it is never decoded then), and when the picture's own data
-    // ends early or is damaged (the preview would show what the picture no longer holds; the
-    // picture is decoded at an eighth to tell).
+    // ends early (its scans walked, nothing decoded: the preview would show what the picture no
+    // longer holds). Data damaged inside the scans is not looked for: that takes a decode of
+    // the picture, which the thumbnail maker's callers run afterwards, off the first screen.
     ImageResult loadPreview(const QString& path);
     // The preview's pixel size from its header, with the same checks but the last, nothing
     // decoded; previewWidth()/previewHeight() then tell it.
