@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -204,8 +205,10 @@ int main(int argc, char** argv)
         checkTimer.start();
         const double checkCpuBefore = zvbench::processCpuSeconds();
         const QDeadlineTimer deadline(600000);
-        while (checksPending(control) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (checksPending(control) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
         const double checkSeconds = double(checkTimer.nsecsElapsed()) / 1e9;
         const double checkCpu = zvbench::processCpuSeconds() - checkCpuBefore;
 

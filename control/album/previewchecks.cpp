@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -32,6 +35,14 @@ bool sameLook(const PictureInfo& a, const PictureInfo& b)
            a.Hue == b.Hue && a.Saturation == b.Saturation && a.Sharpen == b.Sharpen && a.Triming == b.Triming;
 }
 
+// The calling thread at the lowest priority the system gives without a privilege (nice 19): it
+// yields the processors to every other thread of any program, yet is not starved forever on a
+// machine kept busy (as a thread of the idle class would be).
+void lowestPriority()
+{
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
+}
+
 } // namespace
 
 struct PreviewChecks::Run
@@ -51,10 +62,7 @@ struct PreviewChecks::Found
 
 PreviewChecks::PreviewChecks(ControlState& state, QObject* parent) : QObject(parent), m_state(state)
 {
-    // Half the cores at most, at the lowest priority (the system gives them only a processor
-    // nothing else wants).
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
-    m_pool.setThreadPriority(QThread::IdlePriority);
 }
 
 PreviewChecks::~PreviewChecks()
@@ -84,6 +92,7 @@ void PreviewChecks::start(const QStringList& fileNames)
     const int workers = std::min(int(run->records.size()), m_pool.maxThreadCount());
     for (int w = 0; w < workers; ++w) {
         m_pool.start([this, run] {
+            lowestPriority();
             for (int i = run->next++; i < run->records.size() && !run->stopped; i = run->next++) {
                 while (!run->stopped && userWorkRunning())
                     QThread::msleep(kWaitStepMs);

@@ -2,12 +2,12 @@
 // PreviewChecks: the data of the pictures whose thumbnails came from their Exif previews,
 // checked after the thumbnails are shown. A preview serves at once (the first screen never
 // waits for a picture's decode); then each such picture is decoded, as its thumbnail would be,
-// on workers of the lowest priority that start nothing while the user's work or a run of the
-// control's workers goes on. A picture found damaged has its thumbnails made again from what
-// decodes; they are written on the window thread, by the same write as every thumbnail, only
-// while the album they were made for is open and on its card, and its record still asks for
-// the thumbnails checked, and the handler is told. Stopping is at once: the window never waits
-// for a worker, and what a stopped check finds is dropped. Window thread, but the workers.
+// on at most half the cores, by workers of the lowest priority that start nothing while the
+// user's work or a run of the control's workers goes on. A picture found damaged has its thumbnails made again from
+// what decodes; they are written on the window thread, by the same write as every thumbnail, only while the album they
+// were made for is open and on its card, and its record still asks for the thumbnails checked, and the handler is told.
+// Stopping is at once: the window never waits for a worker, and what a stopped check finds is dropped. Window thread,
+// but the workers.
 
 #include "control/base/controlstate.h"
 

@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 
 #include <optional>
 
@@ -46,8 +47,10 @@ bool bluish(const QImage& image)
 void runEvents(int ms)
 {
     const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
 }
 
 class PreviewChecksTest : public ::testing::Test
@@ -86,8 +89,10 @@ protected:
     bool waitForChecks()
     {
         const QDeadlineTimer deadline(60000);
-        while (control.previewChecksPending() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (control.previewChecksPending() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
         QCoreApplication::processEvents();
         EXPECT_FALSE(control.previewChecksPending()) << "the checks did not end within a minute";
         return !control.previewChecksPending();

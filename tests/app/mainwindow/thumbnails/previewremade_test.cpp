@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include <optional>
 
@@ -92,8 +93,10 @@ TEST(PreviewRemade, TheGridShowsThePreviewsAtOnceAndADamagedPictureFromItsDataAf
 
     usersWork.reset();
     const QDeadlineTimer deadline(60000);
-    while (!near(w.cellColour(2), kPicture) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!near(w.cellColour(2), kPicture) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
     EXPECT_TRUE(near(w.cellColour(2), kPicture)) << w.cellColour(2).name().toStdString();
     for (const int n : {0, 1, 3})
         EXPECT_TRUE(near(w.cellColour(n), kPreview)) << "cell " << n << ": " << w.cellColour(n).name().toStdString();
