@@ -83,11 +83,13 @@ bool noQualityCorrection(const PictureInfo& rec)
 
 enum class Way { Done, Failed, FallBack };
 
-// A picture file: its path, and its bytes when they were read whole already.
+// A picture file: its path, and its bytes when they were read whole already (or only its first
+// bytes, where headOnly: its preview is taken without looking at its data).
 struct PictureFile
 {
     QString path;
     std::optional<QByteArrayView> bytes;
+    bool headOnly = false;
 };
 
 // The reduced picture that the file carries, when it has the picture's proportions.
@@ -108,7 +110,10 @@ Way fromPreview(const HostSetup& state, PictureInfo& rec, const PictureFile& fil
         std::fabs(double(lead.previewWidth()) / lead.previewHeight() - infoWidth / infoHeight) >
             kPreviewAspectTolerance)
         return Way::FallBack;
-    if (!(file.bytes ? lead.loadPreviewData(*file.bytes) : lead.loadPreview(file.path)).ok())
+    const zv::ImageResult loaded = file.headOnly ? lead.loadPreviewHead(*file.bytes)
+                                   : file.bytes  ? lead.loadPreviewData(*file.bytes)
+                                                 : lead.loadPreview(file.path);
+    if (!loaded.ok())
         return Way::FallBack;
     if (lead.bitmapHeight() <= 0)
         return Way::FallBack;
@@ -284,6 +289,18 @@ bool MakeNewPictureThumbnail(const ControlState& state, PictureInfo& rec, QByteA
         return fail();
     const QString path = childPath(state.OpenAlbFolder, rec.FileName);
     return fromPicture(state, rec, PictureFile{path, bytes}, base) || fail();
+}
+
+bool MakeNewPictureThumbnailFromHead(const ControlState& state, PictureInfo& rec, QByteArrayView head)
+{
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (IsMoviePicture(state, rec) || base.isEmpty() || !IsPlainFileName(rec.FileName) || !noQualityCorrection(rec))
+        return false;
+    const PictureFile file{childPath(state.OpenAlbFolder, rec.FileName), head, true};
+    if (fromPreview(state, rec, file, base) != Way::Done)
+        return false;
+    state.PreviewsUsed->add(rec.FileName);
+    return true;
 }
 
 PreviewedPictureCheck CheckPreviewedPicture(const ControlState& state, const PictureInfo& record)

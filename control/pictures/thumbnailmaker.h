@@ -64,6 +64,12 @@ PreviewedPictureCheck CheckPreviewedPicture(const ControlState& state, const Pic
 // and pixel size. False when rec names no thumbnail files.
 bool SaveRemadeThumbnails(const ControlState& state, PictureInfo& rec, const MadeThumbnails& made);
 
+// The same from the file's first bytes alone (head: its first
+// zv::ImagingComponent::kPreviewHeadBytes), where its preview serves: the rest of the file is
+// not read, and its data (that it is complete too) is left to CheckPreviewedPicture. False,
+// nothing written, where the preview does not serve: the caller reads the file whole.
+bool MakeNewPictureThumbnailFromHead(const ControlState& state, PictureInfo& rec, QByteArrayView head);
+
 // The movie branch: the background bitmaps with the movie's name, length and size.
 bool MakeMovieThumbnail(ControlState& state, int PicNo);
 

@@ -15,7 +15,7 @@ namespace {
 
 // The Exif segment (APP1) is at most 64 KiB and follows at most an APP0 segment; this many
 // bytes of the file's head always hold it.
-constexpr qint64 kExifHeadBytes = 160 * 1024;
+constexpr qint64 kExifHeadBytes = ImagingComponent::kPreviewHeadBytes;
 
 // An Exif thumbnail is a JPEG within the 64 KiB of its segment, a few hundred pixels a side
 // in practice; one claiming more than this is no preview and is never decoded.
@@ -104,6 +104,11 @@ ImageResult ImagingComponent::loadPreviewData(QByteArrayView bytes)
     if (jpeg::walkScans(whole).endsEarly)
         return endsEarlyFailure();
     return loadPreviewFrom(bytes);
+}
+
+ImageResult ImagingComponent::loadPreviewHead(QByteArrayView head)
+{
+    return loadPreviewFrom(head);
 }
 
 ImageResult ImagingComponent::previewInfo(const QString& path)

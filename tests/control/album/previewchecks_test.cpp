@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 namespace orvi {
@@ -69,15 +70,17 @@ protected:
     }
 
     // A folder of camera pictures named p00.jpg, p01.jpg, ..., those numbered in `damaged`
-    // damaged in their data.
-    QString album(int pictures, const QList<int>& damaged)
+    // damaged in their data, those in `cut` cut short.
+    QString album(int pictures, const QList<int>& damaged, const QList<int>& cut = {})
     {
         const QString folder = base + QStringLiteral("/album");
-        const QByteArray sound = zv::test::photoWithPreview(kPicture, kPreview);
+        const QByteArray sound = zv::test::photoWithPreview(kPicture, kPreview, QSize(1280, 960));
         const QByteArray bad = zv::test::withZeroedSector(sound);
         for (int i = 0; i < pictures; ++i)
             EXPECT_TRUE(zv::test::writeFile(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
-                                            damaged.contains(i) ? bad : sound));
+                                            damaged.contains(i) ? bad
+                                            : cut.contains(i)   ? sound.left(sound.size() * 6 / 10)
+                                                                : sound));
         return folder;
     }
     QImage large(int picNo)
@@ -103,16 +106,17 @@ protected:
     QList<int16_t> told;
 };
 
+// A damaged picture and one cut short (whose first bytes alone are read at the open) alike.
 TEST_F(PreviewChecksTest, ThumbnailsComeFromThePreviewsAtOnceAndADamagedPictureIsMadeAgainAfterItsCheck)
 {
-    const QString folder = album(3, {1});
+    const QString folder = album(4, {1}, {3});
     {
         // The user's work started meanwhile: the checks start no picture while it runs.
         zv::WindowWork usersWork;
         control.AlbumOpen(folder, true);
         ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
-        ASSERT_EQ(control.PicN(), 3);
-        for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(control.PicN(), 4);
+        for (int n = 0; n < 4; ++n)
             EXPECT_TRUE(reddish(large(n))) << "picture " << n << " from its preview at once";
         runEvents(500);
         EXPECT_TRUE(control.previewChecksPending());
@@ -120,13 +124,16 @@ TEST_F(PreviewChecksTest, ThumbnailsComeFromThePreviewsAtOnceAndADamagedPictureI
         EXPECT_TRUE(reddish(large(1)));
     }
     ASSERT_TRUE(waitForChecks());
-    EXPECT_EQ(told, QList<int16_t>{1});
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (QList<int16_t>{1, 3}));
     EXPECT_TRUE(reddish(large(0)));
-    EXPECT_TRUE(bluish(large(1))) << "what the damaged picture's data decodes to";
     EXPECT_TRUE(reddish(large(2)));
-    EXPECT_EQ(large(1).size(), QSize(160, 120));
-    EXPECT_EQ(std::tuple(control.ThumbW(1), control.ThumbH(1), control.PicWidth(1)),
-              std::tuple(int16_t(80), int16_t(60), int16_t(640)));
+    for (const int n : {1, 3}) {
+        EXPECT_TRUE(bluish(large(n))) << "what picture " << n << "'s data decodes to";
+        EXPECT_EQ(large(n).size(), QSize(160, 120));
+        EXPECT_EQ(std::tuple(control.ThumbW(int16_t(n)), control.ThumbH(int16_t(n)), control.PicWidth(int16_t(n))),
+                  std::tuple(int16_t(80), int16_t(60), int16_t(1280)));
+    }
     EXPECT_TRUE(control.AlbumClose());
 }
 

@@ -202,9 +202,9 @@ QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& t
     return mainJpeg.left(2) + app1 + mainJpeg.mid(2);
 }
 
-QByteArray photoWithPreview(QRgb colour, QRgb previewColour)
+QByteArray photoWithPreview(QRgb colour, QRgb previewColour, QSize size)
 {
-    QImage photo(640, 480, QImage::Format_RGB32);
+    QImage photo(size, QImage::Format_RGB32);
     uint32_t seed = 11;
     for (int y = 0; y < photo.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
