@@ -83,17 +83,6 @@ bool ensurePreviewPictures(const QString& folder, int count)
     return ok;
 }
 
-void clearInformation(const QString& folder)
-{
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(name)).removeRecursively();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (!name.endsWith(QStringLiteral(".jpg")))
-            QFile::remove(dir.filePath(name));
-    }
-}
-
 bool writeThumbnail(const QImage& image, const QString& path)
 {
     const std::optional<QByteArray> bytes = zv::jpeg::encode(image, 80);
@@ -181,7 +170,7 @@ int main(int argc, char** argv)
         double floorCpuBefore = 0;
         const double floorBefore = measureFloor(floorCpuBefore);
 
-        clearInformation(folder);
+        zvbench::clearInformation(folder);
         ::sync();
         QDir(data).removeRecursively();
         QDir().mkpath(data);
