@@ -282,6 +282,8 @@ public:
     {
         m_clock.start();
         bar->installEventFilter(this);
+        // Every value the bar takes, however far apart the probe's readings come.
+        connect(bar, &QProgressBar::valueChanged, this, [this](int value) { m_taken << value; });
     }
     ~BarWatch() override { m_bar->removeEventFilter(this); }
     int read()
@@ -304,6 +306,7 @@ public:
     };
     QList<Sample> readBeforeNotice() const { return m_read.mid(0, m_readAtNotice < 0 ? -1 : m_readAtNotice); }
     QList<Sample> readAll() const { return m_read; }
+    QList<int> takenAll() const { return m_taken; }
     QList<int> paintedBeforeNotice() const { return m_painted.mid(0, m_paintedAtNotice < 0 ? -1 : m_paintedAtNotice); }
 
 protected:
@@ -319,6 +322,7 @@ private:
     QElapsedTimer m_clock;
     QList<Sample> m_read;
     QList<int> m_painted;
+    QList<int> m_taken;
     qsizetype m_readAtNotice = -1;
     qsizetype m_paintedAtNotice = -1;
 };
@@ -432,13 +436,17 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     // ends; before the notice it rises step by step in both the reading of the folder and the
     // making of the album, never standing still for long once it started, and is painted
     // with the values it takes.
-    QList<int> values;
     QStringList texts;
-    for (const BarWatch::Sample& sample : barWatch.readAll()) {
-        values << sample.value;
+    for (const BarWatch::Sample& sample : barWatch.readAll())
         texts << QString::number(sample.value);
-    }
     const std::string seen = texts.join(QLatin1Char(' ')).toStdString();
+    // Its falls are judged on every value it took: a reading between the probe's ticks misses
+    // the 0 that a fall passes through on a loaded machine.
+    const QList<int> values = barWatch.takenAll();
+    QStringList takenTexts;
+    for (const int value : values)
+        takenTexts << QString::number(value);
+    const std::string taken = takenTexts.join(QLatin1Char(' ')).toStdString();
     // Beside busy processes the readings come far apart and miss what the bar showed between
     // them (its start at 0 again among it): the quiet cases hold its course, this one the
     // window's answer.
@@ -449,7 +457,7 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     }
     for (qsizetype k = 1; k < values.size(); ++k) {
         if (values[k] < values[k - 1]) {
-            EXPECT_EQ(values[k], 0) << seen;
+            EXPECT_EQ(values[k], 0) << taken;
         }
     }
     const QList<BarWatch::Sample> before = barWatch.readBeforeNotice();
