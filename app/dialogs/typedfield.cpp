@@ -183,7 +183,8 @@ QString controlCharacterName(QChar c)
         return QStringLiteral("タブ");
     if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
         return QStringLiteral("改行");
-    return QStringLiteral("制御文字 U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("制御文字 U+") +
+           QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
 // given without its control characters (a tab, an escape, a NUL...), line breaks kept where

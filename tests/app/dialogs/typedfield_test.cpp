@@ -260,13 +260,17 @@ TEST_P(GivenText, LeavesOutControlCharactersAndNamesThemAndKeepsTheLinesOfABoxOf
     box->show();
     box->setFocus();
 
-    given.give(box.get(), QStringLiteral("a\tb\x1b" "c\x07" "d") + QChar(0) + QStringLiteral("e\r\nf\u00e9g"));
+    given.give(box.get(), QStringLiteral("a\tb\x1b"
+                                         "c\x07"
+                                         "d") +
+                              QChar(0) + QStringLiteral("e\r\nf\u00e9g"));
     const bool lines = !qobject_cast<QLineEdit*>(box.get());
     EXPECT_EQ(wired.text(box.get()), lines ? QStringLiteral("海辺abcde\nfgの家") : QStringLiteral("海辺abcdefgの家"));
     EXPECT_EQ(wired.cursor(box.get()), lines ? 2 + 8 : 2 + 7);
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << "no message box takes the keyboard";
     const QString note = ShownTypedNote(box.get());
-    for (const char* named : {"「タブ」", "「制御文字 U+001B」", "「制御文字 U+0007」", "「制御文字 U+0000」", "「\u00e9」"})
+    for (const char* named :
+         {"「タブ」", "「制御文字 U+001B」", "「制御文字 U+0007」", "「制御文字 U+0000」", "「\u00e9」"})
         EXPECT_TRUE(note.contains(QString::fromUtf8(named))) << named << " in " << note.toStdString();
     EXPECT_EQ(note.contains(QStringLiteral("「改行」")), !lines) << note.toStdString();
 }

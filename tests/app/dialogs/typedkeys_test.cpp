@@ -373,8 +373,8 @@ bool pasteBy(const PasteWay& way, const QWidget& box)
     return false;
 }
 
-const auto kEveryBoxKind = ::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell},
-                                             BoxKind{"TextWindow", textWindow});
+const auto kEveryBoxKind =
+    ::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell}, BoxKind{"TextWindow", textWindow});
 
 class PasteUndo : public AtTheWindow<std::tuple<BoxKind, PasteWay>>
 {
@@ -428,7 +428,10 @@ TEST_P(ControlPastes, AreLeftOutAndNamedAndTheRestStays)
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     Field field = GetParam().make();
     ASSERT_TRUE(showWithTheKeyboard(field));
-    test::SelectionOwner owner(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b" "c\x07" "d\te\nf"),
+    test::SelectionOwner owner(QStringLiteral("a") + QChar(0) +
+                                   QStringLiteral("b\x1b"
+                                                  "c\x07"
+                                                  "d\te\nf"),
                                "CLIPBOARD");
     ASSERT_TRUE(owner.owns());
     test::KeysRead read(field.box);
@@ -464,8 +467,8 @@ TEST_P(TabTyped, PutsNoTabIntoTheTextAndMovesOn)
     Field field = GetParam().make();
     ASSERT_TRUE(showWithTheKeyboard(field));
     test::KeysRead read(field.box);
-    ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
-                                           QStringLiteral("ab\t")}));
+    ASSERT_TRUE(test::xdotoolBesideWindow(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("ab\t")}));
     ASSERT_TRUE(read.arrived(QStringLiteral("\t"))) << read.text.toStdString();
     EXPECT_FALSE(test::boxText(field.box).contains(QLatin1Char('\t')));
     if (!qobject_cast<QLineEdit*>(field.box))

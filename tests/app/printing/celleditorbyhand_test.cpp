@@ -26,8 +26,8 @@ namespace {
 // xdotool reads what it types in the locale's encoding.
 bool typeAtPace(const QString& text)
 {
-    return test::xdotoolBesideWindow({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
-                                      QStringLiteral("--"), text});
+    return test::xdotoolBesideWindow(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--"), text});
 }
 
 bool key(const char* name)
@@ -69,7 +69,8 @@ void useCellEditor(QWidget& window, FlexGrid& grid, QPlainTextEdit& box, bool ty
     {
         const char* item;
         QString after;
-    } steps[] = {{"&Paste", QStringLiteral("abcXYZ")}, {"&Undo", QStringLiteral("abc")}, {"&Paste", QStringLiteral("abcXYZ")}};
+    } steps[] = {
+        {"&Paste", QStringLiteral("abcXYZ")}, {"&Undo", QStringLiteral("abc")}, {"&Paste", QStringLiteral("abcXYZ")}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.item);
         ASSERT_TRUE(test::chooseFromBoxMenu(box, step.item)) << "no such item in the editor's menu, or it is off";
@@ -91,8 +92,8 @@ void useCellEditor(QWidget& window, FlexGrid& grid, QPlainTextEdit& box, bool ty
     if (!typingEditsTheChosenCell)
         return;
     ASSERT_TRUE(typeAtPace(QStringLiteral("gh")));
-    ASSERT_TRUE(test::runEventsUntil([&] { return box.isVisible() && box.toPlainText() == QStringLiteral("gh"); },
-                                     20000));
+    ASSERT_TRUE(
+        test::runEventsUntil([&] { return box.isVisible() && box.toPlainText() == QStringLiteral("gh"); }, 20000));
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(test::runEventsUntil([&] { return box.isHidden(); }, 20000));
 }
