@@ -1,10 +1,11 @@
 #pragma once
 // A text box's own menu and a grid's cells as a user reaches them, through the test's own X
 // server (tests/support/xserver.h, which the including program takes in with this header): a
-// right click on the box, the item clicked with the pointer; a click in the middle of a cell.
+// right click on the box, the item clicked with the pointer; the middle of a cell to click.
 
 #include "platform/grid/flexgrid.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/gridclicks.h"
 #include "tests/support/xserver.h"
 
 #include <QAction>
@@ -79,15 +80,7 @@ inline bool chooseFromBoxMenu(const QWidget& box, const char* qtText)
 // The global point in the middle of a grid's cell (scrolled into view first).
 inline QPoint cellCentre(FlexGrid& grid, int row, int col)
 {
-    const double viewW = grid.viewport()->width() * grid.twipsPerPixel();
-    const double viewH = grid.viewport()->height() * grid.twipsPerPixel();
-    if (grid.colPos(col) + grid.colWidth(col) > viewW)
-        grid.setLeftCol(col);
-    if (grid.rowPos(row) + grid.rowHeight(row) > viewH)
-        grid.setTopRow(row);
-    const double x = grid.colPos(col) + grid.colWidth(col) / 2;
-    const double y = grid.rowPos(row) + grid.rowHeight(row) / 2;
-    return grid.mapToGlobal(QPoint(int(x / grid.twipsPerPixel()), int(y / grid.twipsPerPixel())));
+    return grid.mapToGlobal(cellMiddle(grid, row, col));
 }
 
 } // namespace zv::test
