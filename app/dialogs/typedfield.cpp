@@ -170,8 +170,65 @@ void noteTake(QWidget* box, const QString& field, const TypedTake& take, const Q
     ShowTypedNote(box, TypedNote(field, left->characters, take.cut), caption);
 }
 
+// A box whose text has lines (any but a line edit): a line break is part of what it takes.
+bool takesLines(const QWidget* box)
+{
+    return !qobject_cast<const QLineEdit*>(box);
+}
+
+// How the note names a control character, which has no glyph of its own.
+QString controlCharacterName(QChar c)
+{
+    if (c == QLatin1Char('\t'))
+        return QStringLiteral("タブ");
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        return QStringLiteral("改行");
+    return QStringLiteral("制御文字 U+") +
+           QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// given without its control characters (a tab, an escape, a NUL...), line breaks kept where
+// lines is set; the names of those left out are added to left, each once.
+QString withoutControlCharacters(const QString& given, bool lines, QStringList& left)
+{
+    QString kept;
+    kept.reserve(given.size());
+    for (const QChar c : given) {
+        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        if (c.category() != QChar::Other_Control || (lines && lineBreak)) {
+            kept += c;
+            continue;
+        }
+        const QString name = controlCharacterName(c);
+        if (!left.contains(name))
+            left.append(name);
+    }
+    return kept;
+}
+
+// What a box's field keeps of its text (TakeTypedText), its control characters left out too and
+// named first.
+TypedTake takeInBox(const QWidget* box, const QString& field, const QString& text, qsizetype cursor,
+                    const QString& lastKept, TypedKind kind)
+{
+    QStringList controls;
+    const QString plain = withoutControlCharacters(text, takesLines(box), controls);
+    if (controls.isEmpty())
+        return TakeTypedText(field, text, cursor, lastKept, kind);
+    QStringList before;
+    const qsizetype at = withoutControlCharacters(text.left(cursor), takesLines(box), before).size();
+    TypedTake take = TakeTypedText(field, plain, at, lastKept, kind);
+    for (const QString& character : std::as_const(take.left))
+        if (!controls.contains(character))
+            controls.append(character);
+    take.left = controls;
+    take.note = TypedNote(field, take.left, take.cut);
+    return take;
+}
+
 // The gate: what of given a box takes in place of its selection [start, end) of text, the note
-// shown for what it leaves out. A box with no field (or not showing) takes it all.
+// shown for what it leaves out: the control characters (but the line breaks of a box of lines)
+// and what the field's file cannot hold. A box with no field (or not showing) takes it all.
 QString admitted(QWidget* box, const QString& text, qsizetype start, qsizetype end, const QString& given)
 {
     const Gate* gate = gateOf(box);
@@ -180,17 +237,68 @@ QString admitted(QWidget* box, const QString& text, qsizetype start, qsizetype e
     const QString field = gate->field();
     if (field.isEmpty())
         return given;
+    QStringList controls;
+    const QString plain = withoutControlCharacters(given, takesLines(box), controls);
     const QString before = text.left(start);
     const QString after = text.mid(end);
-    const TypedTake take = TakeTypedText(field, before + given + after, start + given.size(), text, gate->kind);
-    if (take.note.isEmpty())
-        return given;
+    TypedTake take = TakeTypedText(field, before + plain + after, start + plain.size(), text, gate->kind);
+    if (take.note.isEmpty() && controls.isEmpty())
+        return plain;
+    for (const QString& character : std::as_const(take.left))
+        if (!controls.contains(character))
+            controls.append(character);
+    take.left = controls;
     noteTake(box, field, take, gate->caption);
+    if (take.note.isEmpty())
+        return plain;
     // What is left of what was given between what was there; where the box held a text it
     // cannot store (opened with it), only the characters that cannot be stored go.
     if (take.kept.size() >= before.size() + after.size() && take.kept.startsWith(before) && take.kept.endsWith(after))
         return take.kept.mid(before.size(), take.kept.size() - before.size() - after.size());
-    return withoutUnstorableCharacters(given, gate->kind);
+    return withoutUnstorableCharacters(plain, gate->kind);
+}
+
+// A Tab typed into a box of lines whose text goes into a file moves the keyboard on, as in a
+// line edit, rather than putting a tab into the text. (A grid's cell editor moves to the next
+// cell before the box sees the key.)
+bool tabLeavesBox(const QWidget* box, const QKeyEvent* event, bool readOnly)
+{
+    if ((event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) || readOnly ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const Gate* gate = gateOf(box);
+    return gate && !gate->field().isEmpty();
+}
+
+bool tabForward(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+}
+
+// Parts the line edit's undo steps at its cursor: QLineEdit merges an insert into the keys typed
+// before it, and only a move of the cursor parts them (its own paste does so inside). The
+// selection is left as it was.
+void partUndoSteps(QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return;
+    const int cursor = box->cursorPosition();
+    const bool selected = box->hasSelectedText();
+    const int start = box->selectionStart();
+    const int end = box->selectionEnd();
+    box->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    box->setCursorPosition(cursor);
+    if (selected)
+        box->setSelection(cursor == start ? end : start, cursor == start ? start - end : end - start);
+}
+
+// A paste or a drop into a line edit, in place of its selection: one undo step of its own, as
+// the box's own paste is.
+void insertAsOneStep(QLineEdit* box, const QString& text)
+{
+    partUndoSteps(box);
+    box->insert(text);
+    partUndoSteps(box);
 }
 
 // A key's text that goes into the box (not an editing key's control character).
@@ -246,7 +354,11 @@ template <class Edit> void insertThroughGate(Edit* box, const QMimeData* source)
     const QString kept = admitted(box, box->toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), given);
     if (kept.isEmpty())
         return;
+    // One undo step of its own, as the box's own paste is: a bare insert would merge into the
+    // keys typed before it.
+    cursor.beginEditBlock();
     cursor.insertText(kept);
+    cursor.endEditBlock();
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
 }
@@ -255,7 +367,7 @@ template <class Ops, class Box>
 QString acceptInBox(Box* box, const QString& field, TypedKind kind, const QString& caption)
 {
     const TypedTake take =
-        TakeTypedText(field, Ops::text(box), Ops::cursor(box), box->property(kLastStored).toString(), kind);
+        takeInBox(box, field, Ops::text(box), Ops::cursor(box), box->property(kLastStored).toString(), kind);
     box->setProperty(kLastStored, take.kept);
     if (!take.note.isEmpty()) {
         {
@@ -349,6 +461,11 @@ void TypedPlainTextEdit::insertFromMimeData(const QMimeData* source)
 
 void TypedPlainTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (tabLeavesBox(this, event, isReadOnly())) {
+        QAbstractScrollArea::focusNextPrevChild(tabForward(event));
+        event->accept();
+        return;
+    }
     const QTextCursor cursor = textCursor();
     if (!keyThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
                         [this](QKeyEvent* e) { QPlainTextEdit::keyPressEvent(e); }))
@@ -376,6 +493,11 @@ void TypedTextEdit::insertFromMimeData(const QMimeData* source)
 
 void TypedTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (tabLeavesBox(this, event, isReadOnly())) {
+        QAbstractScrollArea::focusNextPrevChild(tabForward(event));
+        event->accept();
+        return;
+    }
     const QTextCursor cursor = textCursor();
     if (!keyThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
                         [this](QKeyEvent* e) { QTextEdit::keyPressEvent(e); }))
@@ -405,7 +527,7 @@ void TypedLineEdit::pasteFrom(bool selection)
     const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
     const QString kept = admitted(this, text(), start, end, given);
     if (!kept.isEmpty())
-        insert(kept);
+        insertAsOneStep(this, kept);
 }
 
 void TypedLineEdit::keyPressEvent(QKeyEvent* event)
@@ -455,7 +577,7 @@ void TypedLineEdit::dropEvent(QDropEvent* event)
     setCursorPosition(cursorPositionAt(event->position().toPoint()));
     const QString kept = admitted(this, text(), cursorPosition(), cursorPosition(), given);
     if (!kept.isEmpty())
-        insert(kept);
+        insertAsOneStep(this, kept);
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -498,7 +620,7 @@ std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field
 
 QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind, const QString& caption)
 {
-    const TypedTake take = TakeTypedText(field, text, text.size(), QString(), kind);
+    const TypedTake take = takeInBox(box, field, text, text.size(), QString(), kind);
     if (!take.note.isEmpty() && box)
         noteTake(box, field, take, caption);
     return StoredFormOf(take.kept, kind);

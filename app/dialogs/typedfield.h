@@ -9,9 +9,11 @@
 // Such a box is one of the Typed*Edit classes below: a key, an input method's commit, a paste,
 // a middle click and a drop all come in through one gate that copies the text out at once
 // (once: a clipboard whose owner goes may answer differently the next time), ignores an empty
-// one and gives the box only what its field can hold. The system's Qt reads the first format
-// of a paste without looking whether there is one, and crashes on an empty clipboard; a
-// document rewritten from inside its own insert is not safe either. Neither happens here.
+// one and gives the box only what its field can hold: no control character (a tab, an escape,
+// a NUL; a line break only in a box of lines), named in the same note. A paste is one undo step
+// of its own, as in a plain Qt box. The system's Qt reads the first format of a paste without
+// looking whether there is one, and crashes on an empty clipboard; a document rewritten from
+// inside its own insert is not safe either. Neither happens here.
 
 #include "app/foundation/typedtext.h"
 
@@ -28,7 +30,8 @@ class QWidget;
 
 namespace zv {
 
-// The multi-line box of a typed text: pastes, middle clicks and drops through the gate.
+// The multi-line box of a typed text: pastes, middle clicks and drops through the gate. Where
+// its text goes into a file, Tab moves the keyboard on rather than typing a tab.
 class TypedPlainTextEdit : public QPlainTextEdit
 {
 public:
@@ -90,7 +93,8 @@ std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field
 void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption);
 
 // A text given by a box as its edit ends (a grid cell's commit): the text to store, with
-// what cannot be stored left out and named in the note beside the box.
+// what cannot be stored (and any control character but the line breaks of a box of lines) left
+// out and named in the note beside the box.
 QString AcceptTypedText(QWidget* box, const QString& field, const QString& text, TypedKind kind,
                         const QString& caption);
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -144,6 +145,47 @@ void ReturnKeysToGrid(QPlainTextEdit* editor, FlexGrid* grid)
         grid->setFocus(Qt::OtherFocusReason);
 }
 
+bool FocusGoesToOwnMenu(const QObject* box, const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        return false;
+    // The menu that opens is the active popup as the box loses the focus; the box's own is its
+    // child (a window of its own).
+    for (const QObject* o = QApplication::activePopupWidget(); o; o = o->parent())
+        if (o == box)
+            return true;
+    return false;
+}
+
+bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    if (!commit || !commit())
+        return true;
+    auto* grid = qobject_cast<FlexGrid*>(QApplication::focusWidget());
+    if (!grid)
+        return true;
+    // The grid's own keys move its chosen cell: a column on, else the first one of the next row.
+    const auto press = [grid](Qt::Key k) {
+        QKeyEvent move(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+    };
+    const int col = grid->col();
+    press(back ? Qt::Key_Left : Qt::Key_Right);
+    if (grid->col() == col) {
+        const int row = grid->row();
+        press(back ? Qt::Key_Up : Qt::Key_Down);
+        if (grid->row() != row)
+            press(back ? Qt::Key_End : Qt::Key_Home);
+    }
+    return true;
+}
+
 bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
@@ -153,8 +195,10 @@ bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             m_enter && m_enter())
             return true;
+        if (TabToNextCell(event, m_enter))
+            return true;
     } else if (event->type() == QEvent::FocusOut) {
-        if (m_focusOut)
+        if (m_focusOut && !FocusGoesToOwnMenu(watched, event))
             m_focusOut();
     } else if (event->type() == QEvent::Show) {
         m_shown.start();

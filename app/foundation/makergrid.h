@@ -48,7 +48,9 @@ QString OpenEditorText(const QPlainTextEdit& box, bool lines);
 // Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
 // it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick. A
 // double click whose first click opened the box (on the cell below it, nothing typed since) is a
-// double click on the cell: it leaves the box open.
+// double click on the cell: it leaves the box open. The box's own menu (a right click) takes the
+// focus for a moment and is no loss of it: the box stays open for its paste and undo. Tab moves
+// to the next cell (TabToNextCell, onEnter committing).
 class CellEditorFilter : public QObject
 {
 public:
@@ -64,6 +66,16 @@ private:
     std::function<void()> m_doubleClick;
     QElapsedTimer m_shown;
 };
+
+// True for the loss of focus of an in-place edit box (event, sent to box) to the box's own menu,
+// which gives the focus back as it closes: it commits nothing and closes nothing.
+bool FocusGoesToOwnMenu(const QObject* box, const QEvent* event);
+
+// A Tab (Shift+Tab backwards) typed into a grid's in-place edit box: the box commits as at
+// Enter (commit, true where it did and gave the keys back to its grid) and the grid's chosen
+// cell moves on to the next (the previous) cell, to the next row past the last one, as a
+// grid's Tab does. True where event is such a key: it never puts a tab into the box.
+bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit);
 
 // Typing on a grid's chosen cell with no editor open starts editing it: a key that types text
 // opens the cell's editor (open does what a click on the cell does and gives the editor, or

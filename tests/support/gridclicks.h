@@ -19,9 +19,9 @@ inline const char* clicksName(Clicks clicks)
     return clicks == Clicks::One ? "one click" : clicks == Clicks::TwoApart ? "two clicks" : "a double click";
 }
 
-// The grid's window must be shown. A cell out of view is scrolled into it first, as the user
-// does with the scroll bars.
-inline void clickCell(FlexGrid& grid, int row, int col, Clicks clicks = Clicks::One)
+// The middle of a cell, in the grid's own pixels. A cell out of view is scrolled into it
+// first, as the user does with the scroll bars.
+inline QPoint cellMiddle(FlexGrid& grid, int row, int col)
 {
     const double viewW = grid.viewport()->width() * grid.twipsPerPixel();
     const double viewH = grid.viewport()->height() * grid.twipsPerPixel();
@@ -31,7 +31,13 @@ inline void clickCell(FlexGrid& grid, int row, int col, Clicks clicks = Clicks::
         grid.setTopRow(row);
     const double x = grid.colPos(col) + grid.colWidth(col) / 2;
     const double y = grid.rowPos(row) + grid.rowHeight(row) / 2;
-    const QPoint onGrid(int(x / grid.twipsPerPixel()), int(y / grid.twipsPerPixel()));
+    return QPoint(int(x / grid.twipsPerPixel()), int(y / grid.twipsPerPixel()));
+}
+
+// The grid's window must be shown.
+inline void clickCell(FlexGrid& grid, int row, int col, Clicks clicks = Clicks::One)
+{
+    const QPoint onGrid = cellMiddle(grid, row, col);
     QWindow* window = grid.window()->windowHandle();
     const QPoint at = window->mapFromGlobal(grid.viewport()->mapToGlobal(grid.viewport()->mapFrom(&grid, onGrid)));
     if (clicks == Clicks::Double) {

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/dialogs/typedfield.h"
+#include "app/foundation/makergrid.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/takedate.h"
 #include "platform/grid/flexgrid.h"
@@ -350,6 +351,8 @@ bool frmPicInfomation::eventFilter(QObject* watched, QEvent* event)
                 commitBox();
                 return true;
             }
+            if (TabToNextCell(event, [this] { return commitBox(); }))
+                return true;
             break;
         }
         case QEvent::MouseButtonDblClick:
@@ -357,7 +360,7 @@ bool frmPicInfomation::eventFilter(QObject* watched, QEvent* event)
             return true;
         case QEvent::FocusOut:
             // A press in the grid commits through the grid's own handling.
-            if (watched == Text1 && QApplication::focusWidget() != MSFlexGrid1)
+            if (watched == Text1 && QApplication::focusWidget() != MSFlexGrid1 && !FocusGoesToOwnMenu(Text1, event))
                 commitBox();
             break;
         default:

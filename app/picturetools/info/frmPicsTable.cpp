@@ -4,6 +4,7 @@
 #include "app/dialogs/typedfield.h"
 #include "app/foundation/albumhandback.h"
 #include "app/foundation/internaltrash.h"
+#include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
 #include "app/foundation/typedtext.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
@@ -943,6 +944,11 @@ bool frmPicsTable::eventFilter(QObject* watched, QEvent* event)
                 commitFromBox();
                 return true; // Enter never breaks a line in the box
             }
+            if (TabToNextCell(event, [this] {
+                    commitFromBox();
+                    return Text1->isHidden();
+                }))
+                return true;
             break;
         }
         case QEvent::MouseButtonDblClick:
@@ -951,7 +957,7 @@ bool frmPicsTable::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusOut: {
             // A click on the grid stores the edit itself, on the cell the box was opened on.
             QWidget* to = QApplication::focusWidget();
-            if (to && (to == MSFlexGrid1 || MSFlexGrid1->isAncestorOf(to)))
+            if ((to && (to == MSFlexGrid1 || MSFlexGrid1->isAncestorOf(to))) || FocusGoesToOwnMenu(Text1, event))
                 break;
             commitFromBox();
             break;

@@ -250,6 +250,31 @@ TEST_P(GivenText, KeepsItsStorableRestWhereItWasGivenAndNamesWhatWasLeftOut)
     EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
 
+// Control characters are no text: a tab, an escape, a bell and a NUL given are left out alone
+// and named in the same note as the characters the file cannot hold; a line break stays in a box
+// of lines and is left out of a line edit.
+TEST_P(GivenText, LeavesOutControlCharactersAndNamesThemAndKeepsTheLinesOfABoxOfLines)
+{
+    const auto& [wired, given] = GetParam();
+    std::unique_ptr<QWidget> box(wired.make());
+    box->show();
+    box->setFocus();
+
+    given.give(box.get(), QStringLiteral("a\tb\x1b"
+                                         "c\x07"
+                                         "d") +
+                              QChar(0) + QStringLiteral("e\r\nf\u00e9g"));
+    const bool lines = !qobject_cast<QLineEdit*>(box.get());
+    EXPECT_EQ(wired.text(box.get()), lines ? QStringLiteral("海辺abcde\nfgの家") : QStringLiteral("海辺abcdefgの家"));
+    EXPECT_EQ(wired.cursor(box.get()), lines ? 2 + 8 : 2 + 7);
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << "no message box takes the keyboard";
+    const QString note = ShownTypedNote(box.get());
+    for (const char* named :
+         {"「タブ」", "「制御文字 U+001B」", "「制御文字 U+0007」", "「制御文字 U+0000」", "「\u00e9」"})
+        EXPECT_TRUE(note.contains(QString::fromUtf8(named))) << named << " in " << note.toStdString();
+    EXPECT_EQ(note.contains(QStringLiteral("「改行」")), !lines) << note.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBoxKind, GivenText,
                          ::testing::Combine(::testing::ValuesIn(kWired), ::testing::ValuesIn(kGiven)),
                          [](const auto& info) {

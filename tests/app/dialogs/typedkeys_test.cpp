@@ -9,8 +9,8 @@
 #include "app/dialogs/frmTextInput.h"
 #include "app/dialogs/typedfield.h"
 #include "app/foundation/makergrid.h"
+#include "tests/support/boxmenu.h"
 #include "tests/support/eventwait.h"
-#include "tests/support/xserver.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +346,138 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<BoxKind, PasteCase>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// How the user pastes.
+struct PasteWay
+{
+    const char* name;
+    enum How { CtrlV, ShiftInsert, BoxMenu } how;
+};
+
+void PrintTo(const PasteWay& w, std::ostream* out)
+{
+    *out << w.name;
+}
+
+// Pastes what the clipboard holds into the box that has the keyboard, as the user does.
+bool pasteBy(const PasteWay& way, const QWidget& box)
+{
+    switch (way.how) {
+    case PasteWay::CtrlV:
+        return test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    case PasteWay::ShiftInsert:
+        return test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("shift+Insert")});
+    case PasteWay::BoxMenu:
+        return test::chooseFromBoxMenu(box, "&Paste");
+    }
+    return false;
+}
+
+const auto kEveryBoxKind =
+    ::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell}, BoxKind{"TextWindow", textWindow});
+
+class PasteUndo : public AtTheWindow<std::tuple<BoxKind, PasteWay>>
+{
+};
+
+// A paste is one undo step of its own, as in a plain Qt box: after "abc" typed and "XYZ" pasted,
+// one Ctrl+Z leaves what was typed, a second takes that too.
+TEST_P(PasteUndo, OneCtrlZTakesBackThePasteAloneAndASecondTheTypedText)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    const auto& [kind, way] = GetParam();
+    Field field = kind.make();
+    ASSERT_TRUE(showWithTheKeyboard(field));
+    test::KeysRead read(field.box);
+    ASSERT_TRUE(typeAtPace(QStringLiteral("abc"), 60));
+    ASSERT_TRUE(read.arrived(QStringLiteral("c"))) << read.text.toStdString();
+    test::SelectionOwner owner(QStringLiteral("XYZ"), "CLIPBOARD");
+    ASSERT_TRUE(owner.owns());
+
+    ASSERT_TRUE(pasteBy(way, *field.box));
+    ASSERT_TRUE(test::runEventsUntil([&] { return test::boxText(field.box) == QStringLiteral("abcXYZ"); }, 20000))
+        << test::boxText(field.box).toStdString();
+    EXPECT_TRUE(field.box->isVisible());
+    for (const QString& left : {QStringLiteral("abc"), QString()}) {
+        const QString before = test::boxText(field.box);
+        ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        ASSERT_TRUE(test::runEventsUntil([&] { return test::boxText(field.box) != before; }, 20000))
+            << "Ctrl+Z did nothing to " << before.toStdString();
+        EXPECT_EQ(test::boxText(field.box), left);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxKind, PasteUndo,
+                         ::testing::Combine(kEveryBoxKind,
+                                            ::testing::Values(PasteWay{"CtrlV", PasteWay::CtrlV},
+                                                              PasteWay{"ShiftInsert", PasteWay::ShiftInsert},
+                                                              PasteWay{"BoxMenu", PasteWay::BoxMenu})),
+                         [](const ::testing::TestParamInfo<std::tuple<BoxKind, PasteWay>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+class ControlPastes : public AtTheWindow<BoxKind>
+{
+};
+
+// A NUL, an escape, a bell and a tab pasted from another program are left out alone and named in
+// the note; a line break stays in a box of lines and is left out of a line edit.
+TEST_P(ControlPastes, AreLeftOutAndNamedAndTheRestStays)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    Field field = GetParam().make();
+    ASSERT_TRUE(showWithTheKeyboard(field));
+    test::SelectionOwner owner(QStringLiteral("a") + QChar(0) +
+                                   QStringLiteral("b\x1b"
+                                                  "c\x07"
+                                                  "d\te\nf"),
+                               "CLIPBOARD");
+    ASSERT_TRUE(owner.owns());
+    test::KeysRead read(field.box);
+    ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+    ASSERT_TRUE(typeAtPace(QStringLiteral("z"), 60));
+    ASSERT_TRUE(read.arrived(QStringLiteral("z"))) << read.text.toStdString();
+
+    const bool lines = !qobject_cast<QLineEdit*>(field.box);
+    EXPECT_EQ(test::boxText(field.box), lines ? QStringLiteral("abcde\nfz") : QStringLiteral("abcdefz"));
+    const QString note = ShownTypedNote(field.box);
+    for (const char* named : {"「制御文字 U+0000」", "「制御文字 U+001B」", "「制御文字 U+0007」", "「タブ」"})
+        EXPECT_TRUE(note.contains(QString::fromUtf8(named))) << named << " in " << note.toStdString();
+    EXPECT_EQ(note.contains(QStringLiteral("「改行」")), !lines) << note.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    const QString stored = field.stored();
+    EXPECT_FALSE(stored.contains(QLatin1Char('\t')) || stored.contains(QChar(0)) ||
+                 stored.contains(QLatin1Char('\x1b')) || stored.contains(QLatin1Char('\x07')))
+        << stored.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxKind, ControlPastes, kEveryBoxKind,
+                         [](const ::testing::TestParamInfo<BoxKind>& info) { return std::string(info.param.name); });
+
+class TabTyped : public AtTheWindow<BoxKind>
+{
+};
+
+// Tab typed puts no tab into the text: a box of lines hands the keyboard on (a grid's cell editor
+// commits), as a line edit does; what was typed before stays.
+TEST_P(TabTyped, PutsNoTabIntoTheTextAndMovesOn)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    Field field = GetParam().make();
+    ASSERT_TRUE(showWithTheKeyboard(field));
+    test::KeysRead read(field.box);
+    ASSERT_TRUE(test::xdotoolBesideWindow(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("ab\t")}));
+    ASSERT_TRUE(read.arrived(QStringLiteral("\t"))) << read.text.toStdString();
+    EXPECT_FALSE(test::boxText(field.box).contains(QLatin1Char('\t')));
+    if (!qobject_cast<QLineEdit*>(field.box))
+        EXPECT_FALSE(field.box->isVisible() && field.box->hasFocus()) << "the keyboard stayed in the box";
+    EXPECT_EQ(field.stored(), QStringLiteral("ab"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxKind, TabTyped, kEveryBoxKind,
+                         [](const ::testing::TestParamInfo<BoxKind>& info) { return std::string(info.param.name); });
 
 // What the boxes stand against: on the system's Qt a bare QPlainTextEdit given Ctrl+V while no
 // program owns the clipboard crashes the program. Run in a child (this program again), so the

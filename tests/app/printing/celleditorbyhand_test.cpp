@@ -1,0 +1,190 @@
+// A grid's cell editor as a user meets it in the real print maker, page maker and 写真情報一覧,
+// with real clicks and keys through an X server of the test's own: the editor's own right-click
+// menu keeps it open, its paste puts what another program copied into it and its undo takes the
+// paste back; Tab commits the cell and moves on to the next one. What the cells stored is read
+// back from the window's files.
+
+#include "platform/grid/flexgrid.h"
+#include "tests/app/mainwindow/killwithwindowopen.h"
+#include "tests/app/printing/pagemaker/pagemakerfixture.h"
+#include "tests/app/printing/printmaker/printmakerfixture.h"
+#include "tests/support/boxmenu.h"
+#include "tests/support/eventwait.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <functional>
+
+using namespace zv;
+
+namespace {
+
+// xdotool reads what it types in the locale's encoding.
+bool typeAtPace(const QString& text)
+{
+    return test::xdotoolBesideWindow(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("--"), text});
+}
+
+bool key(const char* name)
+{
+    return test::xdotoolBesideWindow({QStringLiteral("key"), QString::fromLatin1(name)});
+}
+
+// The window holds the keyboard. (The pointer off it first: with no window manager the focus
+// would follow it as windows come and go.)
+bool withTheKeyboard(QWidget& window)
+{
+    if (!test::xdotool(QStringLiteral("mousemove 5 5")))
+        return false;
+    window.activateWindow();
+    return test::runEventsUntil([&] { return window.isActiveWindow(); }, 20000);
+}
+
+// A click in the middle of the cell opens its editor, which takes the keys.
+bool openCell(FlexGrid& grid, const QPlainTextEdit& box, int row, int col)
+{
+    return test::xdotoolBesideWindow(test::clickAt(test::cellCentre(grid, row, col))) &&
+           test::runEventsUntil([&] { return box.isVisible() && box.hasFocus(); }, 20000);
+}
+
+// The user at the grid: the second row's title cell opened with a click, "abc" typed, "XYZ"
+// copied in another program pasted by the editor's own menu, taken back by its undo and pasted
+// again, and Enter; then "def" typed into the third row's title and Tab, which commits it and
+// moves to its comment cell. Where typing on a chosen cell edits it, "gh" and Enter there.
+void useCellEditor(QWidget& window, FlexGrid& grid, QPlainTextEdit& box, bool typingEditsTheChosenCell)
+{
+    ASSERT_TRUE(withTheKeyboard(window));
+    ASSERT_TRUE(openCell(grid, box, 2, 4));
+    test::KeysRead read(&box);
+    ASSERT_TRUE(typeAtPace(QStringLiteral("abc")));
+    ASSERT_TRUE(read.arrived(QStringLiteral("c"))) << read.text.toStdString();
+    test::SelectionOwner owner(QStringLiteral("XYZ"), "CLIPBOARD");
+    ASSERT_TRUE(owner.owns());
+    const struct
+    {
+        const char* item;
+        QString after;
+    } steps[] = {
+        {"&Paste", QStringLiteral("abcXYZ")}, {"&Undo", QStringLiteral("abc")}, {"&Paste", QStringLiteral("abcXYZ")}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item);
+        ASSERT_TRUE(test::chooseFromBoxMenu(box, step.item)) << "no such item in the editor's menu, or it is off";
+        EXPECT_TRUE(test::runEventsUntil([&] { return box.toPlainText() == step.after; }, 20000))
+            << box.toPlainText().toStdString();
+        ASSERT_TRUE(box.isVisible()) << "the menu closed the editor";
+        EXPECT_TRUE(box.hasFocus());
+    }
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(test::runEventsUntil([&] { return box.isHidden(); }, 20000));
+
+    ASSERT_TRUE(openCell(grid, box, 3, 4));
+    ASSERT_TRUE(typeAtPace(QStringLiteral("def")));
+    ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(test::runEventsUntil([&] { return box.isHidden(); }, 20000)) << "Tab left the editor open";
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 5);
+    EXPECT_EQ(window.focusWidget(), &grid);
+    if (!typingEditsTheChosenCell)
+        return;
+    ASSERT_TRUE(typeAtPace(QStringLiteral("gh")));
+    ASSERT_TRUE(
+        test::runEventsUntil([&] { return box.isVisible() && box.toPlainText() == QStringLiteral("gh"); }, 20000));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(test::runEventsUntil([&] { return box.isHidden(); }, 20000));
+}
+
+template <class Window> FlexGrid& gridOf(Window& w, const char* name)
+{
+    return *w.template findChild<FlexGrid*>(QString::fromLatin1(name));
+}
+
+template <class Window> QPlainTextEdit& editorOf(Window& w)
+{
+    return *w.template findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+}
+
+} // namespace
+
+TEST(CellEditorByHand, PrintMaker)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    qputenv("LC_ALL", "C.UTF-8");
+    test::printmaker::Maker m;
+    m.select(3, QSize(40, 30));
+    auto w = m.open();
+    const PrintMakerPaths paths = w->paths();
+    useCellEditor(*w, gridOf(*w, "msfTable"), editorOf(*w), true);
+    // Read as the next opening reads them (its periodic save, else its close, writes them).
+    w.reset();
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(paths, *list);
+    EXPECT_EQ(list->PrintPics[1].Title, QStringLiteral("abcXYZ"));
+    EXPECT_EQ(list->PrintPics[2].Title, QStringLiteral("def"));
+    EXPECT_EQ(list->PrintPics[2].Comment, QStringLiteral("gh"));
+}
+
+TEST(CellEditorByHand, PageMaker)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    qputenv("LC_ALL", "C.UTF-8");
+    test::pagemaker::Maker m;
+    m.select(3, QSize(40, 30));
+    auto w = m.open();
+    const PageMakerPaths paths = w->paths();
+    useCellEditor(*w, gridOf(*w, "msfTable"), editorOf(*w), true);
+    w.reset();
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    ReadPageInfo(paths, *list, *texts);
+    EXPECT_EQ(list->PagePics[1].Title, QStringLiteral("abcXYZ"));
+    EXPECT_EQ(list->PagePics[2].Title, QStringLiteral("def"));
+    EXPECT_EQ(list->PagePics[2].Comment, QStringLiteral("gh"));
+}
+
+// 写真情報一覧 opened from the real main window on an album; its titles are in the album's own
+// files once the table closes.
+TEST(CellEditorByHand, PictureTable)
+{
+    ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
+    qputenv("LC_ALL", "C.UTF-8");
+    const QString album = test::folderOfPictures(QStringLiteral("Lac"), 3);
+    test::MainWindowUnderTest p;
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    p.openAtStart(album);
+    ASSERT_TRUE(p.window->ORVI1().AlbOpened());
+
+    bool used = false;
+    std::function<void()> poll = [&] {
+        QWidget* table = QApplication::activeModalWidget();
+        if (!table || table->objectName() != QStringLiteral("frmPicsTable") || !table->isVisible()) {
+            QTimer::singleShot(20, poll);
+            return;
+        }
+        useCellEditor(*table, gridOf(*table, "MSFlexGrid1"), editorOf(*table), false);
+        used = true;
+        table->close();
+    };
+    QTimer::singleShot(0, poll);
+    p.window->menus().item(QStringLiteral("mnuEditTableList"))->trigger();
+    ASSERT_TRUE(used) << "the table did not open";
+
+    test::AlbumOnDisk d;
+    test::runEventsUntil(
+        [&] {
+            d = test::albumOnDisk(album);
+            return d.read && (*d.pictures)[1].Title == QStringLiteral("abcXYZ") &&
+                   (*d.pictures)[2].Title == QStringLiteral("def");
+        },
+        60000);
+    ASSERT_TRUE(d.read);
+    EXPECT_EQ((*d.pictures)[1].Title, QStringLiteral("abcXYZ"));
+    EXPECT_EQ((*d.pictures)[2].Title, QStringLiteral("def"));
+    p.window->ORVI1().AlbumClose(QString(), QString(), true);
+    p.window->Form_Unload();
+}
