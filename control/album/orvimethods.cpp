@@ -73,7 +73,15 @@ void ORVI::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, const int16_t& ext
 
 bool ORVI::AlbumClose(const QString& Msg, const QString& Title, const bool& Silent)
 {
-    return AlbumClose::run(m_state, albumServices(), Msg, Title, Silent);
+    if (AlbumClose::run(m_state, albumServices(), Msg, Title, Silent)) {
+        m_driveWaitTimer->stop();
+        return true;
+    }
+    // Kept open because its drive is away: the edits are written once it is back.
+    if (m_state.AlbOpened && m_state.Edited && !m_driveWaitTimer->isActive() &&
+        AutoSave::saveTest(m_state, albumServices()) != AutoSave::SaveTest::Save)
+        m_driveWaitTimer->start();
+    return false;
 }
 
 void ORVI::ReSaveAlbumInfo()
