@@ -1511,7 +1511,8 @@ TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithou
             runEventsUntil([&] { return prompt().shown().size() > shownBefore; }, 60000);
             // Time for a second box, which must not come.
             runEventsUntil([] { return false; }, 3000);
-            writeFile(told, prompt().shownTexts().mid(shownBefore).join(QLatin1Char('\n')).toUtf8());
+            // One box a record (the boxes' texts hold line breaks).
+            writeFile(told, prompt().shownTexts().mid(shownBefore).join(QChar(0x1e)).toUtf8());
             runEventsUntil([] { return false; }, 120000);
             ::_exit(4);
         }
@@ -1525,7 +1526,7 @@ TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithou
         if (!ready)
             ::kill(pid, SIGKILL);
         ASSERT_TRUE(ready) << "the program ended or never told of the pull";
-        EXPECT_FALSE(boxes.contains(QLatin1Char('\n'))) << "one box: " << boxes.toStdString();
+        EXPECT_FALSE(boxes.contains(QChar(0x1e))) << "one box: " << boxes.toStdString();
         EXPECT_TRUE(boxes.contains(QStringLiteral("ディスクが戻るのを待って保存します")) && boxes.contains(card))
             << "the box says the edits wait for the card: " << boxes.toStdString();
         EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
