@@ -32,6 +32,14 @@ void pullAtPicturePlacement(const QString& entry)
         ::umount2(QFile::encodeName(g_detachFolder).constData(), MNT_DETACH);
 }
 
+// The kinds of card an album on a card is tried on: ext4, and exFAT as a camera writes it.
+struct Card
+{
+    LoopDisk::Kind kind;
+    const char* name;
+};
+const Card kCards[] = {{LoopDisk::Kind::Ext4, "ext4"}, {LoopDisk::Kind::ExFat, "exfat"}};
+
 // The question a close asks about the unsaved edits of an album whose card went, answered so
 // (the test's prompt answers and records every box, this one too).
 class AnswerTheDiskQuestion : public PromptService
@@ -755,12 +763,7 @@ TEST_F(DriveAway, ASplitAlbumMoveOntoACardIsFinishedByHandOnEveryCardWithAPictur
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
-    for (const Card& card : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+    for (const Card& card : kCards) {
         SCOPED_TRACE(card.name);
         const QString name = QStringLiteral("edited-") + QLatin1String(card.name);
         const QString run = freshRun(Op::AlbumMove, name);
@@ -1128,12 +1131,7 @@ TEST_F(DriveAway, ACardPulledAtAPicturesOwnRenameLeavesNothingUnderItsMountFolde
         const char* card; // the album on the card's root
     };
     const Case cases[] = {{Op::PictureMove, "move", "/dst"}, {Op::TrashRestore, "restore", "/src"}};
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
-    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}})
+    for (const Card& kind : kCards)
         for (const Case& c : cases)
             for (const int step : {1, 4, 7, 10}) {
                 const QString name =
@@ -1405,16 +1403,11 @@ TEST_F(DriveAway, AnAlbumWhoseCardIsPulledWritesNothingWhereItStoodAndKeepsWhatI
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
     const QString typed = QStringLiteral("カードが無い間に");
     const auto nothingIn = [](const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+    for (const Card& kind : kCards) {
         SCOPED_TRACE(kind.name);
         const QString run = freshRun(Op::PictureMove, QStringLiteral("open-") + QLatin1String(kind.name));
         const QString card = run + QStringLiteral("/src");
@@ -1469,15 +1462,10 @@ TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithou
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
     const QString before = QStringLiteral("抜く直前の題");
     const QString away = QStringLiteral("カードが無い間の題");
     const QString comment = QStringLiteral("カードが無い間のアルバムコメント");
-    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+    for (const Card& kind : kCards) {
         SCOPED_TRACE(kind.name);
         const QString run = freshRun(Op::PictureMove, QStringLiteral("back-") + QLatin1String(kind.name));
         const QString card = run + QStringLiteral("/src");
