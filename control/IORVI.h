@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 namespace orvi {
 
@@ -197,6 +198,12 @@ public:
     // reported as its own, with the folders read once for the whole run instead of several
     // times a picture.
     virtual void PicFileRenames(const QList<int16_t>& PicNo, const QList<QString>& NewFileName) = 0;
+
+    // Not a slot: told on the window thread of each picture whose thumbnail files the control
+    // made again by itself after they were shown (a picture whose thumbnails came from its Exif
+    // preview, its data found damaged afterwards), so that a view showing its thumbnails reads
+    // them again. One handler; an empty one tells nobody.
+    virtual void setThumbnailRemadeHandler(std::function<void(int16_t PicNo)> handler) = 0;
 
     // The optional StockNo of slot 34 left out: the row found is not wanted.
     QString SearchStockFolder(const QString& AlbFolder)

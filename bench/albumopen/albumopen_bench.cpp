@@ -199,18 +199,6 @@ QString albumFolder(int count)
     return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
 }
 
-// Leaves the folder with its pictures only.
-void clearInformation(const QString& folder)
-{
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(name)).removeRecursively();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (!name.endsWith(QStringLiteral(".jpg")))
-            QFile::remove(dir.filePath(name));
-    }
-}
-
 // Writes megabytes of data that stay in the page cache, not yet written back.
 void writeDirty(const QString& path, int megabytes)
 {
@@ -296,7 +284,7 @@ int runChild(const QString& step, int count)
     }
     const bool first = step == QLatin1String("first");
     if (first)
-        clearInformation(folder);
+        zvbench::clearInformation(folder);
     Control control(data, !first);
     const OpenResult r = timeOpen(control.api(), folder);
     std::printf("result %.6f %.6f %d\n", r.opened ? r.seconds : -1, r.cpuSeconds, r.pictures);
@@ -346,7 +334,7 @@ int runFresh(int count, int rounds)
     for (int round = 0; round < rounds; ++round) {
         std::printf("round %d (%s)\n", round + 1, qPrintable(zvbench::machineLoad()));
         const ChildResult floorBefore = runChildProcess(QStringLiteral("floor"), count);
-        clearInformation(folder);
+        zvbench::clearInformation(folder);
         ::sync();
         const ChildResult first = runChildProcess(QStringLiteral("first"), count);
         const ChildResult again = runChildProcess(QStringLiteral("reopen"), count);
@@ -428,7 +416,7 @@ int main(int argc, char** argv)
         double floorCpuBefore = 0;
         const double floorBefore = measureFloor(floorCpuBefore);
 
-        clearInformation(folder);
+        zvbench::clearInformation(folder);
         ::sync();
         Control clean(data);
         zvbench::resetPeakResident();
@@ -470,7 +458,7 @@ int main(int argc, char** argv)
 
         double dirtySeconds = -1;
         if (dirtyMb > 0) {
-            clearInformation(folder);
+            zvbench::clearInformation(folder);
             ::sync();
             writeDirty(dirtyFile, dirtyMb);
             Control dirty(data);

@@ -143,6 +143,19 @@ inline bool ensureCameraPictures(const QString& folder, int count)
     return ok;
 }
 
+// Leaves an album folder with its pictures only (".jpg"): its information, thumbnails and other
+// files go, as before a first open.
+inline void clearInformation(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(name)).removeRecursively();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".jpg")))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 // Writes a small file whole (made folders of the benchmarks); false when it could not.
 inline bool writeSmall(const QString& path, const QByteArray& bytes)
 {

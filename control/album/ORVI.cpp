@@ -3,6 +3,7 @@
 #include "control/album/controlalbumservices.h"
 #include "control/album/controlopenservices.h"
 #include "control/album/paralleljobs.h"
+#include "control/album/previewchecks.h"
 #include "control/album/volumerelabel.h"
 #include "control/base/controlsetup.h"
 #include "control/stock/stockidentity.h"
@@ -85,6 +86,8 @@ ORVI::ORVI(QWidget* parent) : QWidget(parent)
     m_progressBar1->setValue(0);
     m_progressBar1->setTextVisible(false);
     m_progressBar1->setGeometry(progressBarRect(size(), twipsPerPixel(logicalDpiX())));
+
+    m_previewChecks = std::make_unique<PreviewChecks>(m_state);
 }
 
 // Destruction does not save: the host closes the album first.

@@ -29,6 +29,8 @@ class QTimer;
 
 namespace orvi {
 
+class PreviewChecks;
+
 class ORVI_EXPORT ORVI : public QWidget, public IORVI, public ProgressReporter
 {
     Q_OBJECT
@@ -215,6 +217,11 @@ public:
 
     ReadTexts AlbumReadTexts() override;
     ReadTexts PictureReadTexts(int16_t PicNo) override;
+    void setThumbnailRemadeHandler(std::function<void(int16_t PicNo)> handler) override;
+
+    // Checks of the data of pictures whose thumbnails came from their previews that have not
+    // finished yet (PreviewChecks); for tests and benchmarks.
+    Q_INVOKABLE bool previewChecksPending() const;
 
 signals:
     // A failed open, close, save or edit; Msg is the failure text (also in ErrMsg).
@@ -258,8 +265,11 @@ private:
     void textEdited();
     // A movie's thumbnail carries its title: made again after a Title let.
     void remakeMovieThumbnail(int16_t PicNo);
-    // A failed picture operation raises ErrOccur with the ErrMsg it left.
+    // A failed picture operation raises ErrOccur with the ErrMsg it left. Then the pictures
+    // whose thumbnails the operation made from their previews are checked.
     void reportPicOp(PicOpStatus status);
+    // Starts the checks of the pictures whose thumbnails came from their previews since the last.
+    void checkPreviewsUsed();
 
     OpenServices& openServices();
     AlbumServices& albumServices();
@@ -277,8 +287,9 @@ private:
     QTimer* m_driveWaitTimer = nullptr;
     QLabel* m_picture1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
-    std::atomic<int> m_progressValue{0};       // the bar's value, also for work beside the window
-    std::atomic<bool> m_progressPosted{false}; // a move of the bar waits for the window's thread
+    std::atomic<int> m_progressValue{0};            // the bar's value, also for work beside the window
+    std::atomic<bool> m_progressPosted{false};      // a move of the bar waits for the window's thread
+    std::unique_ptr<PreviewChecks> m_previewChecks; // gone before m_state
 };
 
 } // namespace orvi

@@ -231,29 +231,79 @@ namespace {
 // workers hold at most this much each beside the decode budget.
 constexpr qint64 kMostHeldPictureBytes = 32LL * 1024 * 1024;
 
-// The whole of a regular file no larger than kMostHeldPictureBytes; nothing otherwise.
-std::optional<QByteArray> readWhole(const QString& path)
+// A picture file read in two steps on one opening: its first bytes, where a camera picture's
+// header, shooting date and preview lie, then (where they do not serve) the rest. The buffer is
+// of the file's own size: one of the largest size would be mapped afresh for every picture and
+// each of its pages faulted in by the read, which costs the open more than the reading itself.
+class PictureRead
 {
-    QFile file(path);
-    if (!zv::openRegularFile(file) || file.size() > kMostHeldPictureBytes)
-        return std::nullopt;
-    // A buffer of the file's own size: one of the largest size would be mapped afresh for
-    // every picture and each of its pages faulted in by the read, which costs the open more
-    // than the reading itself. A file that grew meanwhile is read on to its end.
-    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < bytes.size()) {
-        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
-        if (n <= 0)
-            break;
-        got += n;
+public:
+    // A regular file no larger than kMostHeldPictureBytes.
+    explicit PictureRead(const QString& path) : m_file(path)
+    {
+        m_ok = zv::openRegularFile(m_file) && m_file.size() <= kMostHeldPictureBytes;
+        if (m_ok)
+            m_bytes.reserve(qsizetype(m_file.size()));
     }
-    bytes.truncate(qsizetype(got));
-    if (!file.atEnd())
-        bytes += file.read(kMostHeldPictureBytes + 1 - got);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMostHeldPictureBytes)
-        return std::nullopt;
-    return bytes;
+    // Its first `count` bytes (all of a shorter file); nothing when it cannot be read.
+    std::optional<QByteArray> start(qint64 count)
+    {
+        if (!m_ok || !readTo(std::min(count, m_file.size())))
+            return std::nullopt;
+        return m_bytes;
+    }
+    bool holdsAll() const { return m_ok && m_bytes.size() >= m_file.size(); }
+    // The whole file; a file that grew meanwhile is read on to its end.
+    std::optional<QByteArray> whole()
+    {
+        if (!m_ok || !readTo(m_file.size()))
+            return std::nullopt;
+        if (!m_file.atEnd())
+            m_bytes += m_file.read(kMostHeldPictureBytes + 1 - m_bytes.size());
+        if (m_file.error() != QFileDevice::NoError || m_bytes.size() > kMostHeldPictureBytes)
+            return std::nullopt;
+        return m_bytes;
+    }
+
+private:
+    bool readTo(qint64 count)
+    {
+        qint64 got = m_bytes.size();
+        if (got >= count)
+            return true;
+        m_bytes.resize(qsizetype(count));
+        while (got < count) {
+            const qint64 n = m_file.read(m_bytes.data() + got, count - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        m_bytes.truncate(qsizetype(got));
+        return m_file.error() == QFileDevice::NoError;
+    }
+
+    QFile m_file;
+    QByteArray m_bytes;
+    bool m_ok = false;
+};
+
+// A new picture whose preview lies in its first bytes: its probe and thumbnails from them
+// alone, the rest of the file unread (its data is checked after the open). False where the
+// head does not serve.
+bool probeFromHead(const ControlState& settings, PictureInfo& rec, const QByteArray& head, NewFileProbe& probe)
+{
+    zv::ImagingComponent lead;
+    if (!lead.fileInfoData(head).ok() || lead.infoWidth() == 0 || lead.infoHeight() == 0 ||
+        !MakeNewPictureThumbnailFromHead(settings, rec, head))
+        return false;
+    probe.rightPicture = true;
+    double date = 0;
+    if (ReadTakeDateData(head, date))
+        probe.takeDate = date;
+    probe.fileInfoSize = QSize(lead.infoWidth(), lead.infoHeight());
+    probe.thumbnail =
+        ProbeThumbnail{QSize(rec.PicWidth, rec.PicHeight), rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH};
+    return true;
 }
 
 } // namespace
@@ -276,7 +326,17 @@ QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, con
             PictureInfo rec;
             rec.FileName = GetFileName(paths[i]);
             // A movie is never decoded here; its file may be large.
-            const std::optional<QByteArray> bytes = IsMoviePicture(settings, rec) ? std::nullopt : readWhole(paths[i]);
+            std::optional<PictureRead> read;
+            if (!IsMoviePicture(settings, rec))
+                read.emplace(paths[i]);
+            // A camera picture's preview serves its thumbnails from its first bytes.
+            const bool thumbnails = i < thumbnailsWanted.size() && thumbnailsWanted[i];
+            if (read && thumbnails) {
+                const std::optional<QByteArray> head = read->start(zv::ImagingComponent::kPreviewHeadBytes);
+                if (head && !read->holdsAll() && probeFromHead(settings, rec, *head, probe))
+                    return true;
+            }
+            const std::optional<QByteArray> bytes = read ? read->whole() : std::nullopt;
             // One reading of the header answers both the picture check and the file
             // information; only a file it leaves in doubt is checked the long way.
             zv::ImagingComponent lead;
@@ -294,8 +354,7 @@ QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, con
             }
             if (info)
                 probe.fileInfoSize = QSize(lead.infoWidth(), lead.infoHeight());
-            if (bytes && i < thumbnailsWanted.size() && thumbnailsWanted[i] &&
-                MakeNewPictureThumbnail(settings, rec, *bytes))
+            if (bytes && thumbnails && MakeNewPictureThumbnail(settings, rec, *bytes))
                 probe.thumbnail =
                     ProbeThumbnail{QSize(rec.PicWidth, rec.PicHeight), rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH};
             return true;

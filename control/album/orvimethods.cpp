@@ -6,6 +6,7 @@
 #include "control/album/albumclose.h"
 #include "control/album/albumopener.h"
 #include "control/album/paralleljobs.h"
+#include "control/album/previewchecks.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/correctedcopy.h"
@@ -37,6 +38,9 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     request.TempMode = TempMode;
     request.ReadOnlyMode = ReadOnlyMode;
     request.NonStockOpenMode = NonStockOpenMode;
+    // Nothing checked for the album open before is written from now on.
+    m_previewChecks->stop();
+    m_state.PreviewsUsed->take();
 
     // The open lists, reads and counts the folder's pictures (thousands of them, on a slow
     // disk seconds): it runs beside the window, which shows its bar and takes no input.
@@ -64,6 +68,7 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     }
     if (!m_state.AlbOpened)
         m_state.AlbumDrive.reset();
+    checkPreviewsUsed();
 }
 
 void ORVI::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, const int16_t& extStockNo)
@@ -73,6 +78,9 @@ void ORVI::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, const int16_t& ext
 
 bool ORVI::AlbumClose(const QString& Msg, const QString& Title, const bool& Silent)
 {
+    // Before the close's saves and questions: nothing of the checks is written into the album
+    // from here on, whether it closes or stays open.
+    m_previewChecks->stop();
     if (AlbumClose::run(m_state, albumServices(), Msg, Title, Silent)) {
         m_driveWaitTimer->stop();
         return true;
@@ -261,6 +269,27 @@ void ORVI::reportPicOp(PicOpStatus status)
 {
     if (status == PicOpStatus::Failed)
         emit ErrOccur(m_state.ErrMsg);
+    checkPreviewsUsed();
+}
+
+void ORVI::checkPreviewsUsed()
+{
+    const QStringList names = m_state.PreviewsUsed->take();
+    if (m_state.AlbOpened && !names.isEmpty())
+        m_previewChecks->start(names);
+}
+
+bool ORVI::previewChecksPending() const
+{
+    return m_previewChecks->pending();
+}
+
+void ORVI::setThumbnailRemadeHandler(std::function<void(int16_t PicNo)> handler)
+{
+    m_previewChecks->setRemadeHandler([handler = std::move(handler)](int16_t PicNo, const QString&) {
+        if (handler)
+            handler(PicNo);
+    });
 }
 
 } // namespace orvi

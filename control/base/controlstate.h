@@ -20,6 +20,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace orvi {
 
@@ -110,6 +112,27 @@ struct StockState
     QSet<QString> DamagedStockRoots;
 };
 
+// The picture files whose thumbnails were made from their Exif previews, as the workers that
+// make thumbnails tell them, until the control takes them to check their data. Thread-safe.
+class PreviewThumbnails
+{
+public:
+    void add(const QString& fileName)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_names.append(fileName);
+    }
+    QStringList take()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return std::exchange(m_names, {});
+    }
+
+private:
+    std::mutex m_lock;
+    QStringList m_names;
+};
+
 // Work in progress: the picture being worked on, the autosave's count, the last failure.
 struct WorkInProgress
 {
@@ -117,6 +140,8 @@ struct WorkInProgress
     QImage WorkPicture;       // working picture; emptied by AlbumClose
     int16_t AutoSaveTick = 0; // 0..9
     QString ErrMsg;
+    // Shared by copies of the state: a copy made for work beside the window tells the same list.
+    std::shared_ptr<PreviewThumbnails> PreviewsUsed = std::make_shared<PreviewThumbnails>();
 };
 
 // All of it. A function that reads one part takes that part; ControlState converts.

@@ -29,32 +29,49 @@ constexpr double kPreviewAspectTolerance = 0.2;
 
 // A failed save is tried once more after making the file writable and visible; the second
 // result is not looked at.
-void saveThumbnail(const HostSetup& state, const zv::ImagingComponent& lead, const QString& path)
+void saveThumbnail(const HostSetup& state, const QImage& image, const QString& path)
 {
-    if (DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
+    if (DerivedFiles::save(image, path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
         return;
     zv::setFileAttributes(path, 0);
-    DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
+    DerivedFiles::save(image, path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
+}
+
+// The two thumbnails of the bitmap, the picture being width x height.
+std::optional<MadeThumbnails> fit(zv::ImagingComponent& lead, int width, int height, bool resizeAlways)
+{
+    MadeThumbnails made;
+    made.box = FitThumbnail(width, height);
+    const int w = made.box.ThumbW;
+    const int h = made.box.ThumbH;
+    if (resizeAlways || lead.bitmapWidth() != 2 * w || lead.bitmapHeight() != 2 * h) {
+        if (!lead.resize(2 * w, 2 * h).ok())
+            return std::nullopt;
+    }
+    made.large = lead.bitmap();
+    if (!lead.resize(w, h).ok())
+        return std::nullopt;
+    made.small = lead.bitmap();
+    return made;
+}
+
+void saveMade(const HostSetup& state, PictureInfo& rec, const MadeThumbnails& made, const QString& base)
+{
+    saveThumbnail(state, made.large, base + QStringLiteral(".jpg"));
+    saveThumbnail(state, made.small, base + QStringLiteral("j.jpg"));
+    rec.ThumbL = made.box.ThumbL;
+    rec.ThumbT = made.box.ThumbT;
+    rec.ThumbW = made.box.ThumbW;
+    rec.ThumbH = made.box.ThumbH;
 }
 
 bool fitAndSave(const HostSetup& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
                 const QString& base, bool resizeAlways)
 {
-    const ThumbBox box = FitThumbnail(width, height);
-    const int w = box.ThumbW;
-    const int h = box.ThumbH;
-    if (resizeAlways || lead.bitmapWidth() != 2 * w || lead.bitmapHeight() != 2 * h) {
-        if (!lead.resize(2 * w, 2 * h).ok())
-            return false;
-    }
-    saveThumbnail(state, lead, base + QStringLiteral(".jpg"));
-    if (!lead.resize(w, h).ok())
+    const std::optional<MadeThumbnails> made = fit(lead, width, height, resizeAlways);
+    if (!made)
         return false;
-    saveThumbnail(state, lead, base + QStringLiteral("j.jpg"));
-    rec.ThumbL = box.ThumbL;
-    rec.ThumbT = box.ThumbT;
-    rec.ThumbW = box.ThumbW;
-    rec.ThumbH = box.ThumbH;
+    saveMade(state, rec, *made, base);
     return true;
 }
 
@@ -66,11 +83,13 @@ bool noQualityCorrection(const PictureInfo& rec)
 
 enum class Way { Done, Failed, FallBack };
 
-// A picture file: its path, and its bytes when they were read whole already.
+// A picture file: its path, and its bytes when they were read whole already (or only its first
+// bytes, where headOnly: its preview is taken without looking at its data).
 struct PictureFile
 {
     QString path;
     std::optional<QByteArrayView> bytes;
+    bool headOnly = false;
 };
 
 // The reduced picture that the file carries, when it has the picture's proportions.
@@ -91,7 +110,10 @@ Way fromPreview(const HostSetup& state, PictureInfo& rec, const PictureFile& fil
         std::fabs(double(lead.previewWidth()) / lead.previewHeight() - infoWidth / infoHeight) >
             kPreviewAspectTolerance)
         return Way::FallBack;
-    if (!(file.bytes ? lead.loadPreviewData(*file.bytes) : lead.loadPreview(file.path)).ok())
+    const zv::ImageResult loaded = file.headOnly ? lead.loadPreviewHead(*file.bytes)
+                                   : file.bytes  ? lead.loadPreviewData(*file.bytes)
+                                                 : lead.loadPreview(file.path);
+    if (!loaded.ok())
         return Way::FallBack;
     if (lead.bitmapHeight() <= 0)
         return Way::FallBack;
@@ -114,10 +136,12 @@ Way fromPreview(const HostSetup& state, PictureInfo& rec, const PictureFile& fil
 // Bytes held for a picture whose header cannot be read: its decode fails early.
 constexpr qint64 kUnknownDecodeBytes = 16LL * 1024 * 1024;
 
-// The whole picture, or its corrected copy; decoded no larger than the large thumbnail needs.
-// The decode holds its frame's bytes of the shared budget until the frame is gone, so the
-// pictures decoded at once on the workers never take more than the budget together.
-bool fromFullPicture(const ControlState& state, PictureInfo& rec, const PictureFile& file, const QString& base)
+// The whole picture, or its corrected copy, decoded no larger than the large thumbnail needs,
+// and its thumbnails; the record takes its pixel size. The decode holds its frame's bytes of the
+// shared budget until the frame is gone, so the pictures decoded at once on the workers never
+// take more than the budget together.
+std::optional<MadeThumbnails> fullPictureThumbnails(const ControlState& state, PictureInfo& rec,
+                                                    const PictureFile& file)
 {
     // The bytes in hand are the picture's, never its corrected copy's.
     const bool held = file.bytes && !rec.PicModified;
@@ -130,11 +154,20 @@ bool fromFullPicture(const ControlState& state, PictureInfo& rec, const PictureF
     const DecodeBudget::Lease lease(DecodeBudget::pictures(), bytes);
     zv::ImagingComponent lead;
     if (!(held ? lead.loadForSizeData(*file.bytes, wanted) : lead.loadForSize(source, wanted)).ok())
-        return false;
+        return std::nullopt;
     const QSize full = lead.fullSize().isValid() ? lead.fullSize() : QSize(lead.bitmapWidth(), lead.bitmapHeight());
     rec.PicWidth = zv::clampToInt16(full.width());
     rec.PicHeight = zv::clampToInt16(full.height());
-    return fitAndSave(state, rec, lead, full.width(), full.height(), base, true);
+    return fit(lead, full.width(), full.height(), true);
+}
+
+bool fromFullPicture(const ControlState& state, PictureInfo& rec, const PictureFile& file, const QString& base)
+{
+    const std::optional<MadeThumbnails> made = fullPictureThumbnails(state, rec, file);
+    if (!made)
+        return false;
+    saveMade(state, rec, *made, base);
+    return true;
 }
 
 // The preview where it serves, else the whole picture.
@@ -143,6 +176,9 @@ bool fromPicture(const ControlState& state, PictureInfo& rec, const PictureFile&
     if (noQualityCorrection(rec)) {
         switch (fromPreview(state, rec, file, base)) {
         case Way::Done:
+            // The preview serves at once; the picture's data is checked later, off the first
+            // screen (CheckPreviewedPicture).
+            state.PreviewsUsed->add(rec.FileName);
             return true;
         case Way::Failed:
             return false;
@@ -253,6 +289,51 @@ bool MakeNewPictureThumbnail(const ControlState& state, PictureInfo& rec, QByteA
         return fail();
     const QString path = childPath(state.OpenAlbFolder, rec.FileName);
     return fromPicture(state, rec, PictureFile{path, bytes}, base) || fail();
+}
+
+bool MakeNewPictureThumbnailFromHead(const ControlState& state, PictureInfo& rec, QByteArrayView head)
+{
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (IsMoviePicture(state, rec) || base.isEmpty() || !IsPlainFileName(rec.FileName) || !noQualityCorrection(rec))
+        return false;
+    const PictureFile file{childPath(state.OpenAlbFolder, rec.FileName), head, true};
+    if (fromPreview(state, rec, file, base) != Way::Done)
+        return false;
+    state.PreviewsUsed->add(rec.FileName);
+    return true;
+}
+
+PreviewedPictureCheck CheckPreviewedPicture(const ControlState& state, const PictureInfo& record)
+{
+    PreviewedPictureCheck check;
+    if (IsMoviePicture(state, record) || !IsPlainFileName(record.FileName))
+        return check;
+    const QString path = childPath(state.OpenAlbFolder, record.FileName);
+    // The decode the thumbnail of the whole picture makes, which every road's note agrees with.
+    // It takes nothing of the decode budget: it runs only while no open or other run of the
+    // control's workers does, and at the lowest priority, where a lease it held would keep
+    // the user's work waiting on a thread that is given no processor.
+    const zv::ImageLoad load = zv::loadImageForSize(path, QSize(2 * kThumbBoxWidth, 2 * kThumbBoxHeight));
+    check.decoded = load.ok();
+    if (!load.ok() || load.incomplete.isEmpty())
+        return check;
+    check.note = load.incomplete;
+    PictureInfo rec = record;
+    check.remade = fullPictureThumbnails(state, rec, PictureFile{path, std::nullopt});
+    if (check.remade)
+        check.remade->pixelSize = QSize(rec.PicWidth, rec.PicHeight);
+    return check;
+}
+
+bool SaveRemadeThumbnails(const ControlState& state, PictureInfo& rec, const MadeThumbnails& made)
+{
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (base.isEmpty() || !IsPlainFileName(rec.FileName))
+        return false;
+    saveMade(state, rec, made, base);
+    rec.PicWidth = zv::clampToInt16(made.pixelSize.width());
+    rec.PicHeight = zv::clampToInt16(made.pixelSize.height());
+    return true;
 }
 
 } // namespace orvi

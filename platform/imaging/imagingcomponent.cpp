@@ -5,7 +5,6 @@
 #include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
-#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/jpeg/jpegscans.h"
 
 #include <QFile>
@@ -16,7 +15,7 @@ namespace {
 
 // The Exif segment (APP1) is at most 64 KiB and follows at most an APP0 segment; this many
 // bytes of the file's head always hold it.
-constexpr qint64 kExifHeadBytes = 160 * 1024;
+constexpr qint64 kExifHeadBytes = ImagingComponent::kPreviewHeadBytes;
 
 // An Exif thumbnail is a JPEG within the 64 KiB of its segment, a few hundred pixels a side
 // in practice; one claiming more than this is no preview and is never decoded.
@@ -78,17 +77,11 @@ ImageResult ImagingComponent::fileInfoData(QByteArrayView bytes)
 
 namespace {
 
-// Whether the picture's own data vouches for its preview: a picture whose data ends early, or
-// that its decoder finds damaged (told by decoding it at an eighth, as its thumbnail is), shows
-// what decoded with a note on every road, and its preview would show what it no longer holds.
-ImageResult pictureDataSound(jpeg::ScanBytes& whole)
+// A picture whose data ends early (its scans walked to their end, nothing decoded) shows what
+// decoded with a note on every road: its preview would show what it no longer holds.
+ImageResult endsEarlyFailure()
 {
-    jpeg::ScanBytes walked = whole.twin();
-    if (jpeg::walkScans(walked).endsEarly)
-        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the picture's data ends early"));
-    if (jpeg::decode(whole, QSize(1, 1)).incomplete == jpeg::dataDamaged())
-        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the picture's data is damaged"));
-    return ImageResult::success();
+    return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the picture's data ends early"));
 }
 
 } // namespace
@@ -100,17 +93,22 @@ ImageResult ImagingComponent::loadPreview(const QString& path)
         return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
     const qint64 size = file.size();
     jpeg::ScanBytes whole(file.handle(), size_t(std::max<qint64>(size, 0)));
-    if (const ImageResult sound = pictureDataSound(whole); !sound.ok())
-        return sound;
+    if (jpeg::walkScans(whole).endsEarly)
+        return endsEarlyFailure();
     return loadPreviewFrom(file.read(kExifHeadBytes));
 }
 
 ImageResult ImagingComponent::loadPreviewData(QByteArrayView bytes)
 {
     jpeg::ScanBytes whole(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-    if (const ImageResult sound = pictureDataSound(whole); !sound.ok())
-        return sound;
+    if (jpeg::walkScans(whole).endsEarly)
+        return endsEarlyFailure();
     return loadPreviewFrom(bytes);
+}
+
+ImageResult ImagingComponent::loadPreviewHead(QByteArrayView head)
+{
+    return loadPreviewFrom(head);
 }
 
 ImageResult ImagingComponent::previewInfo(const QString& path)

@@ -37,9 +37,16 @@ public:
     // Preview load: the reduced picture (Exif thumbnail) stored in a JPEG file becomes the
     // bitmap; a failure when the file carries none, when it is no JPEG or its header claims
     // more than a preview's pixels (it is never decoded then), and when the picture's own data
-    // ends early or is damaged (the preview would show what the picture no longer holds; the
-    // picture is decoded at an eighth to tell).
+    // ends early (its scans walked, nothing decoded: the preview would show what the picture no
+    // longer holds). Data damaged inside the scans is not looked for: that takes a decode of
+    // the picture, which the thumbnail maker's callers run afterwards, off the first screen.
     ImageResult loadPreview(const QString& path);
+    // The same from the file's first bytes alone (its first kPreviewHeadBytes, or all of a
+    // shorter file): the picture's data is not looked at, so the preview of a picture whose data
+    // ends early serves too; the caller checks the data afterwards.
+    ImageResult loadPreviewHead(QByteArrayView head);
+    // Where a file's preview is looked for: its first bytes.
+    static constexpr qint64 kPreviewHeadBytes = 160 * 1024;
     // The preview's pixel size from its header, with the same checks but the last, nothing
     // decoded; previewWidth()/previewHeight() then tell it.
     ImageResult previewInfo(const QString& path);

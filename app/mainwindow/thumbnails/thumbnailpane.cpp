@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -72,6 +74,11 @@ ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPa
     m_selectedPicMove->setSingleShot(true);
     connect(m_selectedPicMove, &QTimer::timeout, this, &ThumbnailPane::scrollToFirstSelected);
     connect(&m_store, &ThumbnailStore::ready, this, &ThumbnailPane::thumbnailsArrived);
+    connect(&m_store, &ThumbnailStore::settled, this, &ThumbnailPane::drawRemade);
+    m_orvi.setThumbnailRemadeHandler([pane = QPointer<ThumbnailPane>(this)](int16_t picNo) {
+        if (pane)
+            pane->thumbnailRemade(picNo);
+    });
 }
 
 ThumbnailPane::~ThumbnailPane()
@@ -82,8 +89,10 @@ ThumbnailPane::~ThumbnailPane()
 
 void ThumbnailPane::setAlbumFolders(const QString& albumFolder, const QString& infoFolder, const QString& dataFolder)
 {
-    if (infoFolder != m_infoFolder)
+    if (infoFolder != m_infoFolder) {
         m_store.clear();
+        m_remade.clear();
+    }
     m_albumFolder = albumFolder;
     m_infoFolder = infoFolder;
     m_dataFolder = dataFolder;
@@ -293,6 +302,26 @@ void ThumbnailPane::thumbnailsArrived(const QList<ThumbnailStore::Result>& resul
         PaintThumbnailView();
         emit thumbnailsPainted();
     }
+}
+
+void ThumbnailPane::thumbnailRemade(int picNo)
+{
+    if (picNo < 0 || picNo >= m_orvi.PicN())
+        return;
+    m_remade.append(picNo);
+    drawRemade();
+}
+
+void ThumbnailPane::drawRemade()
+{
+    // A grid not laid out yet draws every cell, the remade ones among them, when it is.
+    if (m_remade.isEmpty() || m_store.busy() || !m_state.m_LayoutReady)
+        return;
+    const auto [low, high] = std::minmax_element(m_remade.cbegin(), m_remade.cend());
+    const int from = *low;
+    const int to = *high;
+    m_remade.clear();
+    DrawThumbnailCells(from, to);
 }
 
 void ThumbnailPane::onScroll(int value)

@@ -117,6 +117,10 @@ private:
     void onScroll(int value);
     void onAutoScroll();
     void thumbnailsArrived(const QList<ThumbnailStore::Result>& results);
+    // The control made a picture's thumbnails again by itself: its cell reads them again, once
+    // the thumbnails asked for before have come (a request drops the one before it).
+    void thumbnailRemade(int picNo);
+    void drawRemade();
     QString counterText(int picNo) const;
     bool readOnly() const;
     void selectionChanged(const QList<int>& changed);
@@ -158,6 +162,7 @@ private:
     QString m_infoFolder;
     QString m_dataFolder;
     QRect m_moveFrame; // the frame that follows the pointer during a picture move
+    QList<int> m_remade; // pictures whose thumbnails the control made again, not yet read
     int m_pressButton = 0;
     bool m_scrolling = false;
 };

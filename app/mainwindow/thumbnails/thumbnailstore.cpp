@@ -113,6 +113,8 @@ void ThumbnailStore::deliver(int generation, const QList<Result>& results)
     --m_pending;
     if (!results.isEmpty())
         emit ready(results);
+    if (m_pending == 0)
+        emit settled();
 }
 
 void ThumbnailStore::waitForDone()

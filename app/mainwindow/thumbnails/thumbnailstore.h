@@ -54,6 +54,8 @@ public:
 
 signals:
     void ready(const QList<zv::ThumbnailStore::Result>& results);
+    // The last request has been answered whole (after its ready()).
+    void settled();
 
 private:
     struct Entry

@@ -263,6 +263,13 @@ void frmFullscreen::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void frmFullscreen::done(int result)
+{
+    // However the view ends (a key, the window manager), an open caption is kept.
+    leaveEditBox();
+    QDialog::done(result);
+}
+
 void frmFullscreen::reject()
 {
     for (QTimer* t : m_timers)
@@ -652,6 +659,8 @@ void frmFullscreen::Picture1_KeyDown(int keyCode, int shift)
 
 void frmFullscreen::Command1_MouseDown(int index)
 {
+    // The buttons take no focus: the caption open is committed here, on its own picture.
+    leaveEditBox();
     const int state = slideState();
     const bool running = state == SlideAll || state == SlideSelected;
     const int key = index == 0 ? 37 : index == 2 ? 39 : running ? 40 : 38;
@@ -799,6 +808,12 @@ void frmFullscreen::Timer6_Timer()
 void frmFullscreen::Picture1_MouseDown(int button, int shift, double x, double y)
 {
     (void)shift;
+    // A click beside the open caption leaves it as one leaves a box: what it holds is stored,
+    // and the click does nothing else (the view stays, showing the caption as stored).
+    if (!m_text->isHidden()) {
+        leaveEditBox();
+        return;
+    }
     if (button == 1 && !(x > m_geo.areaWidth - 135 && y < 29)) {
         m_SlideHalt = true;
         Picture1_KeyDown(27, 0);
@@ -820,11 +835,8 @@ void frmFullscreen::Picture1_MouseDown(int button, int shift, double x, double y
     } else if (insideBox(x, y, b.dateLeft, b.dateHitTop, b.dateRight, b.dateBottom) &&
                !m_ctx.shell.TakeDateFormat.isEmpty() && writable && stopped) {
         editTakeDate();
-    } else if (insideBox(x, y, b.wallLeft, b.wallTop, b.wallRight, b.wallBottom) && m_text->isHidden() && stopped) {
+    } else if (insideBox(x, y, b.wallLeft, b.wallTop, b.wallRight, b.wallBottom) && stopped) {
         wallpaperCommand();
-    } else if (!m_text->isHidden()) {
-        m_text->hide();
-        m_box->setToolTip(QString());
     }
 }
 
@@ -912,10 +924,27 @@ void frmFullscreen::commitEdit(bool removeBreak)
     else if (m_EditTarget == 2)
         rec.Comment =
             AcceptTypedText(m_text, QStringLiteral("コメント"), text, TypedKind::FreeText, kFullscreenCaption);
-    if (m_EditTarget == 1 || m_EditTarget == 2)
+    if (m_EditTarget == 1 || m_EditTarget == 2) {
         m_ctx.album.AlbEdited = true;
+        // Handed to the album at once, so that it is saved within seconds, not only once the
+        // view closes.
+        const auto no = int16_t(m_ctx.album.FocusPicNo);
+        if (no < m_ctx.orvi.PicN()) {
+            if (m_EditTarget == 1)
+                m_ctx.orvi.setTitle(no, rec.Title);
+            else
+                m_ctx.orvi.setComment(no, rec.Comment);
+        }
+    }
+    m_box->setToolTip(QString());
     m_box->setFocus();
     drawCurrent();
+}
+
+void frmFullscreen::leaveEditBox()
+{
+    if (!m_text->isHidden())
+        commitEdit(false);
 }
 
 void frmFullscreen::Text1_KeyDown(int keyCode)

@@ -5,7 +5,8 @@
 // with its own timers (Timer1 step, Timer2 countdown, Timer3 first page, Timer4 deferred
 // close, Timer5 deferred key, Timer6 focus keeper), and lets the user edit a title or
 // comment in place, the shooting date, and set the picture as wallpaper. Edits go into
-// SelPics; the main window writes them back after the window closed. UI thread.
+// SelPics; the main window writes them back after the window closed (a caption is also handed
+// to the album as it is committed). UI thread.
 
 #include "app/mainwindow/viewing/slidesteps.h"
 #include "app/mainwindow/viewing/viewingcontext.h"
@@ -72,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     void reject() override;
 
 private:
@@ -98,6 +100,8 @@ private:
     DisplayCopyContext copyContext() const;
     void openEditBox(int target);
     void commitEdit(bool removeBreak);
+    // The caption box open is committed (a click elsewhere, the view's end); Escape alone drops it.
+    void leaveEditBox();
     void editTakeDate();
     void wallpaperCommand();
     void setButtonsVisible(bool visible);

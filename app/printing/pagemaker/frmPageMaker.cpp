@@ -125,6 +125,11 @@ frmPageMaker::frmPageMaker(PageMakerHost& host, PageMakerSession& session, QWidg
 
 frmPageMaker::~frmPageMaker()
 {
+    // The editors still open are committed while the window is whole: the focus they would lose
+    // as it goes would reach their commits after the list is gone.
+    leaveText1();
+    leaveText2();
+    commitText3();
     if (!m_unloaded)
         writeFiles(nullptr);
     Form_Unload();
@@ -189,16 +194,14 @@ void frmPageMaker::buildWindow()
 
 void frmPageMaker::buildTimers()
 {
-    for (QTimer** t : {&Timer1, &Timer2, &Timer3, &Timer12, &Timer13}) {
+    for (QTimer** t : {&Timer1, &Timer2, &Timer12}) {
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(20);
     }
     connect(Timer1, &QTimer::timeout, this, &frmPageMaker::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &frmPageMaker::Timer2_Timer);
-    connect(Timer3, &QTimer::timeout, this, &frmPageMaker::Timer3_Timer);
     connect(Timer12, &QTimer::timeout, this, &frmPageMaker::Timer12_Timer);
-    connect(Timer13, &QTimer::timeout, this, &frmPageMaker::Timer13_Timer);
 }
 
 // After a list click that opens no editor: the cursor goes back to the row a drag started
@@ -224,30 +227,10 @@ void frmPageMaker::Timer2_Timer()
     DragEntry = -1;
 }
 
-// Writes the edited entry's row of the list again.
-void frmPageMaker::Timer3_Timer()
-{
-    if (m_list.PageN > 0 && EditEntry >= 0 && EditEntry < m_list.PageN && !msfTable->isHidden())
-        writeListRow(EditEntry);
-}
-
 void frmPageMaker::Timer12_Timer()
 {
     if (!msfPageTitle->isHidden())
         FillPageTitleGrid();
-}
-
-// Writes the edited page title or comment back into its cell, wrapped to the column.
-void frmPageMaker::Timer13_Timer()
-{
-    const int page = m_geo.CurSheet;
-    if (page < 0 || page >= kMaxMakerEntries || page + 1 >= msfPageTitle->rows() || (EditCol != 2 && EditCol != 3))
-        return;
-    const QString& text =
-        EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
-    msfPageTitle->setRow(page + 1);
-    msfPageTitle->setCol(EditCol);
-    msfPageTitle->setTextMatrix(page + 1, EditCol, text);
 }
 
 void frmPageMaker::buildMenus()
@@ -456,6 +439,9 @@ bool frmPageMaker::saveBeforeClose()
 {
     if (m_unloaded)
         return true;
+    leaveText1();
+    leaveText2();
+    commitText3();
     QString why;
     if (writeFiles(&why))
         return true;
@@ -488,11 +474,10 @@ void frmPageMaker::resizeEvent(QResizeEvent* event)
         return;
     ArrangePageMakerControls();
     if (!msfTable->isHidden()) {
-        Text1->hide();
-        Timer3->start();
+        leaveText1();
         FillPageListGrid();
     } else if (!msfPageTitle->isHidden()) {
-        Text2->hide();
+        leaveText2();
         FillPageTitleGrid();
     } else if (!picPreview->isHidden()) {
         Text3->hide();
@@ -566,8 +551,8 @@ void frmPageMaker::listWrite()
 
 void frmPageMaker::Command1_Click(int index)
 {
-    Text1->hide();
-    Text2->hide();
+    leaveText1();
+    leaveText2();
     Dragging = false;
     lightViewButton(index == 4 ? 3 : index);
     switch (index) {

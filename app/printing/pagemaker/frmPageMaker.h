@@ -79,6 +79,9 @@ public:
     void msfPageTitle_Click();
     void commitText1();
     void commitText2();
+    // A click or scroll elsewhere, a view change or a close: the open editor commits.
+    void leaveText1();
+    void leaveText2();
     void commitText3();
     void Text3_Enter();
     // The text of an editor still open (a list cell, a page title, a text area) as its
@@ -150,9 +153,7 @@ private:
     void buildTimers();
     void Timer1_Timer();
     void Timer2_Timer();
-    void Timer3_Timer();
     void Timer12_Timer();
-    void Timer13_Timer();
     void Form_Load();
     void Form_Unload();
     // Writes the maker's information files; false (with *why, when given) at the first failure.
@@ -285,9 +286,7 @@ private:
     QCheckBox* Check4 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
     QTimer* Timer12 = nullptr;
-    QTimer* Timer13 = nullptr;
 };
 
 } // namespace zv

@@ -66,10 +66,12 @@ void frmPageMaker::buildGrids()
     Text1->installEventFilter(new CellEditorFilter(Text1, enter1, commit1, commit1));
     // A double click reaches the editor's viewport.
     Text1->viewport()->installEventFilter(new CellEditorFilter(Text1, enter1, {}, commit1));
+    CancelEditOnEscape(Text1, msfTable);
     Text2 = new TypedPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
-    // Only Enter commits a title; hiding the box any other way drops the text.
+    // As in the list: Enter or going elsewhere (a click on another cell) commits a page title
+    // or comment; only Escape drops what was typed.
     auto commit2 = [this] {
         if (!Text2->isHidden())
             commitText2();
@@ -80,7 +82,8 @@ void frmPageMaker::buildGrids()
             commit2();
             return true;
         },
-        {}, commit2));
+        commit2, commit2));
+    CancelEditOnEscape(Text2, msfPageTitle);
     // A character the list's file cannot hold is refused as it is typed, the rest kept.
     RefuseUnstorableAsTyped(
         Text1,
@@ -121,12 +124,12 @@ void frmPageMaker::buildGrids()
         return Text2;
     });
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
-    connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
+    connect(msfTable, &FlexGrid::scroll, this, [this] { leaveText1(); });
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPageMaker::msfTable_MouseDown);
     connect(msfTable, &FlexGrid::mouseUp, this, &frmPageMaker::msfTable_MouseUp);
     connect(msfTable, &FlexGrid::mouseMove, this, &frmPageMaker::msfTable_MouseMove);
     connect(msfPageTitle, &FlexGrid::click, this, &frmPageMaker::msfPageTitle_Click);
-    connect(msfPageTitle, &FlexGrid::scroll, this, [this] { Text2->hide(); });
+    connect(msfPageTitle, &FlexGrid::scroll, this, [this] { leaveText2(); });
     connect(msfPageTitle, &FlexGrid::mouseMove, this, &frmPageMaker::msfPageTitle_MouseMove);
 }
 
@@ -145,7 +148,7 @@ int frmPageMaker::listEntryAt(double x, double y) const
 // A shift-press on a thumbnail starts moving its entry.
 void frmPageMaker::msfTable_MouseDown(int button, int shift, double x, double y)
 {
-    Text1->hide();
+    leaveText1();
     if (button != 1 || shift != 1 || m_list.PageN < 1)
         return;
     DragEntry = listEntryAt(x, y);
@@ -321,7 +324,7 @@ void frmPageMaker::msfTable_Click()
     const int r1 = std::min(msfTable->row(), msfTable->rowSel());
     const int r2 = std::max(msfTable->row(), msfTable->rowSel());
     if (msfTable->col() == 1 && msfTable->colSel() == kListCols - 1 && m_list.PageN > 0 && r1 >= 1) {
-        Text1->hide();
+        leaveText1();
         if (r1 != r2 && msfTable->row() == 1 && msfTable->rowSel() == m_list.PageN)
             deleteAllAsked(false);
         else
@@ -329,14 +332,14 @@ void frmPageMaker::msfTable_Click()
         return;
     }
     if (msfTable->row() != msfTable->rowSel() || msfTable->col() != msfTable->colSel()) {
-        Text1->hide();
+        leaveText1();
         Timer1->start();
         return;
     }
     const int col = msfTable->col();
     const int row = msfTable->row();
     if (row < 1 || row > m_list.PageN) {
-        Text1->hide();
+        leaveText1();
         Timer1->start();
         return;
     }
@@ -348,7 +351,7 @@ void frmPageMaker::msfTable_Click()
     if ((col == 3 || col == 4) && area)
         return;
     if (col < 3 || col > 5) {
-        Text1->hide();
+        leaveText1();
         Timer1->start();
         return;
     }
@@ -439,8 +442,23 @@ void frmPageMaker::commitText1()
     if (changed) {
         ListChanged = true;
         DrawnSheet = -1;
-        Timer3->start();
     }
+    // The row shows what is stored at once: a click on another cell opens that cell's editor
+    // before any later redraw, which would then write the new row only.
+    if (!msfTable->isHidden())
+        writeListRow(EditEntry);
+}
+
+void frmPageMaker::leaveText1()
+{
+    if (!Text1->isHidden())
+        commitText1();
+}
+
+void frmPageMaker::leaveText2()
+{
+    if (!Text2->isHidden())
+        commitText2();
 }
 
 void frmPageMaker::takeOpenEditors(PageList& list, PageTexts& texts) const
@@ -523,11 +541,11 @@ void frmPageMaker::msfPageTitle_Click()
     const int a = std::min(msfPageTitle->row(), msfPageTitle->rowSel());
     const int b = std::max(msfPageTitle->row(), msfPageTitle->rowSel());
     if (rows < 1 || a < 1) {
-        Text2->hide();
+        leaveText2();
         return;
     }
     if (msfPageTitle->col() == 1 && msfPageTitle->colSel() == 4) {
-        Text2->hide();
+        leaveText2();
         QString text;
         if (a == b)
             text = QString::number(a) + QStringLiteral(" ページのタイトル、コメントを削除します。");
@@ -549,7 +567,7 @@ void frmPageMaker::msfPageTitle_Click()
     const int col = msfPageTitle->col();
     if (msfPageTitle->row() != msfPageTitle->rowSel() || msfPageTitle->col() != msfPageTitle->colSel() ||
         (col != 2 && col != 3)) {
-        Text2->hide();
+        leaveText2();
         return;
     }
     EditCol = col;
@@ -577,13 +595,16 @@ void frmPageMaker::commitText2()
     text.remove(QLatin1Char('\n'));
     QString& stored =
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
-    if (text == stored)
-        return;
-    stored = AcceptTypedText(Text2, EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
-                             text, TypedKind::FreeText, QStringLiteral("ページメーカー"));
-    ListChanged = true;
-    DrawnSheet = -1;
-    Timer13->start();
+    if (text != stored) {
+        stored =
+            AcceptTypedText(Text2, EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"),
+                            text, TypedKind::FreeText, QStringLiteral("ページメーカー"));
+        ListChanged = true;
+        DrawnSheet = -1;
+    }
+    // At once, as in the list: the cell shows what is stored before another cell opens.
+    if (page + 1 < msfPageTitle->rows())
+        msfPageTitle->setTextMatrix(page + 1, EditCol, stored);
 }
 
 } // namespace zv

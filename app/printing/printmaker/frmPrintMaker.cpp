@@ -71,11 +71,12 @@ frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, Q
 
 frmPrintMaker::~frmPrintMaker()
 {
-    if (!m_unloaded) {
-        if (Text1 && Text1->isVisible())
-            commitText1();
+    // The editor still open is committed while the window is whole: the focus it would lose as
+    // the window goes would reach its commit after the list is gone.
+    if (Text1)
+        leaveText1();
+    if (!m_unloaded)
         writeFiles(nullptr);
-    }
     Form_Unload();
 }
 
@@ -133,17 +134,15 @@ void frmPrintMaker::buildWindow()
     item("mnuTitleEdit", QStringLiteral("タイトル編集"), &frmPrintMaker::mnuTitleEdit_Click);
     item("mnuCommentEdit", QStringLiteral("コメント編集"), &frmPrintMaker::mnuCommentEdit_Click);
 
-    for (QTimer** t : {&Timer1, &Timer2, &Timer3}) {
+    for (QTimer** t : {&Timer1, &Timer2}) {
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(20);
     }
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer3->setObjectName(QStringLiteral("Timer3"));
     connect(Timer1, &QTimer::timeout, this, &frmPrintMaker::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &frmPrintMaker::Timer2_Timer);
-    connect(Timer3, &QTimer::timeout, this, &frmPrintMaker::Timer3_Timer);
 }
 
 PrinterPaper frmPrintMaker::paper() const

@@ -87,6 +87,8 @@ public:
     void mnuCommentEdit_Click();
     void msfTable_Click();
     void commitText1();
+    // A click or scroll elsewhere: the open editor commits.
+    void leaveText1();
     // The cell editor's text, still open, as its cell's value in a copy of the list (the
     // periodic save writes it; the editor stays as it is).
     void takeOpenEditor(PrintList& list) const;
@@ -172,7 +174,9 @@ private:
     void deleteRows(int r1, int r2);
     void Timer1_Timer();
     void Timer2_Timer();
-    void Timer3_Timer();
+    // The row of the entry just edited written again, with the page column of every row where
+    // a copy count moved the pages.
+    void writeEditedRow(bool pagesMoved);
     void writeGridRow(int entry);
     void writeGridRow(int entry, const QImage& thumbnail);
     // Where entry's thumbnail is (LoadMakerThumbnail), empty for a name that is no plain name.
@@ -240,7 +244,6 @@ private:
     QComboBox* Combo5 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
 };
 
 } // namespace zv

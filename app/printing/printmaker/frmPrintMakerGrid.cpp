@@ -52,6 +52,7 @@ void frmPrintMaker::buildGrid()
             return true;
         },
         commit, commit));
+    CancelEditOnEscape(Text1, msfTable);
     // A character the list's file cannot hold is refused as it is typed, the rest kept.
     RefuseUnstorableAsTyped(
         Text1,
@@ -140,14 +141,14 @@ void frmPrintMaker::msfTable_Click()
         return;
     }
     if (msfTable->row() != msfTable->rowSel() || msfTable->col() != msfTable->colSel()) {
-        Text1->hide();
+        leaveText1();
         Timer1->start();
         return;
     }
     const int col = msfTable->col();
     const int row = msfTable->row();
     if (col < 3 || col > 6 || row < 1 || row > m_list.PrintN) {
-        Text1->hide();
+        leaveText1();
         Timer1->start();
         return;
     }
@@ -223,10 +224,17 @@ void frmPrintMaker::commitText1()
     default:
         break;
     }
-    if (changed) {
+    if (changed)
         ListChanged = true;
-        Timer3->start();
-    }
+    // The row shows what is stored at once: a click on another cell opens that cell's editor
+    // before any later redraw, which would then write the new row only.
+    writeEditedRow(changed && EditCol == 6);
+}
+
+void frmPrintMaker::leaveText1()
+{
+    if (!Text1->isHidden())
+        commitText1();
 }
 
 void frmPrintMaker::takeOpenEditor(PrintList& list) const
@@ -379,20 +387,23 @@ void frmPrintMaker::Timer2_Timer()
     DragEntry = -1;
 }
 
-void frmPrintMaker::Timer3_Timer()
+void frmPrintMaker::writeEditedRow(bool pagesMoved)
 {
     if (EditEntry < 0 || EditEntry >= m_list.PrintN)
         return;
-    const int row = msfTable->row(), col = msfTable->col();
+    // The row is written through the grid's current cell: the one the user chose (a click may
+    // be choosing it now) is put back.
+    const int row = msfTable->row(), col = msfTable->col(), rowSel = msfTable->rowSel(), colSel = msfTable->colSel();
     writeGridRow(EditEntry);
-    if (EditCol == 6) {
+    if (pagesMoved) {
         const int perPage = m_host.tables->PrintSizes[size_t(EffectiveSizeNo(m_session.PrintCond, paper()))].PerPage;
         for (int e = 0; e < m_list.PrintN; ++e)
             msfTable->setTextMatrix(e + 1, 8, EntryPagesText(m_list, e, perPage));
     }
     msfTable->setRow(row);
     msfTable->setCol(col);
-    ListChanged = true;
+    msfTable->setRowSel(rowSel);
+    msfTable->setColSel(colSel);
 }
 
 } // namespace zv

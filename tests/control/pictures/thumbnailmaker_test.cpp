@@ -2,10 +2,13 @@
 #include "control/pictures/thumbnailmaker.h"
 #include "control/pictures/wrappedtext.h"
 #include "platform/fs/attributes.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
 #include "tests/control/pictures/albumfixture.h"
 #include "tests/platform/exif/exiffixture.h"
+#include "tests/platform/imaging/imagefixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,45 @@ TEST_F(MakeThumbnailTest, CorrectedPictureIsTakenFromTheInformationFolder)
     EXPECT_EQ(state.Pictures[0].PicWidth, 100);
     EXPECT_EQ(state.Pictures[0].ThumbW, 30);
     EXPECT_TRUE(reddish(large(state)));
+}
+
+// The preview serves at once whatever the picture's data holds, and its file is named for the
+// check; the check (which writes nothing) tells the note every road gives the picture, and for
+// damaged data gives the thumbnails the whole picture gives where no preview serves.
+TEST_F(MakeThumbnailTest, PreviewServesAtOnceAndTheCheckOfTheDataRemakesADamagedPicture)
+{
+    const QByteArray sound = zv::test::photoWithPreview(kBlue, kRed);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        const QByteArray bytes = damaged ? zv::test::withZeroedSector(sound) : sound;
+        ControlState state = album("p.jpg", bytes);
+        ASSERT_TRUE(MakeThumbnail(state, 0));
+        EXPECT_TRUE(reddish(large(state)));
+        EXPECT_EQ(state.PreviewsUsed->take(), QStringList{QStringLiteral("p.jpg")});
+
+        const PreviewedPictureCheck check = CheckPreviewedPicture(state, state.Pictures[0]);
+        EXPECT_TRUE(check.decoded);
+        EXPECT_EQ(check.note, damaged ? zv::jpeg::dataDamaged() : QString());
+        EXPECT_EQ(check.note, zv::loadImage(state.OpenAlbFolder + "/p.jpg").incomplete);
+        EXPECT_TRUE(reddish(large(state)));
+        ASSERT_EQ(check.remade.has_value(), damaged);
+        if (!damaged)
+            continue;
+
+        // What the whole picture gives: the same file with a correction, which no preview serves.
+        ControlState whole = album("w.jpg", bytes);
+        whole.Pictures[0].Intensity = 1;
+        ASSERT_TRUE(MakeThumbnail(whole, 0));
+        EXPECT_TRUE(whole.PreviewsUsed->take().isEmpty());
+        PictureInfo& rec = state.Pictures[0];
+        rec.ThumbW = rec.ThumbH = 1;
+        ASSERT_TRUE(SaveRemadeThumbnails(state, rec, *check.remade));
+        EXPECT_EQ(large(state), large(whole));
+        EXPECT_EQ(small(state), small(whole));
+        EXPECT_FALSE(reddish(large(state)));
+        EXPECT_EQ(std::tuple(rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH, rec.PicWidth, rec.PicHeight),
+                  std::tuple(int16_t(0), int16_t(0), int16_t(80), int16_t(60), int16_t(640), int16_t(480)));
+    }
 }
 
 TEST_F(MakeThumbnailTest, ReadOnlyThumbnailIsOverwritten)

@@ -202,6 +202,33 @@ QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& t
     return mainJpeg.left(2) + app1 + mainJpeg.mid(2);
 }
 
+QByteArray photoWithPreview(QRgb colour, QRgb previewColour, QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    uint32_t seed = 11;
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const auto noisy = [&seed](int c) {
+                seed = seed * 1103515245 + 12345;
+                return std::clamp(c + int(seed >> 27) - 16, 0, 255);
+            };
+            line[x] = qRgb(noisy(qRed(colour)), noisy(qGreen(colour)), noisy(qBlue(colour)));
+        }
+    }
+    QImage preview(160, 120, QImage::Format_RGB32);
+    preview.fill(previewColour);
+    return jpegWithExifThumbnail(encodedByQt(photo, "jpeg", 90), encodedByQt(preview, "jpeg", 80));
+}
+
+QByteArray withZeroedSector(QByteArray jpeg)
+{
+    const qsizetype sos = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype data = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    const qsizetype at = (data + (jpeg.size() - data) / 2) & ~qsizetype(511);
+    return jpeg.replace(at, 4096, QByteArray(4096, '\0'));
+}
+
 QByteArray libjpegFile(int width, int height, int components, int colorSpace, const QByteArray& row,
                        const std::function<void(jpeg_compress_struct*)>& options)
 {

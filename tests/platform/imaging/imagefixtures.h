@@ -43,6 +43,15 @@ QByteArray cursorFromIcon(const QByteArray& ico);
 // A JPEG whose Exif data carries the given JPEG as its IFD1 thumbnail.
 QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& thumbnail);
 
+// A camera-like photograph (noise over the colour, so that its coded data is long; 640 x 480 is
+// about 150 KB, 1280 x 960 more than the first bytes a preview is looked for in), its Exif data
+// carrying a preview of 160 x 120 of another colour: a thumbnail tells which of the two it was
+// made from.
+QByteArray photoWithPreview(QRgb colour, QRgb previewColour, QSize size = QSize(640, 480));
+// The JPEG with 4 KB of its last scan's coded data zeroed, as a bad sector leaves it: libjpeg
+// decodes on past it and calls the data corrupt; its Exif data is untouched.
+QByteArray withZeroedSector(QByteArray jpeg);
+
 // A JPEG written by libjpeg: width x height pixels of `components` channels in the colour
 // space (a J_COLOR_SPACE), every row the same bytes; options (called after the defaults are
 // set) chooses the coding, e.g. progressive or another stored colour space.

@@ -1,9 +1,9 @@
 // JPEGs damaged in place, as bit rot on a card or disk leaves them (a sector zeroed, bits
 // flipped in the coded data, a marker broken): libjpeg decodes on past such damage and calls the
 // data corrupt, and every road (the whole picture, the bytes held, the thumbnail, the view, a
-// rectangle at full size above the damage and across it, the bands of a progressive file, the
-// Exif preview) shows what decoded and says the data is damaged; the same files undamaged say
-// nothing.
+// rectangle at full size above the damage and across it, the bands of a progressive file) shows
+// what decoded and says the data is damaged; the same files undamaged say nothing. The Exif
+// preview serves at once: the album's thumbnails check the data afterwards.
 
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagereasons.h"
@@ -241,10 +241,13 @@ TEST_P(DamagedJpeg, EveryRoadShowsWhatDecodedAndSaysTheDataIsDamaged)
                       6.0);
         }
     }
-    // The Exif preview would show a picture the file no longer holds: it serves only a sound one.
+    // The Exif preview serves at once, damaged data or not: finding the damage takes the decode
+    // of the thumbnail road above, which the album's thumbnails get afterwards, off the first
+    // screen; a damaged picture's thumbnails are then made again from what decodes
+    // (tests/control/album/previewchecks_test.cpp).
     ImagingComponent lead;
-    EXPECT_EQ(lead.loadPreview(path).ok(), !damaged);
-    EXPECT_EQ(lead.loadPreviewData(bytes).ok(), !damaged);
+    EXPECT_TRUE(lead.loadPreview(path).ok());
+    EXPECT_TRUE(lead.loadPreviewData(bytes).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedJpeg, testing::ValuesIn(damagedOriginals()), [](const auto& info) {
