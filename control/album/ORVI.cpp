@@ -26,7 +26,10 @@ namespace orvi {
 namespace {
 
 constexpr int kAutosaveIntervalMs = 65535;
-constexpr int kTextSaveDelayMs = 3000;
+// A save that waits while a run fills the records looks again this soon.
+constexpr int kTextSaveRetryMs = 250;
+// How often edits that wait for their drive look for it.
+constexpr int kDriveWaitMs = 1000;
 
 // Twips: 1440 per inch, so the control's geometry does not depend on the screen.
 double twipsPerPixel(double logicalDpi)
@@ -50,17 +53,31 @@ ORVI::ORVI(QWidget* parent) : QWidget(parent)
     m_timer1->setInterval(kAutosaveIntervalMs);
     connect(m_timer1, &QTimer::timeout, this, &ORVI::Timer1_Timer);
 
-    // Typed titles and comments reach the disk a few seconds after the last edit, not only
+    // Typed titles and comments reach the disk a few seconds after they are typed, not only
     // at the autosave or the close: a crash then loses seconds of typing, not minutes.
+    m_clock.start();
     m_textSaveTimer = new QTimer(this);
     m_textSaveTimer->setObjectName(QStringLiteral("TextSaveTimer"));
     m_textSaveTimer->setSingleShot(true);
-    m_textSaveTimer->setInterval(kTextSaveDelayMs);
+    m_textSaveTimer->setInterval(int(TextSaveSchedule::kQuietMs));
     connect(m_textSaveTimer, &QTimer::timeout, this, [this] {
         if (ParallelJobs::running())
-            m_textSaveTimer->start();
+            m_textSaveTimer->start(kTextSaveRetryMs);
         else
             m_autoSave.saveAfterTextEdit(m_state, albumServices());
+    });
+
+    // Edits that wait for a pulled card are written once it is back, without another edit.
+    m_driveWaitTimer = new QTimer(this);
+    m_driveWaitTimer->setObjectName(QStringLiteral("DriveWaitTimer"));
+    m_driveWaitTimer->setInterval(kDriveWaitMs);
+    connect(m_driveWaitTimer, &QTimer::timeout, this, [this] {
+        if (!ParallelJobs::running() && !m_autoSave.saveOnDriveBack(m_state, albumServices()))
+            m_driveWaitTimer->stop();
+    });
+    m_autoSave.setDriveWait([this] {
+        if (!m_driveWaitTimer->isActive())
+            m_driveWaitTimer->start();
     });
 
     m_progressBar1 = new QProgressBar(this);

@@ -15,6 +15,7 @@
 #include "control/base/progressreporter.h"
 #include "control/pictures/picopresult.h"
 
+#include <QElapsedTimer>
 #include <QRect>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ public:
     // The autosave timer: started by a completed open, stopped first by a close.
     QTimer* timer1() const { return m_timer1; }
     QTimer* textSaveTimer() const { return m_textSaveTimer; }
+    // Runs while edits wait for the album's drive (a card pulled): they are saved once it is back.
+    QTimer* driveWaitTimer() const { return m_driveWaitTimer; }
 
     // What opening an album works through; nullptr restores the control's own (not owned).
     void setOpenServices(OpenServices* services);
@@ -257,7 +260,8 @@ private:
     // A typed free text (title, comment) as it is stored: the JIS look-alikes that Linux
     // input methods type become the Windows ones first; nothing when it is refused as above.
     std::optional<QString> storableFreeText(const QString& value, const ReadTexts& read);
-    // A title or comment was typed: the album is saved once the typing pauses.
+    // A title or comment was typed: the album is saved once the typing pauses, and a few seconds
+    // after the first edit not yet saved however steadily the user types.
     void textEdited();
     // A movie's thumbnail carries its title: made again after a Title let.
     void remakeMovieThumbnail(int16_t PicNo);
@@ -277,7 +281,10 @@ private:
     OpenServices* m_openServices = nullptr;
     std::unique_ptr<OpenServices> m_ownOpenServices;
     QTimer* m_timer1 = nullptr;
-    QTimer* m_textSaveTimer = nullptr; // started again by every title or comment edit
+    QTimer* m_textSaveTimer = nullptr; // started again by every title or comment edit, within its deadline
+    TextSaveSchedule m_textSaveSchedule;
+    QElapsedTimer m_clock; // the schedule's steady clock
+    QTimer* m_driveWaitTimer = nullptr;
     QLabel* m_picture1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
     std::atomic<int> m_progressValue{0};            // the bar's value, also for work beside the window

@@ -2,9 +2,34 @@
 
 #include "control/album/albumclose.h"
 
+#include "platform/text/crlf.h"
 #include "platform/text/textcompare.h"
 
+#include <algorithm>
+
 namespace orvi {
+
+namespace {
+
+bool isWritable(const ControlState& state)
+{
+    return zv::equalsIgnoreCase(state.AlbOpenMode, kModeWritable);
+}
+
+// A temporary album opened from its stock folder keeps its edits there.
+bool isStockTemporary(const ControlState& state)
+{
+    return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
+}
+
+} // namespace
+
+qint64 TextSaveSchedule::edited(qint64 now, bool pending)
+{
+    if (!pending || !m_firstUnsaved)
+        m_firstUnsaved = now;
+    return std::clamp(*m_firstUnsaved + kDeadlineMs - now, qint64(0), kQuietMs);
+}
 
 bool AutoSave::advanceTick(int16_t& tick)
 {
@@ -36,19 +61,21 @@ void AutoSave::tick(ControlState& state, AlbumServices& services)
         m_failureReported = false;
         return;
     }
-    const bool writable = zv::equalsIgnoreCase(state.AlbOpenMode, kModeWritable);
-    const bool temporary = zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
-    if (!writable && !temporary)
+    if (!isWritable(state) && !isStockTemporary(state))
         return;
-    const QString album = state.OpenAlbFolder;
     if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
-        if (test == SaveTest::Away)
-            reportAway(state, services);
+        driveNotReady(test, state, services);
         return;
     }
+    saveEdits(state, services);
+}
 
+void AutoSave::saveEdits(ControlState& state, AlbumServices& services)
+{
+    const QString album = state.OpenAlbFolder;
+    const bool writable = isWritable(state);
     const bool saved = services.saveAlbumInfo(state, writable ? state.OpenAlbFolder : state.AlbInfoFolder);
-    if (temporary)
+    if (!writable)
         services.saveStockInfo(state);
     if (saved) {
         state.Edited = false;
@@ -58,14 +85,25 @@ void AutoSave::tick(ControlState& state, AlbumServices& services)
     reportFailureOnce(state, services, album);
 }
 
+bool AutoSave::saveOnDriveBack(ControlState& state, AlbumServices& services)
+{
+    if (!state.AlbOpened || !state.Edited || (!isWritable(state) && !isStockTemporary(state)))
+        return false;
+    if (saveTest(state, services) != SaveTest::Save)
+        return true;
+    // The user was told the edits wait; a failure now has another reason and is told.
+    m_failureReported = false;
+    saveEdits(state, services);
+    return false;
+}
+
 void AutoSave::ReSaveAlbumInfo(ControlState& state, AlbumServices& services)
 {
     if (zv::equalsIgnoreCase(state.AlbOpenMode, kModeReadOnly) || !state.AlbOpened || !state.Edited ||
         state.NonStockOpen)
         return;
     if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
-        if (test == SaveTest::Away)
-            reportAway(state, services);
+        driveNotReady(test, state, services);
         return;
     }
     if (services.saveAlbumInfo(state, state.AlbInfoFolder)) {
@@ -82,8 +120,7 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
         state.NonStockOpen)
         return;
     if (const SaveTest test = saveTest(state, services); test != SaveTest::Save) {
-        if (test == SaveTest::Away)
-            reportAway(state, services);
+        driveNotReady(test, state, services);
         return;
     }
     const QString album = state.OpenAlbFolder;
@@ -98,10 +135,21 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
     reportFailureOnce(state, services, album);
 }
 
-void AutoSave::reportAway(ControlState& state, AlbumServices& services)
+void AutoSave::driveNotReady(SaveTest test, ControlState& state, AlbumServices& services)
 {
-    state.ErrMsg = AlbumClose::unreadableDriveMessage(state.OpenAlbFolder);
+    // The wait starts before the box, so that the card put back while the box is up is written.
+    if (m_startDriveWait)
+        m_startDriveWait();
+    if (test != SaveTest::Away)
+        return;
+    state.ErrMsg = driveAwayMessage(state.OpenAlbFolder);
     reportFailureOnce(state, services, state.OpenAlbFolder);
+}
+
+QString AutoSave::driveAwayMessage(const QString& folder)
+{
+    return QStringLiteral("ディスクを読み取れないため、編集されたアルバム情報をまだ保存できません。") + zv::kCrLf +
+           QStringLiteral("編集内容はディスクが戻るのを待って保存します。") + zv::kCrLf + folder;
 }
 
 void AutoSave::reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album)

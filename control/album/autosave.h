@@ -5,6 +5,8 @@
 // while it shows another serial number or label than at the open, nor to a drive whose
 // identity cannot be read. A failed save keeps Edited set so the edits are tried again;
 // the timer reports a run of failed saves through ErrOccur once, at its first failure.
+// Edits that wait for their drive (a card pulled) are saved as soon as it is back, without
+// another edit: the control looks every second while they wait (saveOnDriveBack).
 // The control owns one AutoSave beside its state. UI thread.
 
 #include "control/album/albumservices.h"
@@ -12,7 +14,28 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace orvi {
+
+// When the save after a typed text is due: a quiet period after the latest edit, but never later
+// than a deadline after the first edit the save has not taken yet, so that a user who types on
+// steadily (a tool window hands its texts back every couple of seconds) is saved too. Times are
+// milliseconds on a steady clock.
+class TextSaveSchedule
+{
+public:
+    static constexpr qint64 kQuietMs = 2000;
+    static constexpr qint64 kDeadlineMs = 3000;
+
+    // An edit at now; pending: a save is due already (an earlier edit not yet saved). How long
+    // until the save.
+    qint64 edited(qint64 now, bool pending);
+
+private:
+    std::optional<qint64> m_firstUnsaved;
+};
 
 class AutoSave
 {
@@ -34,16 +57,30 @@ public:
     // but a run of failures (with the timer's) is reported once, at its first failure.
     void saveAfterTextEdit(ControlState& state, AlbumServices& services);
 
+    // One look while edits wait for their drive: saved once it is back (a failure then is told
+    // anew). False once nothing waits any more (saved, or the album closed or unchanged).
+    bool saveOnDriveBack(ControlState& state, AlbumServices& services);
+    // Called whenever a save finds the album's drive away or another disk in it while edits
+    // wait, before the user is told: the control starts looking for the drive's return.
+    void setDriveWait(std::function<void()> startWaiting) { m_startDriveWait = std::move(startWaiting); }
+
     // True while the timer has reported a failure that no save has ended yet.
     bool failureReported() const { return m_failureReported; }
 
+    // The message of a save that waits for the album's drive: the edits stay in memory until
+    // the drive is back.
+    static QString driveAwayMessage(const QString& folder);
+
 private:
+    // The saving tick's save: the album's information (and a temporary album's stock table).
+    void saveEdits(ControlState& state, AlbumServices& services);
+    // A save test that did not pass: the wait for the drive starts (the user told of an away one).
+    void driveNotReady(SaveTest test, ControlState& state, AlbumServices& services);
     // Raises the save failure unless this run of failures of the album was reported already.
     void reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album);
-    // The same for an album whose folder left its file system: its edits wait in memory.
-    void reportAway(ControlState& state, AlbumServices& services);
     bool m_failureReported = false;
     QString m_failingAlbum; // the album whose run of failures was reported
+    std::function<void()> m_startDriveWait;
 };
 
 } // namespace orvi

@@ -81,7 +81,15 @@ bool ORVI::AlbumClose(const QString& Msg, const QString& Title, const bool& Sile
     // Before the close's saves and questions: nothing of the checks is written into the album
     // from here on, whether it closes or stays open.
     m_previewChecks->stop();
-    return AlbumClose::run(m_state, albumServices(), Msg, Title, Silent);
+    if (AlbumClose::run(m_state, albumServices(), Msg, Title, Silent)) {
+        m_driveWaitTimer->stop();
+        return true;
+    }
+    // Kept open because its drive is away: the edits are written once it is back.
+    if (m_state.AlbOpened && m_state.Edited && !m_driveWaitTimer->isActive() &&
+        AutoSave::saveTest(m_state, albumServices()) != AutoSave::SaveTest::Save)
+        m_driveWaitTimer->start();
+    return false;
 }
 
 void ORVI::ReSaveAlbumInfo()

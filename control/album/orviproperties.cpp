@@ -321,7 +321,7 @@ void ORVI::setTitle(int16_t PicNo, const QString& value)
 void ORVI::textEdited()
 {
     if (m_state.AlbOpened && m_state.Edited && m_textSaveTimer)
-        m_textSaveTimer->start();
+        m_textSaveTimer->start(int(m_textSaveSchedule.edited(m_clock.elapsed(), m_textSaveTimer->isActive())));
 }
 
 QString ORVI::Comment(int16_t PicNo)

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -45,13 +47,17 @@ public:
         return attachAndMount();
     }
 
-    // Unmounted, then attached again from another loop device (the first one is held until the
-    // second is attached) and mounted at the same place.
+    // Unmounted (unless it was pulled already), then attached again from another loop device (the
+    // first one is held until the second is attached) and mounted at the same place. A card
+    // pulled while files on it were open is put back only once the first device is let go, so
+    // that the file system is never mounted twice.
     QString mountAgainFromAnotherDevice()
     {
-        if (::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
+        if (m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0 && errno != EINVAL)
             return QStringLiteral("umount: ") + systemReasonText(errno);
         m_mounted = false;
+        if (!letGo(m_device))
+            return QStringLiteral("the first device stays in use");
         const QString first = m_device;
         const QString why = attachAndMount();
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
@@ -113,6 +119,20 @@ public:
     }
 
 private:
+    // Waits until nothing holds the device (a lazily unmounted file system is gone).
+    static bool letGo(const QString& device)
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_EXCL);
+            if (fd >= 0) {
+                ::close(fd);
+                return true;
+            }
+            ::usleep(50000);
+        }
+        return false;
+    }
+
     QString attachAndMount()
     {
         QString device;

@@ -41,6 +41,15 @@ namespace zv {
 
 namespace {
 
+// The date a date box holds: the cell's own value while the box still means what it showed
+// (the box shows whole seconds), so that a box opened and left changes nothing; nothing while
+// it holds no date.
+std::optional<double> dateOfBox(const QString& text, double cell)
+{
+    const std::optional<double> date = parseDateValueText(text);
+    return date && date == parseDateValueText(PicsTableRules::dateText(cell)) ? cell : date;
+}
+
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kHighlight = int32_t(0x8000000D);
 constexpr int32_t kWindowBack = int32_t(0x80000005);
@@ -282,7 +291,7 @@ void frmPicsTable::takeOpenBox(orvi::PictureTable& pictures) const
     orvi::PictureInfo& p = pictures[size_t(m_EditRowNo)];
     if (m_EditCol == 3) {
         // A date half typed is no date: the cell keeps its value until the box holds one.
-        if (const std::optional<double> date = parseDateValueText(t))
+        if (const std::optional<double> date = dateOfBox(t, p.TakeDate))
             p.TakeDate = *date;
         return;
     }
@@ -828,7 +837,7 @@ void frmPicsTable::CommitTableEdit(int picNo, int col, const QString& text)
     orvi::PictureInfo& p = (*m_in.TablePics)[size_t(picNo)];
     m_committing = true;
     if (col == 3) {
-        const std::optional<double> date = parseDateValueText(t);
+        const std::optional<double> date = dateOfBox(t, p.TakeDate);
         if (!date) {
             msgBox(QStringLiteral("日付の入力形式があっていません。"), MsgButtons::OK,
                    QGuiApplication::applicationDisplayName());

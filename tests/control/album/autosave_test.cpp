@@ -1,8 +1,14 @@
 #include "control/album/autosave.h"
+#include "platform/fs/creationrecord.h"
 #include "tests/control/album/fakealbumservices.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <limits>
 
 using namespace orvi;
 using orvi::test::FakeAlbumServices;
@@ -148,4 +154,140 @@ TEST_F(AutoSaveTest, ReSaveAlbumInfo)
     svc.drive = DriveIdentity{1, 0x1234, QStringLiteral("OTHER")};
     autoSave.ReSaveAlbumInfo(s, svc);
     EXPECT_EQ(svc.saves, 3) << "a changed disk is not written to";
+}
+
+namespace {
+
+// The saves of typed texts at the given edit times (ms) as the control's one timer makes them:
+// each edit asks the schedule how long until the save, with the save still due or not. For each
+// edit, how long it waited for the save that took it.
+QList<qint64> waitsOfEdits(const QList<qint64>& edits)
+{
+    TextSaveSchedule schedule;
+    std::optional<qint64> due;
+    QList<qint64> unsaved, waits;
+    const auto saveUntil = [&](qint64 now) {
+        if (!due || *due > now)
+            return;
+        for (const qint64 edit : unsaved)
+            waits << *due - edit;
+        unsaved.clear();
+        due.reset();
+    };
+    for (const qint64 t : edits) {
+        saveUntil(t);
+        unsaved << t;
+        due = t + schedule.edited(t, due.has_value());
+    }
+    saveUntil(std::numeric_limits<qint64>::max());
+    return waits;
+}
+
+QList<qint64> steady(qint64 every, qint64 until)
+{
+    QList<qint64> edits;
+    for (qint64 t = 0; t <= until; t += every)
+        edits << t;
+    return edits;
+}
+
+} // namespace
+
+// However steadily the user types (a cell every 1.3-1.8 s in a table that hands its texts back,
+// or a key every 100 ms), nothing typed waits for its save longer than the deadline; typing that
+// pauses is saved once the quiet period has passed.
+TEST(TextSaveSchedule, NothingTypedWaitsLongerThanTheDeadlineHoweverSteadilyTheUserTypes)
+{
+    struct Case
+    {
+        const char* name;
+        QList<qint64> edits;
+    };
+    QList<qint64> mixed;
+    for (qint64 t = 0, step = 1300; t < 30000; t += step, step = step == 1300 ? 1800 : 1300)
+        mixed << t;
+    const QList<Case> cases{{"a cell every 1.3 s", steady(1300, 20000)},
+                            {"a cell every 1.8 s", steady(1800, 20000)},
+                            {"cells every 1.3 and 1.8 s by turns", mixed},
+                            {"a key every 100 ms", steady(100, 20000)},
+                            {"a hand-back every 2 s", steady(2000, 20000)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> waits = waitsOfEdits(c.edits);
+        ASSERT_EQ(waits.size(), c.edits.size());
+        EXPECT_LE(*std::max_element(waits.begin(), waits.end()), TextSaveSchedule::kDeadlineMs);
+        EXPECT_GE(*std::min_element(waits.begin(), waits.end()), 0);
+    }
+    // A lone edit, and the last of a burst, are saved once the typing has paused.
+    EXPECT_EQ(waitsOfEdits({5000}), QList<qint64>{TextSaveSchedule::kQuietMs});
+    const QList<qint64> burst = waitsOfEdits({0, 300, 600, 900, 1200});
+    EXPECT_EQ(burst.last(), TextSaveSchedule::kDeadlineMs - 1200);
+    // The deadline runs from the first edit not yet saved: an edit after a save starts anew.
+    EXPECT_EQ(waitsOfEdits({0, 10000, 10500}), (QList<qint64>{TextSaveSchedule::kQuietMs, 2500, 2000}));
+}
+
+// Edits that wait for their drive (another disk in it, or none) start the wait, and are saved at
+// the first look once the drive is back, without another edit; a closed or saved album ends it.
+TEST_F(AutoSaveTest, EditsThatWaitForTheirDriveAreSavedAtTheFirstLookOnceItIsBack)
+{
+    int waits = 0;
+    autoSave.setDriveWait([&] { ++waits; });
+    svc.drive = std::nullopt; // the card taken out
+    autoSave.saveAfterTextEdit(s, svc);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(svc.saves, 0);
+    EXPECT_TRUE(autoSave.saveOnDriveBack(s, svc)) << "still away: the wait goes on";
+    svc.drive = DriveIdentity{1, 0x1234, QStringLiteral("OTHER")}; // another card in the reader
+    EXPECT_TRUE(autoSave.saveOnDriveBack(s, svc));
+    EXPECT_EQ(svc.saves, 0);
+    svc.drive = DriveIdentity{1, 0x1234, QStringLiteral("DISK")};
+    EXPECT_FALSE(autoSave.saveOnDriveBack(s, svc)) << "saved: nothing waits any more";
+    EXPECT_EQ(svc.saveFolders, QStringList{s.OpenAlbFolder});
+    EXPECT_FALSE(s.Edited);
+    EXPECT_TRUE(svc.errors.isEmpty());
+
+    // The timer's save and a requested one start the wait too.
+    s.Edited = true;
+    svc.drive = std::nullopt;
+    s.AutoSaveTick = 8;
+    autoSave.tick(s, svc);
+    autoSave.ReSaveAlbumInfo(s, svc);
+    EXPECT_EQ(waits, 3);
+    // A save that fails once the drive is back is told with its reason, and the edits stay.
+    svc.drive = DriveIdentity{1, 0x1234, QStringLiteral("DISK")};
+    svc.failSave = true;
+    EXPECT_FALSE(autoSave.saveOnDriveBack(s, svc));
+    EXPECT_TRUE(s.Edited);
+    EXPECT_EQ(svc.errors, QStringList{QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")});
+
+    // Nothing waits in an album closed, or one that saves nothing.
+    for (const QString& mode : {kModeReadOnly, kModeWritable}) {
+        s.AlbOpenMode = mode;
+        s.AlbOpened = mode == kModeReadOnly;
+        EXPECT_FALSE(autoSave.saveOnDriveBack(s, svc)) << mode.toStdString();
+    }
+}
+
+// The album's folder gone from the file system it was opened on (its card pulled, the mount
+// folder left standing): the user is told once that the edits wait for the card, and they are
+// saved once the folder is back on it.
+TEST_F(AutoSaveTest, AnAlbumWhoseFolderLeftItsDriveIsToldOnceThatTheEditsWaitForIt)
+{
+    const QString folder = zv::test::tempDir() + QStringLiteral("/card/album");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    s.OpenAlbFolder = s.AlbInfoFolder = folder;
+    s.AlbumDrive = std::make_shared<const zv::FolderOnItsDrive>(folder);
+    int waits = 0;
+    autoSave.setDriveWait([&] { ++waits; });
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    autoSave.saveAfterTextEdit(s, svc);
+    autoSave.saveAfterTextEdit(s, svc);
+    EXPECT_EQ(svc.errors, QStringList{AutoSave::driveAwayMessage(folder)});
+    EXPECT_TRUE(svc.errors.first().contains(QStringLiteral("ディスクが戻るのを待って保存します")));
+    EXPECT_EQ(waits, 2);
+    EXPECT_TRUE(autoSave.saveOnDriveBack(s, svc));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(autoSave.saveOnDriveBack(s, svc));
+    EXPECT_EQ(svc.saves, 1);
+    EXPECT_FALSE(s.Edited);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/fs/fileops.h"
 #include "tests/control/scenarios/hostfixture.h"
+#include "tests/support/eventwait.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -261,6 +262,31 @@ TEST_F(ProtectedCard, CardTakenOutWhileOpenIsAskedBackBeforeSaving)
     EXPECT_EQ(zv::test::prompt().shown().size(), 2);
     EXPECT_EQ(reopenTitle(), QStringLiteral("取り出し"));
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+}
+
+// A title typed just before the card is taken out waits for it: nothing is written meanwhile,
+// and once the card is back the title is saved within seconds, without another edit.
+TEST_F(ProtectedCard, ATitleThatWaitsForTheCardIsSavedOnceItIsBackWithoutAnotherEdit)
+{
+    if (!protection->ok())
+        GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
+    ASSERT_NO_FATAL_FAILURE(openFromCard());
+    const QByteArray before = stockInfo();
+    orvi().setAlbTitle(QStringLiteral("戻ったら保存"));
+    drives.fake.setReady(cardRoot, false);
+    ASSERT_TRUE(zv::test::runEventsUntil([&] { return control->driveWaitTimer()->isActive(); }, 20000))
+        << "the save after typing finds the card away and waits for it";
+    zv::test::runEventsUntil([] { return false; }, 1500);
+    EXPECT_EQ(stockInfo(), before);
+    EXPECT_TRUE(orvi().Edited());
+
+    drives.fake.setReady(cardRoot, true);
+    EXPECT_TRUE(zv::test::runEventsUntil([&] { return !orvi().Edited(); }, 20000));
+    EXPECT_NE(stockInfo(), before);
+    EXPECT_FALSE(control->driveWaitTimer()->isActive()) << "nothing waits any more";
+    EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(orvi().AlbumClose());
+    EXPECT_EQ(reopenTitle(), QStringLiteral("戻ったら保存"));
 }
 
 // Pictures deleted from the card on another computer: the stock information no longer fits

@@ -9,8 +9,11 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 namespace zv::test {
@@ -28,6 +31,14 @@ void pullAtPicturePlacement(const QString& entry)
         ++g_picturePlacements == g_pullAtPlacement)
         ::umount2(QFile::encodeName(g_detachFolder).constData(), MNT_DETACH);
 }
+
+// The kinds of card an album on a card is tried on: ext4, and exFAT as a camera writes it.
+struct Card
+{
+    LoopDisk::Kind kind;
+    const char* name;
+};
+const Card kCards[] = {{LoopDisk::Kind::Ext4, "ext4"}, {LoopDisk::Kind::ExFat, "exfat"}};
 
 // The question a close asks about the unsaved edits of an album whose card went, answered so
 // (the test's prompt answers and records every box, this one too).
@@ -752,12 +763,7 @@ TEST_F(DriveAway, ASplitAlbumMoveOntoACardIsFinishedByHandOnEveryCardWithAPictur
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
-    for (const Card& card : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+    for (const Card& card : kCards) {
         SCOPED_TRACE(card.name);
         const QString name = QStringLiteral("edited-") + QLatin1String(card.name);
         const QString run = freshRun(Op::AlbumMove, name);
@@ -1125,12 +1131,7 @@ TEST_F(DriveAway, ACardPulledAtAPicturesOwnRenameLeavesNothingUnderItsMountFolde
         const char* card; // the album on the card's root
     };
     const Case cases[] = {{Op::PictureMove, "move", "/dst"}, {Op::TrashRestore, "restore", "/src"}};
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
-    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}})
+    for (const Card& kind : kCards)
         for (const Case& c : cases)
             for (const int step : {1, 4, 7, 10}) {
                 const QString name =
@@ -1402,16 +1403,11 @@ TEST_F(DriveAway, AnAlbumWhoseCardIsPulledWritesNothingWhereItStoodAndKeepsWhatI
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
-    struct Card
-    {
-        LoopDisk::Kind kind;
-        const char* name;
-    };
     const QString typed = QStringLiteral("カードが無い間に");
     const auto nothingIn = [](const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    for (const Card& kind : {Card{LoopDisk::Kind::Ext4, "ext4"}, Card{LoopDisk::Kind::ExFat, "exfat"}}) {
+    for (const Card& kind : kCards) {
         SCOPED_TRACE(kind.name);
         const QString run = freshRun(Op::PictureMove, QStringLiteral("open-") + QLatin1String(kind.name));
         const QString card = run + QStringLiteral("/src");
@@ -1455,6 +1451,115 @@ TEST_F(DriveAway, AnAlbumWhoseCardIsPulledWritesNothingWhereItStoodAndKeepsWhatI
                 << rec.FileName.toStdString();
         }
         w.close();
+    }
+}
+
+// A title typed just before the album's card is pulled, and a title and the album's comment typed
+// while it is away: the box at the pull says the edits wait for the card; the card put back
+// under another device number (another reader), the program is given no further edit, and within
+// seconds all three are in the album's files on the card, where a kill (kill -9) leaves them.
+TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithoutAnotherEdit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    const QString before = QStringLiteral("抜く直前の題");
+    const QString away = QStringLiteral("カードが無い間の題");
+    const QString comment = QStringLiteral("カードが無い間のアルバムコメント");
+    for (const Card& kind : kCards) {
+        SCOPED_TRACE(kind.name);
+        const QString run = freshRun(Op::PictureMove, QStringLiteral("back-") + QLatin1String(kind.name));
+        const QString card = run + QStringLiteral("/src");
+        LoopDisk disk(kind.kind);
+        if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVBACK")); !why.isEmpty()) {
+            if (kind.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            FAIL() << "no exFAT card: " << why.toStdString();
+        }
+        struct stat onCard = {};
+        ASSERT_EQ(::stat(QFile::encodeName(card).constData(), &onCard), 0);
+        const QString told = run + QStringLiteral("-told");
+
+        // The program, in a process of its own: the typing, the pull, and the box it shows.
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            MainWindowUnderTest m;
+            frmMain& w = *m.window;
+            if (!w.Form_Load() || w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false) !=
+                                      AlbumOpening::kOpened)
+                ::_exit(2);
+            orvi::IORVI& c = w.ORVI1();
+            const int shownBefore = int(prompt().shown().size());
+            c.setTitle(1, before);
+            if (::umount2(QFile::encodeName(card).constData(), MNT_DETACH) != 0)
+                ::_exit(3);
+            c.setTitle(2, away);
+            c.setAlbComment(comment);
+            runEventsUntil([&] { return prompt().shown().size() > shownBefore; }, 60000);
+            // Time for a second box, which must not come.
+            runEventsUntil([] { return false; }, 3000);
+            // One box a record (the boxes' texts hold line breaks).
+            writeFile(told, prompt().shownTexts().mid(shownBefore).join(QChar(0x1e)).toUtf8());
+            runEventsUntil([] { return false; }, 120000);
+            ::_exit(4);
+        }
+        const auto childAlive = [&] { return ::waitpid(pid, nullptr, WNOHANG) == 0; };
+        QElapsedTimer guard;
+        guard.start();
+        while (!QFileInfo::exists(told) && childAlive() && guard.elapsed() < 120000)
+            QThread::msleep(20);
+        const QString boxes = QString::fromUtf8(readFile(told));
+        const bool ready = QFileInfo::exists(told) && childAlive();
+        if (!ready)
+            ::kill(pid, SIGKILL);
+        ASSERT_TRUE(ready) << "the program ended or never told of the pull";
+        EXPECT_FALSE(boxes.contains(QChar(0x1e))) << "one box: " << boxes.toStdString();
+        EXPECT_TRUE(boxes.contains(QStringLiteral("ディスクが戻るのを待って保存します")) && boxes.contains(card))
+            << "the box says the edits wait for the card: " << boxes.toStdString();
+        EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "nothing was written into the mount folder";
+
+        const QString first = disk.device();
+        const QString why = disk.mountAgainFromAnotherDevice();
+        if (!why.isEmpty())
+            ::kill(pid, SIGKILL);
+        ASSERT_EQ(why, QString()) << "the card goes back through another reader";
+        struct stat back = {};
+        EXPECT_EQ(::stat(QFile::encodeName(card).constData(), &back), 0);
+        EXPECT_NE(back.st_dev, onCard.st_dev)
+            << "under another device number (" << first.toStdString() << ", " << disk.device().toStdString() << ")";
+        const auto allThere = [&] {
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            bool old = false;
+            return orvi::OpenAlbumInfo(card, info, *table, old) == orvi::kInfoPicInfo3 && info.AlbComment == comment &&
+                   (*table)[1].Title == before && (*table)[2].Title == away;
+        };
+        QElapsedTimer sinceBack;
+        sinceBack.start();
+        while (!allThere() && childAlive() && sinceBack.elapsed() < 60000)
+            QThread::msleep(50);
+        const qint64 waited = sinceBack.elapsed();
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed with the album open: " << status;
+        EXPECT_LT(waited, 10000) << "what waited for the card reached it within seconds";
+
+        orvi::AlbumInfo info;
+        auto table = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        ASSERT_EQ(orvi::OpenAlbumInfo(card, info, *table, old), orvi::kInfoPicInfo3);
+        EXPECT_EQ(info.AlbComment, comment);
+        for (int i = 0; i < info.PicN; ++i) {
+            const orvi::PictureInfo& rec = (*table)[size_t(i)];
+            EXPECT_EQ(rec.Title, i == 1   ? before
+                                 : i == 2 ? away
+                                          : titleOf(rec.FileName.mid(1, 3).toInt()))
+                << rec.FileName.toStdString();
+        }
     }
 }
 

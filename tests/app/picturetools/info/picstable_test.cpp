@@ -431,6 +431,34 @@ TEST_F(PicsTableWindow, WhatIsTypedGoesToTheAlbumWhileTheTableStaysOpen)
     w.close();
 }
 
+// A date box opened and left as it showed changes nothing: the cell shows whole seconds, and the
+// date keeps the fraction it had, neither handed to the album nor stored at the commit; a date
+// typed over it is taken.
+TEST_F(PicsTableWindow, ADateBoxOpenedAndLeftChangesNothing)
+{
+    pics[0].TakeDate = joinDateValue(QDate(2004, 5, 6), 37 * 1000 + 400);
+    const double exact = pics[0].TakeDate;
+    int handed = 0;
+    in.WriteBack = [&](const orvi::AlbumInfo&, const orvi::PictureTable&) { ++handed; };
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    click(*g, 1, 3);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("2004/05/06 0:00:37"));
+    w.handBack()->check();
+    click(*g, 2, 4); // the date cell left: its commit
+    EXPECT_EQ(handed, 0) << "nothing changed";
+    EXPECT_EQ(pics[0].TakeDate, exact);
+
+    click(*g, 1, 3);
+    box->setPlainText(QStringLiteral("2004/05/06 0:00:38"));
+    click(*g, 2, 4);
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(pics[0].TakeDate, joinDateValue(QDate(2004, 5, 6), 38 * 1000));
+}
+
 TEST_F(PicsTableWindow, ClipboardCopyAndHelp)
 {
     pics[1].Title = QStringLiteral("東大寺, 大仏\r\n殿");
