@@ -15,6 +15,8 @@
 
 #include <sys/mount.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace zv::test {
@@ -62,10 +64,17 @@ public:
         return why;
     }
 
-    // The drive taken away: unmounted, the folder it was mounted on left standing.
+    // The drive taken away: unmounted, the folder it was mounted on left standing. A mount in
+    // user space just made may still be busy for a moment (its driver settling, a probe of the
+    // new device): tried again for up to five seconds then.
     bool unmount()
     {
-        m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+        for (int tries = 0; tries < 50; ++tries) {
+            m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+            if (!m_mounted || errno != EBUSY)
+                break;
+            ::usleep(100000);
+        }
         return !m_mounted;
     }
     // The same, as a card pulled out while files on it are open: a lazy unmount.
@@ -83,7 +92,7 @@ public:
         const QString tool = m_kind == Kind::Fat || m_kind == Kind::FatKernel ? QStringLiteral("fatlabel")
                                                                               : QStringLiteral("exfatlabel");
         if (m_mounted && !unmount())
-            return QStringLiteral("umount before ") + tool;
+            return QStringLiteral("umount before ") + tool + QStringLiteral(": ") + systemReasonText(errno);
         const QString why = run(tool, {m_device, name});
         return mountAgain() || !why.isEmpty() ? why : QStringLiteral("mount after ") + tool;
     }

@@ -259,8 +259,7 @@ QString mismatchReason(const Mismatch& m)
                QStringLiteral("記録したファイルと同じものか確かめられませんでした。") +
                QStringLiteral("このドライブ (exFAT や FAT のカードなど) はつなぎ直すたびに") +
                QStringLiteral("ファイルの番号が変わるため、名前、大きさと日時で確かめています。") +
-               QStringLiteral("何も変更していません。") + kCrLf +
-               QStringLiteral("  写真はタイトルとともに下のフォルダにあります。") +
+               QStringLiteral("何も変更していません。") + kCrLf + QStringLiteral("  タイトルは写真とともにあります。") +
                QStringLiteral("残りの写真は、中身を確かめてから、もう一度同じ操作をしてください。");
     return m.path + QStringLiteral(" : ") +
            QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
