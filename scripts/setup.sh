@@ -13,7 +13,7 @@ PACKAGES=(
     libsane-dev libsane1
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils x11-xkb-utils xdotool xclip poppler-utils desktop-file-utils libxcb1-dev
-    exfatprogs exfat-fuse
+    exfatprogs exfat-fuse dosfstools fusefat
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ struct NameCache
     bool mountsRead = false;
     QList<LinuxDriveService::Mount> mounts;
     QHash<quint64, QString> names; // by device number, which holds within one scope
+    QHash<quint64, bool> anew;     // numbersFilesAnew, the same way
 };
 
 thread_local NameCache t_cache;
@@ -85,7 +87,7 @@ const LinuxDriveService::Mount* mountOf(const QList<LinuxDriveService::Mount>& m
 // every user may read): its file system's UUID and label as blkid read them. A user who cannot
 // open the device, where /dev/disk's links are missing (a container, a sandboxed package),
 // finds them there.
-void udevIdentity(const LinuxDriveService::Mount& m, QString& uuid, QString& label)
+void udevIdentity(const LinuxDriveService::Mount& m, QString& uuid, QString& label, QString* type = nullptr)
 {
     QFile file(QStringLiteral("/run/udev/data/b%1:%2").arg(m.major).arg(m.minor));
     if (!openRegularFile(file))
@@ -96,6 +98,8 @@ void udevIdentity(const LinuxDriveService::Mount& m, QString& uuid, QString& lab
             uuid = QString::fromUtf8(line.mid(13)).trimmed();
         else if (line.startsWith("E:ID_FS_LABEL_ENC="))
             label = unescapedHex(line.mid(18));
+        else if (type && line.startsWith("E:ID_FS_TYPE="))
+            *type = QString::fromUtf8(line.mid(13)).trimmed();
     }
 }
 
@@ -155,6 +159,60 @@ QString fileSystemName(const QString& path)
     if (t_cache.depth > 0 && !name.isEmpty())
         t_cache.names.insert(device, name);
     return name;
+}
+
+namespace {
+
+bool fatFamily(const QString& type)
+{
+    static const QStringList kinds{QStringLiteral("exfat"), QStringLiteral("vfat"), QStringLiteral("msdos"),
+                                   QStringLiteral("fat"), QStringLiteral("fusefat")};
+    return kinds.contains(type.toLower());
+}
+
+// A FUSE mount: by its subtype ("fuse.exfat"), else by what its block device holds.
+bool fuseNumbersFilesAnew(const QString& path, dev_t device)
+{
+    const QList<LinuxDriveService::Mount> mounts = mountTable();
+    const LinuxDriveService::Mount* m = mountOf(mounts, path, device);
+    if (!m)
+        return false;
+    if (const qsizetype dot = m->fileSystem.indexOf(QLatin1Char('.')); dot > 0)
+        return fatFamily(m->fileSystem.mid(dot + 1));
+    if (!m->source.startsWith(QLatin1String("/dev/")))
+        return false;
+    QString uuid, label, type;
+    LinuxDriveService::volumeIdentity(*m, uuid, label, &type);
+    if (type.isEmpty())
+        udevIdentity(*m, uuid, label, &type);
+    return fatFamily(type);
+}
+
+} // namespace
+
+bool numbersFilesAnew(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const quint64 device = quint64(st.st_dev);
+    if (t_cache.depth > 0) {
+        const auto known = t_cache.anew.constFind(device);
+        if (known != t_cache.anew.cend())
+            return *known;
+    }
+    // statfs's f_type of the kernel's FAT (vfat and msdos) and exFAT drivers, and of FUSE.
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011bab0, kFuse = 0x65735546;
+    struct statfs sf = {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const bool read = fd >= 0 && ::fstatfs(fd, &sf) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    const long type = read ? long(sf.f_type) : 0;
+    const bool anew = type == kMsdos || type == kExfat || (type == kFuse && fuseNumbersFilesAnew(path, st.st_dev));
+    if (t_cache.depth > 0 && read)
+        t_cache.anew.insert(device, anew);
+    return anew;
 }
 
 FileSystemNameScope::FileSystemNameScope()

@@ -21,6 +21,14 @@ namespace zv {
 // the mount table cannot be read.
 QString fileSystemName(const QString& path);
 
+// The file system holding what stands at path (not following a link there) gives its files new
+// inode numbers at each mount, or even as they are looked at again: FAT and exFAT, by the
+// kernel's drivers (which number a file when it is first looked at) or in user space (a FUSE
+// driver on the card's device, whose mount tells only "fuseblk": the device says what it holds).
+// There only the file system's name, an entry's place, size and times prove it. False where it
+// cannot be told.
+bool numbersFilesAnew(const QString& path);
+
 // Answers kept while it lives, on the thread that made it; scopes nest.
 class FileSystemNameScope
 {

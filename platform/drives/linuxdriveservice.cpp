@@ -163,7 +163,7 @@ QString deviceNode(const LinuxDriveService::Mount& m)
 
 // UUID and label of a block device: libblkid's probe where the device can be read,
 // else the udev links that name it.
-void probeIdentity(const QString& node, QString& uuid, QString& label)
+void probeIdentity(const QString& node, QString& uuid, QString& label, QString* type = nullptr)
 {
     if (blkid_probe pr = blkid_new_probe_from_filename(QFile::encodeName(node).constData())) {
         blkid_probe_enable_superblocks(pr, 1);
@@ -174,6 +174,8 @@ void probeIdentity(const QString& node, QString& uuid, QString& label)
                 uuid = QString::fromUtf8(value);
             if (blkid_probe_lookup_value(pr, "LABEL", &value, nullptr) == 0 && value)
                 label = QString::fromUtf8(value);
+            if (type && blkid_probe_lookup_value(pr, "TYPE", &value, nullptr) == 0 && value)
+                *type = QString::fromUtf8(value);
         }
         blkid_free_probe(pr);
         return;
@@ -309,12 +311,14 @@ int32_t LinuxDriveService::serialFromUuid(const QString& uuid)
     return int32_t(hex.toUInt(nullptr, 16));
 }
 
-void LinuxDriveService::volumeIdentity(const Mount& m, QString& uuid, QString& label)
+void LinuxDriveService::volumeIdentity(const Mount& m, QString& uuid, QString& label, QString* type)
 {
     uuid.clear();
     label.clear();
+    if (type)
+        type->clear();
     if (m.source.startsWith(QLatin1String("/dev/")))
-        probeIdentity(deviceNode(m), uuid, label);
+        probeIdentity(deviceNode(m), uuid, label, type);
 }
 
 QString LinuxDriveService::driveName(const QString& path)

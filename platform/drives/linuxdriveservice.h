@@ -48,8 +48,9 @@ public:
     // "5f3a...-..." -> its first 8 hex digits); 0 when it holds no hex digits.
     static int32_t serialFromUuid(const QString& uuid);
     // The UUID and label of the file system of a mount on a block device (empty when it has
-    // none or the device cannot be read).
-    static void volumeIdentity(const Mount& m, QString& uuid, QString& label);
+    // none or the device cannot be read), and, where asked, its type as the device holds it
+    // ("exfat", "vfat": what a FUSE mount's own type does not tell).
+    static void volumeIdentity(const Mount& m, QString& uuid, QString& label, QString* type = nullptr);
 };
 
 } // namespace zv

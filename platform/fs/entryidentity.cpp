@@ -120,6 +120,16 @@ bool entryMatches(const EntryIdentity& recorded, const EntryIdentity& now, Since
     return (recorded.bornNs != 0 && now.bornNs != 0) || now.changedNs >= recorded.changedNs;
 }
 
+bool placeMatches(const EntryIdentity& recorded, const EntryIdentity& now)
+{
+    if (!recorded.named() || !now.named() || recorded.type != now.type || !fileSystemMatches(recorded, now))
+        return false;
+    if (recorded.bornNs != 0 && now.bornNs != 0 && !sameTimeWithin(recorded.bornNs, now.bornNs, kFatTimeStepNs))
+        return false;
+    return recorded.type == 'd' ||
+           (recorded.size == now.size && sameTimeWithin(recorded.modifiedNs, now.modifiedNs, kFatTimeStepNs));
+}
+
 qint64 timeGranularityNs(const QString& path)
 {
     // statfs's f_type of the file systems whose times are coarser than a nanosecond.

@@ -76,6 +76,19 @@ enum class Since {
 // A folder's change time moves with every entry that comes or goes: it tells nothing there.
 bool entryMatches(const EntryIdentity& recorded, const EntryIdentity& now, Since since = Since::Untouched);
 
+// The step at which FAT and exFAT keep a file's modification time on the card: 2 s (exFAT's
+// finer 10 ms part is one a camera or a driver in user space may leave out or not show).
+constexpr qint64 kFatTimeStepNs = 2000000000LL;
+
+// On a file system that numbers its files anew at each mount (numbersFilesAnew), where no inode
+// proves anything: the entry at the place recorded is the one recorded there by what survives a
+// mount, the file system by name, the type and (a file) its size and modification time at
+// kFatTimeStepNs; its birth time too, at the same step, where both have one (the kernel's
+// drivers keep it, a driver in user space shows none). A file of the same name put there
+// since, of another size or time, is not it. The change time is none of it: these drivers make
+// it up from the modification time at each mount. The caller vouches for the place.
+bool placeMatches(const EntryIdentity& recorded, const EntryIdentity& now);
+
 // How finely the file system that holds path keeps a file's modification time, in
 // nanoseconds: 100 ns on NTFS, 10 ms on the kernel's exFAT, 2 s on FAT and on a file system in
 // user space (exFAT there keeps whole seconds, FAT 2 s: the coarsest stands for any), 1 on the

@@ -1,8 +1,9 @@
 #pragma once
 // A file system of its own on a loop device, for a test that runs as root in a mount namespace
-// of its own: an ext4 image (or an exFAT one, mounted by exfat-fuse, as a camera's card) attached
-// and mounted on a folder, which can be unmounted and attached again from another loop device (a
-// card put back into another reader). Everything it set up goes when it does.
+// of its own: an ext4 image (or a camera card's exFAT or FAT one, mounted by a driver in user
+// space, exfat-fuse or fusefat, or by the kernel's where it has one) attached and mounted on a
+// folder, which can be unmounted and attached again from another loop device (a card put back
+// into another reader). Everything it set up goes when it does.
 
 #include "platform/fs/safewrite.h"
 
@@ -16,6 +17,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace zv::test {
@@ -23,13 +26,13 @@ namespace zv::test {
 class LoopDisk
 {
 public:
-    enum class Kind { Ext4, ExFat };
+    enum class Kind { Ext4, ExFat, ExFatKernel, Fat, FatKernel };
     explicit LoopDisk(Kind kind = Kind::Ext4) : m_kind(kind) {}
     LoopDisk(const LoopDisk&) = delete;
     LoopDisk& operator=(const LoopDisk&) = delete;
 
-    // Empty when loop devices or mkfs.ext4 (mkfs.exfat and mount.exfat-fuse) are not available
-    // here (then why).
+    // Empty when loop devices or mkfs.ext4 (mkfs.exfat and mount.exfat-fuse, mkfs.vfat and
+    // fusefat, or the kernel's driver) are not available here (then why).
     QString mountOn(const QString& folder)
     {
         m_folder = folder;
@@ -38,9 +41,12 @@ public:
         if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
             return QStringLiteral("no image file");
         image.close();
-        if (const QString why = m_kind == Kind::ExFat ? run(QStringLiteral("mkfs.exfat"), {m_image})
-                                                      : run(QStringLiteral("mkfs.ext4"),
-                                                            {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
+        const bool exfat = m_kind == Kind::ExFat || m_kind == Kind::ExFatKernel;
+        const bool fat = m_kind == Kind::Fat || m_kind == Kind::FatKernel;
+        if (const QString why =
+                exfat ? run(QStringLiteral("mkfs.exfat"), {m_image})
+                : fat ? run(QStringLiteral("mkfs.vfat"), {m_image})
+                      : run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
             !why.isEmpty())
             return why;
         QDir().mkpath(folder);
@@ -64,10 +70,17 @@ public:
         return why;
     }
 
-    // The drive taken away: unmounted, the folder it was mounted on left standing.
+    // The drive taken away: unmounted, the folder it was mounted on left standing. A mount in
+    // user space just made may still be busy for a moment (its driver settling, a probe of the
+    // new device): tried again for up to five seconds then.
     bool unmount()
     {
-        m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+        for (int tries = 0; tries < 50; ++tries) {
+            m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+            if (!m_mounted || errno != EBUSY)
+                break;
+            ::usleep(100000);
+        }
         return !m_mounted;
     }
     // The same, as a card pulled out while files on it are open: a lazy unmount.
@@ -81,11 +94,13 @@ public:
     {
         if (m_kind == Kind::Ext4)
             return run(QStringLiteral("e2label"), {m_device, name});
-        // exFAT's label is read when it is mounted: put on while it is not.
+        // A card's label is read when it is mounted: put on while it is not.
+        const QString tool = m_kind == Kind::Fat || m_kind == Kind::FatKernel ? QStringLiteral("fatlabel")
+                                                                              : QStringLiteral("exfatlabel");
         if (m_mounted && !unmount())
-            return QStringLiteral("umount before exfatlabel");
-        const QString why = run(QStringLiteral("exfatlabel"), {m_device, name});
-        return mountAgain() || !why.isEmpty() ? why : QStringLiteral("mount after exfatlabel");
+            return QStringLiteral("umount before ") + tool + QStringLiteral(": ") + systemReasonText(errno);
+        const QString why = run(tool, {m_device, name});
+        return mountAgain() || !why.isEmpty() ? why : QStringLiteral("mount after ") + tool;
     }
     // Put back where it was, from the same device.
     bool mountAgain()
@@ -147,11 +162,14 @@ private:
 
     bool mountDevice()
     {
-        if (m_kind == Kind::ExFat) {
-            errno = ENODEV;
+        errno = ENODEV;
+        if (m_kind == Kind::ExFat)
             return run(QStringLiteral("mount.exfat-fuse"), {m_device, m_folder}).isEmpty();
-        }
-        return ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
+        if (m_kind == Kind::Fat)
+            return run(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), m_device, m_folder})
+                .isEmpty();
+        const char* type = m_kind == Kind::ExFatKernel ? "exfat" : m_kind == Kind::FatKernel ? "vfat" : "ext4";
+        return ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), type, 0,
                        nullptr) == 0;
     }
 

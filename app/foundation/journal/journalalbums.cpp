@@ -79,7 +79,7 @@ bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report)
         ok = ok && finishMove(f);
     if (ok) {
         // The album's own folder, which the move emptied.
-        if (sameEntry(j.sourceRoot, identityOf(j.sourceFolder))) {
+        if (sameEntryAt(j.sourceRoot, j.sourceFolder)) {
             removeAlbumLeftovers(j.sourceFolder, j.sourceFolder);
             removeEmptyFolder(j.sourceFolder);
         }

@@ -117,7 +117,7 @@ bool operationsOwnFolder(const OperationJournal& j, const QString& folder, bool 
     if (!j.identified || !isRealFolder(folder))
         return false;
     if (left)
-        return left->present() && sameEntry(*left, identityOf(folder));
+        return left->present() && sameEntryAt(*left, folder);
     return made && (holdsOnlyStepsEntries(j, folder) || holdsStepsFile(j, folder));
 }
 

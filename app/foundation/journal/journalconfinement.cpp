@@ -265,7 +265,7 @@ QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
     // recorded stands there, the card's root, whatever reader brought it back.
     const auto recordedHere = [&](const QString& folder) {
         const FileIdentity& recorded = folder == j.sourceFolder ? j.sourceRoot : j.targetRoot;
-        return !j.movesFolderTree() && j.identified && recorded.named() && sameEntry(recorded, identityOf(folder));
+        return !j.movesFolderTree() && j.identified && recorded.named() && sameEntryAt(recorded, folder);
     };
     for (const QString& folder : {j.sourceFolder, j.targetFolder})
         if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder, picturesOnly || recordedHere(folder));

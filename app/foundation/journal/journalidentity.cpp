@@ -161,14 +161,46 @@ bool movedEntry(const FileIdentity& recorded, const FileIdentity& now)
     return fs::entryMatches(recorded, now, fs::Since::Renamed);
 }
 
+namespace {
+
+// Where no inode proves anything, the place does (with the file system's name, size and times).
+bool provedByPlace(const FileIdentity& recorded, const FileIdentity& now, const QString& path)
+{
+    return recorded.named() && now.named() && numbersFilesAnew(path) && fs::placeMatches(recorded, now);
+}
+
+} // namespace
+
+bool sameEntryAt(const FileIdentity& recorded, const QString& path)
+{
+    const FileIdentity now = identityOf(path);
+    return sameEntry(recorded, now) || provedByPlace(recorded, now, path);
+}
+
+bool movedEntryAt(const FileIdentity& recorded, const QString& path)
+{
+    const FileIdentity now = identityOf(path);
+    return movedEntry(recorded, now) || provedByPlace(recorded, now, path);
+}
+
+bool replacedAside(const JournalFile& f)
+{
+    if (f.aside.isEmpty())
+        return false;
+    const FileIdentity aside = identityOf(f.aside);
+    return movedEntry(f.replaced, aside) ||
+           (f.replaced.type == 'f' && numbersFilesAnew(f.aside) && arrivedCopy(f.replaced, aside, f.aside));
+}
+
 bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now, const QString& path)
 {
     if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.type == 'd' ||
         recorded.size != now.size)
         return false;
-    return recorded.type != 'f' ||
-           fs::sameTimeWithin(recorded.modifiedNs, now.modifiedNs,
-                              recorded.modifiedNs == now.modifiedNs ? 1 : fs::timeGranularityNs(path));
+    if (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs)
+        return true;
+    const qint64 step = std::max(fs::timeGranularityNs(path), numbersFilesAnew(path) ? fs::kFatTimeStepNs : 1);
+    return fs::sameTimeWithin(recorded.modifiedNs, now.modifiedNs, step);
 }
 
 bool stepArrived(const JournalFile& f)
@@ -221,12 +253,15 @@ QString deviceChangedSince(const OperationJournal& j)
 
 Mismatch identityMismatch(const OperationJournal& j)
 {
-    if (j.sourceRoot.present() && identityOf(j.sourceFolder).present() &&
-        !sameEntry(j.sourceRoot, identityOf(j.sourceFolder)))
-        return {j.sourceFolder};
-    if (j.targetRoot.present() && identityOf(j.targetFolder).present() &&
-        !sameEntry(j.targetRoot, identityOf(j.targetFolder)))
-        return {j.targetFolder};
+    // Where the file system numbers its files anew, what failed is what could not be proved
+    // (its size or time differ), not a change of the file the journal recorded.
+    const auto at = [](const QString& path) {
+        return Mismatch{path, numbersFilesAnew(path) ? Mismatch::Why::Unproved : Mismatch::Why::Changed};
+    };
+    if (j.sourceRoot.present() && identityOf(j.sourceFolder).present() && !sameEntryAt(j.sourceRoot, j.sourceFolder))
+        return at(j.sourceFolder);
+    if (j.targetRoot.present() && identityOf(j.targetFolder).present() && !sameEntryAt(j.targetRoot, j.targetFolder))
+        return at(j.targetFolder);
     // A step taken back moves what it moved back; one brought to its end acts where it goes only
     // while its source is still there.
     const bool takesBack =
@@ -239,7 +274,7 @@ Mismatch identityMismatch(const OperationJournal& j)
     if (treeRecorded) {
         tree.insert(j.sourceFolder);
         for (const JournalFolder& f : j.folders)
-            if (sameEntry(f.identity, identityOf(f.path)))
+            if (sameEntryAt(f.identity, f.path))
                 tree.insert(f.path);
     }
     // Not the program's own (run by an ordinary user): another user's file is never replaced,
@@ -248,17 +283,14 @@ Mismatch identityMismatch(const OperationJournal& j)
     const auto othersFile = [&](const FileIdentity& id) { return user != 0 && id.owner >= 0 && id.owner != user; };
     for (const JournalFile& f : j.files) {
         const FileIdentity from = identityOf(f.from);
-        if (from.state != FileIdentity::State::Absent && !movedEntry(f.source, from))
-            return {f.from};
+        if (from.state != FileIdentity::State::Absent && !movedEntryAt(f.source, f.from))
+            return at(f.from);
         if (from.present() && treeRecorded && !tree.contains(parentOf(f.from)))
             return {f.from};
         if ((from.present() && j.movesFolderTree() && othersFile(f.source)) || othersFile(f.replaced))
             return {from.present() && othersFile(f.source) ? f.from : f.to, Mismatch::Why::AnotherUsersFile};
-        if (!f.aside.isEmpty()) {
-            const FileIdentity aside = identityOf(f.aside);
-            if (aside.state != FileIdentity::State::Absent && !movedEntry(f.replaced, aside))
-                return {f.aside};
-        }
+        if (!f.aside.isEmpty() && identityOf(f.aside).state != FileIdentity::State::Absent && !replacedAside(f))
+            return at(f.aside);
         // What stands where the step goes is what it moved there (renamed, or copied across file
         // systems), or what it replaces and has yet to set aside. A folder step whose source is
         // still there is completed from it into whatever folder stands there, which keeps what
@@ -267,8 +299,8 @@ Mismatch identityMismatch(const OperationJournal& j)
         if (from.present() && from.type == 'd' && to.type == 'd' && to.present())
             continue;
         if ((from.present() || takesBack) && to.state != FileIdentity::State::Absent && !movedEntry(f.source, to) &&
-            !arrivedCopy(f.source, to, f.to) && !movedEntry(f.replaced, to))
-            return {f.to};
+            !arrivedCopy(f.source, to, f.to) && !movedEntryAt(f.replaced, f.to))
+            return at(f.to);
     }
     return {};
 }
@@ -280,8 +312,9 @@ QStringList stepTemporaries(const JournalFile& f)
     QStringList names{moveTemporaryName(f.to, f.source.device, f.source.inode, f.source.size, f.source.modifiedNs)};
     // After its drive was mounted again, a move of the same source (the recovery's own, killed
     // in turn) named its temporary by the device number the source has now.
+    // The same after a mount that numbered the card's files anew.
     const FileIdentity now = identityOf(f.from);
-    if (movedEntry(f.source, now) && now.device != f.source.device)
+    if (movedEntryAt(f.source, f.from) && (now.device != f.source.device || now.inode != f.source.inode))
         names.append(moveTemporaryName(f.to, now.device, now.inode, now.size, now.modifiedNs));
     return names;
 }

@@ -35,10 +35,23 @@ bool sameEntry(const FileIdentity& recorded, const FileIdentity& now);
 // (which moves its change time on).
 bool movedEntry(const FileIdentity& recorded, const FileIdentity& now);
 
+// The entry that stands at path is the one recorded there, untouched (sameEntry) or renamed
+// by the operation itself (movedEntry); where its file system numbers its files anew at each
+// mount (exFAT, FAT: every camera card), where no inode proves anything, the one its place, its
+// file system's name, size and times prove (fs::placeMatches).
+bool sameEntryAt(const FileIdentity& recorded, const QString& path);
+bool movedEntryAt(const FileIdentity& recorded, const QString& path);
+
+// What stands at the step's set-aside name is the file it replaced, renamed there (on a file
+// system that numbers its files anew, a file of its size and time at that exact name).
+bool replacedAside(const JournalFile& f);
+
 // A copy of the recorded file, standing at path now: one that arrived across file systems, or
 // that a drive mounted again numbered anew. A file keeps the recorded size, and its modification
 // time as the file system at path keeps it (FAT and exFAT keep coarser times than the one
-// recorded); a link its size. A folder is never taken for one: only its identity proves it.
+// recorded, and at kFatTimeStepNs on a file system that numbers its files anew, which may have
+// been mounted by another driver since); a link its size. A folder is never taken for one: only
+// its identity proves it.
 bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now, const QString& path);
 
 // What stands where the step goes is what it moved there (renamed, or a file copied across file
@@ -68,7 +81,9 @@ QString deviceChangedSince(const OperationJournal& j);
 // operation began, or a journal of another day or crafted), and why.
 struct Mismatch
 {
-    enum class Why { Changed, AnotherUsersFile };
+    // Changed: not the entry recorded (by its inode); Unproved: on a file system that numbers
+    // its files anew, of another size or time than recorded, where nothing else could prove it.
+    enum class Why { Changed, Unproved, AnotherUsersFile };
     QString path; // empty when all match
     Why why = Why::Changed;
 };

@@ -60,8 +60,7 @@ bool settleBackup(const JournalFile& f)
 {
     if (f.aside.isEmpty())
         return true;
-    const FileIdentity aside = identityOf(f.aside);
-    if (!movedEntry(f.replaced, aside))
+    if (!replacedAside(f))
         return true;
     if (!pathExists(f.to))
         return stepDone(renameNoReplace(f.aside, f.to));
@@ -75,12 +74,12 @@ bool settleBackup(const JournalFile& f)
 void removeEmptiedFolders(const OperationJournal& j)
 {
     for (const JournalFolder& f : j.folders)
-        if (sameEntry(f.identity, identityOf(f.path)))
+        if (sameEntryAt(f.identity, f.path))
             makeAtTarget(j, j.targetFolder + f.path.mid(j.sourceFolder.size()));
     for (auto it = j.folders.crbegin(); it != j.folders.crend(); ++it)
-        if (sameEntry(it->identity, identityOf(it->path)))
+        if (sameEntryAt(it->identity, it->path))
             removeEmptyFolder(it->path);
-    if (sameEntry(j.sourceRoot, identityOf(j.sourceFolder)))
+    if (sameEntryAt(j.sourceRoot, j.sourceFolder))
         removeEmptyFolder(j.sourceFolder);
 }
 

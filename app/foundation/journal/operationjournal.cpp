@@ -251,6 +251,16 @@ QString mismatchReason(const Mismatch& m)
     if (m.why == Mismatch::Why::AnotherUsersFile)
         return m.path + QStringLiteral(" : ") +
                QStringLiteral("ほかのユーザーのファイルのため、何も変更していません。");
+    // A card's file system numbers its files anew at each mount: nothing says the file changed,
+    // only that it is not the size or time recorded, so it cannot be taken for the one recorded.
+    if (m.why == Mismatch::Why::Unproved)
+        return m.path + QStringLiteral(" : ") +
+               QStringLiteral("このファイルは大きさまたは更新日時が操作の記録と違うため、") +
+               QStringLiteral("記録したファイルと同じものか確かめられませんでした。") +
+               QStringLiteral("このドライブ (exFAT や FAT のカードなど) はつなぎ直すたびに") +
+               QStringLiteral("ファイルの番号が変わるため、名前、大きさと日時で確かめています。") +
+               QStringLiteral("何も変更していません。") + kCrLf + QStringLiteral("  タイトルは写真とともにあります。") +
+               QStringLiteral("残りの写真は、中身を確かめてから、もう一度同じ操作をしてください。");
     return m.path + QStringLiteral(" : ") +
            QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
            QStringLiteral("何も変更していません。");

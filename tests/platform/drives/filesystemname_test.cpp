@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <iostream>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -117,6 +119,54 @@ TEST(FileSystemName, ADiskIsNamedByWhatItKeepsForAnOrdinaryUserWithoutDiskLinksT
     ASSERT_TRUE(writeFile(record, "S:disk/by-uuid/x\nE:ID_FS_TYPE=ext4\nE:ID_FS_UUID=" + byRoot.mid(5).toUtf8() +
                                       "\nE:ID_FS_LABEL_ENC=\n"));
     EXPECT_EQ(nameAsOrdinaryUser(tree, disk).toStdString(), byRoot.toStdString());
+}
+
+// A camera's card numbers its files anew at each mount, whichever driver mounts it: the kernel's
+// exFAT and FAT drivers, or one in user space whose mount says only "fuseblk" (exfat-fuse: its
+// device says what it holds) or names itself (fusefat). An ext4 disk and the test's own folder
+// keep their numbers. Where the kernel has no such driver, its rows are not tried.
+TEST(FileSystemName, ACardIsKnownToNumberItsFilesAnewWhicheverDriverMountsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the cards are not tried.";
+    EXPECT_FALSE(numbersFilesAnew(tempDir()));
+    EXPECT_FALSE(numbersFilesAnew(QString()));
+    EXPECT_FALSE(numbersFilesAnew(tempDir() + QStringLiteral("/none")));
+    const struct
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+        bool anew;
+        bool optional; // the kernel's driver, which this machine may lack
+    } cases[] = {
+        {LoopDisk::Kind::Ext4, "ext4", false, false},    {LoopDisk::Kind::ExFat, "exfat-fuse", true, false},
+        {LoopDisk::Kind::Fat, "fusefat", true, false},   {LoopDisk::Kind::ExFatKernel, "exfat", true, true},
+        {LoopDisk::Kind::FatKernel, "vfat", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString card = tempDir() + QStringLiteral("/anew-") + QLatin1String(c.name);
+        LoopDisk disk(c.kind);
+        if (const QString why = disk.mountOn(card); !why.isEmpty()) {
+            if (c.optional) {
+                std::cout << "[ NOTE ] " << c.name << " not tried: " << why.toStdString() << std::endl;
+                continue;
+            }
+            if (c.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            FAIL() << "no card: " << why.toStdString();
+        }
+        ASSERT_TRUE(QDir().mkpath(card + QStringLiteral("/DCIM")));
+        ASSERT_TRUE(writeFile(card + QStringLiteral("/DCIM/IMG_0001.JPG"), "jpeg"));
+        for (const QString& path :
+             {card, card + QStringLiteral("/DCIM"), card + QStringLiteral("/DCIM/IMG_0001.JPG")}) {
+            EXPECT_EQ(numbersFilesAnew(path), c.anew) << path.toStdString();
+            const FileSystemNameScope scope;
+            EXPECT_EQ(numbersFilesAnew(path), c.anew) << "the same within a scope: " << path.toStdString();
+            EXPECT_EQ(numbersFilesAnew(path), c.anew) << "and once known: " << path.toStdString();
+        }
+        EXPECT_FALSE(numbersFilesAnew(card + QStringLiteral(".img"))) << "its image lies on the test's disk";
+    }
 }
 
 } // namespace

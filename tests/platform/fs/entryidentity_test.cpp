@@ -147,6 +147,69 @@ TEST(EntryIdentity, ComparesByFileSystemNameElseByDeviceAndByTheTimesTheRecordKe
     EXPECT_FALSE(fs::entryMatches(now, laterChange)) << "a birth time never vouches for what was written since";
 }
 
+// On a card whose file system numbers its files anew at each mount (exFAT, FAT), no inode or
+// change time proves anything: what stands at the recorded place is the recorded entry by its
+// file system's name, type, size and times as the card keeps them (2 s; whole seconds through
+// exfat-fuse, 10 ms through the kernel: another driver may have mounted it since). A file of
+// the same name put there since, of another size or time, or on another card, is not.
+TEST(EntryIdentity, OnACardThatNumbersItsFilesAnewThePlaceSizeAndTimesProveAFile)
+{
+    EntryIdentity recorded;
+    recorded.state = EntryIdentity::State::Present;
+    recorded.device = 0x0700;
+    recorded.inode = 57;
+    recorded.size = 2480133;
+    recorded.modifiedNs = 1714558272370000000LL; // 10:11:12.37 through the kernel's exFAT
+    recorded.changedNs = recorded.modifiedNs + 5000000000LL;
+    recorded.bornNs = 1714558270000000000LL;
+    recorded.fileSystem = QStringLiteral("uuid:7F27-D74C");
+    recorded.owner = 0;
+    const struct
+    {
+        const char* what;
+        void (*change)(EntryIdentity&);
+        bool proves;
+    } cases[] = {
+        {"mounted again: another inode, another device number, a change time made up from its time",
+         [](EntryIdentity& n) {
+             n.inode = 3;
+             n.device = 0x0701;
+             n.changedNs = n.modifiedNs;
+         },
+         true},
+        {"through exfat-fuse: whole seconds, no birth time",
+         [](EntryIdentity& n) {
+             n.inode = 2;
+             n.modifiedNs = 1714558272000000000LL;
+             n.bornNs = 0;
+         },
+         true},
+        {"its time one step (2 s) later", [](EntryIdentity& n) { n.modifiedNs += fs::kFatTimeStepNs; }, false},
+        {"another size", [](EntryIdentity& n) { n.size += 1; }, false},
+        {"another birth time, the same size and time", [](EntryIdentity& n) { n.bornNs += 3600000000000LL; }, false},
+        {"another card", [](EntryIdentity& n) { n.fileSystem = QStringLiteral("uuid:1234-ABCD"); }, false},
+        {"a file system not named", [](EntryIdentity& n) { n.fileSystem.clear(); }, false},
+        {"a folder there", [](EntryIdentity& n) { n.type = 'd'; }, false},
+        {"nothing there", [](EntryIdentity& n) { n.state = EntryIdentity::State::Absent; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryIdentity now = recorded;
+        c.change(now);
+        EXPECT_EQ(fs::placeMatches(recorded, now), c.proves);
+    }
+    // A folder: its size and times move with what comes and goes in it; its birth tells.
+    EntryIdentity folder = recorded;
+    folder.type = 'd';
+    EntryIdentity folderNow = folder;
+    folderNow.inode = 9;
+    folderNow.modifiedNs += 600000000000LL;
+    folderNow.size = 32768;
+    EXPECT_TRUE(fs::placeMatches(folder, folderNow));
+    folderNow.bornNs += 3600000000000LL;
+    EXPECT_FALSE(fs::placeMatches(folder, folderNow)) << "a folder made anew under the old name";
+}
+
 // A copy given the recorded modification time keeps it as finely as its file system can: to
 // the nanosecond, to 10 ms (the kernel's exFAT), to the second (exFAT in user space), to two
 // seconds (FAT), truncated or rounded. That time is the recorded one; a time one step away is not.

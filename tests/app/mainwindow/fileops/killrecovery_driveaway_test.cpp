@@ -1,5 +1,5 @@
 // Operations killed half-way whose drive is then away, or whose files can no longer be proven
-// (as after an exFAT card was mounted again: every inode number changes), and the next start
+// (every inode number changed on a disk that keeps them), and the next start
 // of the real program. A journal that waits blocks only the albums and folders its operation
 // changes, its box names the drive and lets the user stop waiting; a journal set aside (the
 // wait stopped, or its files not the ones recorded) changes no picture file, yet every title
@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+
+#include <fcntl.h>
 
 namespace zv::test {
 namespace {
@@ -116,7 +118,8 @@ protected:
                 EXPECT_EQ(seen.value(it.value()), 1) << "picture " << it.value() << " is found once";
     }
 
-    // Every inode number the journal recorded changed, as when a FAT or exFAT card comes back.
+    // Every inode number the journal recorded changed on a file system that keeps its numbers
+    // (not a card's: those prove their files by place), as if every file had been put anew.
     static void renumberInodes(const QString& data)
     {
         std::optional<OperationJournal> j = readJournal(data);
@@ -1048,6 +1051,151 @@ TEST_F(DriveAway, AnOperationWhoseCardLeavesHalfWayWaitsForItAndCompletesOnceItI
     }
 }
 
+// A picture move out of a camera's card into an album on the system disk, the card pulled (its
+// mount folder left standing) at the move's second or third file step and put back: exFAT and
+// FAT number their files anew at each mount (exfat-fuse, fusefat and the kernel's drivers alike;
+// ext4 beside them keeps its numbers). The next start of the real window completes the move as
+// it does from ext4, every picture with its title in one album, none left split; the journal
+// proves the card's files by the card, their place, size and times. A file put in place of one
+// still to go while the card was away, of the same name but another size or time, is not taken
+// for it: the journal is set aside changing no picture file, every title stays with its
+// picture, and the box says that the file could not be proved the one recorded, never that it
+// was changed, and what to do. The kernel's drivers are tried where this machine has them.
+TEST_F(DriveAway, APictureMoveFromACardPulledAndPutBackCompletesOnEveryCardAndRefusesAnotherFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    struct Card
+    {
+        LoopDisk::Kind kind;
+        const char* name;
+        bool optional; // the kernel's own driver, which this machine may lack
+    };
+    const Card cards[] = {{LoopDisk::Kind::Ext4, "ext4", false},
+                          {LoopDisk::Kind::ExFat, "exfat-fuse", false},
+                          {LoopDisk::Kind::Fat, "fusefat", false},
+                          {LoopDisk::Kind::ExFatKernel, "exfat", true},
+                          {LoopDisk::Kind::FatKernel, "vfat", true}};
+    // What is put in place of the last picture still to go while the card is away.
+    enum class PutInPlace { Nothing, OtherSize, OtherTime };
+    const struct
+    {
+        PutInPlace put;
+        const char* name;
+        int step;
+    } cases[] = {{PutInPlace::Nothing, "back", 2},
+                 {PutInPlace::Nothing, "back", 3},
+                 {PutInPlace::OtherSize, "other-size", 3},
+                 {PutInPlace::OtherTime, "other-time", 2}};
+    const QStringList jpg{QStringLiteral("*.jpg")};
+    for (const Card& card : cards)
+        for (const auto& c : cases) {
+            const QString name =
+                QStringLiteral("from-%1-%2-%3").arg(QLatin1String(card.name), QLatin1String(c.name)).arg(c.step);
+            SCOPED_TRACE(name.toStdString());
+            const QString run = freshRun(Op::PictureMove, name);
+            const QString data = dataOf(run), src = run + QStringLiteral("/src"), dst = run + QStringLiteral("/dst");
+            LoopDisk disk(card.kind);
+            if (const QString why = putOnDrive(disk, src, QStringLiteral("CAMERA")); !why.isEmpty()) {
+                if (card.optional) {
+                    std::cout << "[ NOTE ] " << card.name << " not tried: " << why.toStdString() << std::endl;
+                    break;
+                }
+                if (card.kind == LoopDisk::Kind::Ext4)
+                    GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+                FAIL() << "no card: " << why.toStdString();
+            }
+            QMap<QString, quint64> inodes;
+            for (const QString& file : QDir(src).entryList(jpg, QDir::Files))
+                inodes.insert(file, fs::entryIdentity(src + QLatin1Char('/') + file).inode);
+
+            g_detachFolder = src;
+            const ChildEnd stopped = runChild(Op::PictureMove, run, c.step, Stop::Detach, true);
+            ASSERT_FALSE(stopped.killed);
+            ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
+            ASSERT_TRUE(disk.mountAgain()) << "the card is put back";
+            // A look at the card, the last file first (a file manager's): numbers given anew.
+            QStringList left = QDir(src).entryList(jpg, QDir::Files, QDir::Name | QDir::Reversed);
+            int renumbered = 0;
+            for (const QString& file : std::as_const(left))
+                renumbered += fs::entryIdentity(src + QLatin1Char('/') + file).inode != inodes.value(file);
+            EXPECT_EQ(renumbered > 0, card.kind != LoopDisk::Kind::Ext4) << renumbered << " of " << left.size();
+            ASSERT_FALSE(left.isEmpty());
+            const int went = int(QDir(dst).entryList({QStringLiteral("L*.jpg")}).size());
+            ASSERT_LT(went, (pictureCount + 1) / 2) << "pictures were still to go";
+
+            // The last picture still to go (the move takes every other one, the first too).
+            QString other;
+            for (const QString& file : std::as_const(left))
+                if (other.isEmpty() && file.mid(1, 3).toInt() % 2 == 1)
+                    other = src + QLatin1Char('/') + file;
+            if (c.put != PutInPlace::Nothing) {
+                ASSERT_FALSE(other.isEmpty());
+                if (c.put == PutInPlace::OtherSize) {
+                    ASSERT_TRUE(writeFile(other, readFile(other) + QByteArray("another shot")));
+                } else {
+                    // The same bytes' size, its time an hour later (another camera's file).
+                    const qint64 at = fs::entryIdentity(other).modifiedNs / 1000000000 + 3600;
+                    const struct timespec times[2] = {{time_t(at), 0}, {time_t(at), 0}};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+                }
+            }
+            QMap<QString, QByteArray> before = picturesIn({src, dst});
+
+            const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+            EXPECT_FALSE(journalPending(data));
+            EXPECT_TRUE(waitingJournals(data).isEmpty()) << "nothing waits once the card is back";
+            if (c.put == PutInPlace::Nothing) {
+                EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+                EXPECT_TRUE(setAsideJournals(data).isEmpty()) << "completed, not set aside";
+                EXPECT_EQ(QDir(dst).entryList({QStringLiteral("L*.jpg")}).size(), (pictureCount + 1) / 2)
+                    << "every picture moved";
+                for (const QString& file : QDir(src).entryList(jpg, QDir::Files))
+                    EXPECT_EQ(file.mid(1, 3).toInt() % 2, 0)
+                        << file.toStdString() << " was to move: none is left split";
+                everyTitleWithItsPicture({src, dst, otherSide(run) + QStringLiteral("/merge/src")});
+                continue;
+            }
+            // Refused: the journal is set aside, no picture file moved, the box says why.
+            EXPECT_EQ(setAsideJournals(data).size(), 1);
+            EXPECT_EQ(picturesIn({src, dst}), before) << "no picture file changed";
+            EXPECT_TRUE(shown.contains(other + QStringLiteral(" : "))) << shown.toStdString();
+            if (qEnvironmentVariableIsSet("ZV_SHOW_BOXES"))
+                std::cout << shown.toStdString() << std::endl;
+            if (card.kind == LoopDisk::Kind::Ext4) {
+                // Its inode says that the very file recorded was changed: so it was.
+                EXPECT_TRUE(shown.contains(QStringLiteral("変更されたか"))) << shown.toStdString();
+            } else {
+                EXPECT_TRUE(shown.contains(QStringLiteral("同じものか確かめられませんでした")) &&
+                            shown.contains(QStringLiteral("もう一度同じ操作をしてください")) &&
+                            !shown.contains(QStringLiteral("変更されたか")))
+                    << "the box says why and what to do, not that a file was changed\n"
+                    << shown.toStdString();
+            }
+            // Every title is with its picture; the file put in place keeps the record of its name.
+            for (const QString& folder : {src, dst}) {
+                orvi::AlbumInfo info;
+                auto table = std::make_unique<orvi::PictureTable>();
+                bool old = false;
+                ASSERT_EQ(orvi::OpenAlbumInfo(folder, info, *table, old), orvi::kInfoPicInfo3) << folder.toStdString();
+                for (const QString& file : QDir(folder).entryList(jpg, QDir::Files)) {
+                    const QString path = folder + QLatin1Char('/') + file;
+                    const int id = path == other ? file.mid(1, 3).toInt() : original.value(hashOf(path), -1);
+                    ASSERT_GE(id, 0) << file.toStdString();
+                    int at = -1;
+                    for (int i = 0; i < info.PicN && at < 0; ++i)
+                        if ((*table)[size_t(i)].FileName == file)
+                            at = i;
+                    ASSERT_GE(at, 0) << path.toStdString() << " has no title";
+                    EXPECT_EQ((*table)[size_t(at)].Title, titleOf(id)) << path.toStdString();
+                }
+            }
+            EXPECT_EQ(QDir(src).entryList(jpg).size() + QDir(dst).entryList({QStringLiteral("L*.jpg")}).size(),
+                      qsizetype(pictureCount))
+                << "every picture in one place";
+        }
+}
+
 // A picture move into an album that is a card's root, the card pulled (a lazy unmount, its
 // mount folder left standing) at each step of the target's records and of the first pictures:
 // also between the look at the folders and the making of a file, and while the records are
@@ -1118,8 +1266,8 @@ TEST_F(DriveAway, ACardPulledAsAPictureIsMadeOnItLeavesNothingUnderItsMountFolde
 // the albums' own file system. With the card gone the two are one file system, where a plain
 // rename of the picture would succeed. Nothing lands in the mount folder (which an exFAT card
 // could not be mounted on again): the operation waits for the card and, once it is back, every
-// picture is in one place with its title (the journal of an exFAT card, whose files are
-// numbered anew, is set aside keeping every title), and no temporary is left on the card.
+// picture is in one place with its title (an exFAT card's files, numbered anew, proved by their
+// place, size and times), and no temporary is left on the card.
 TEST_F(DriveAway, ACardPulledAtAPicturesOwnRenameLeavesNothingUnderItsMountFolder)
 {
     if (::geteuid() != 0)
