@@ -4,13 +4,10 @@
 // while the album is still open (before anything could kill the program).
 
 #include "app/mainwindow/shell/frmMain.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
-#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
-#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/mainwindow/thumbgridfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -31,50 +28,14 @@ QRgb colourOf(int n)
     return qRgb((n * 53) % 200 + 30, (n * 97) % 200 + 30, (n * 31) % 200 + 30);
 }
 
-struct Window : test::MainWindowUnderTest
+struct Window : test::ThumbGridWindow
 {
-    frmMainThumbnails* thumbs = nullptr;
-    bool open(const QString& folder)
-    {
-        if (!window->Form_Load())
-            return false;
-        window->settings().NewAlbumMakeDescription = 0;
-        window->resize(900, 700);
-        window->show();
-        thumbs = window->findChild<frmMainThumbnails*>();
-        auto* nav = window->findChild<frmMainNavigation*>();
-        return thumbs && nav && nav->opening().OpenAlbum(folder, false, false, false) == 0;
-    }
     orvi::IORVI& orvi() { return window->ORVI1(); }
-
-    // The mean colour of a cell's picture area in the drawn grid; invalid when the cell is
-    // not in the drawn part.
-    QColor cellColour(int picNo)
-    {
-        const QImage& canvas = thumbs->pane().picThumb();
-        qint64 r = 0, g = 0, b = 0, n = 0;
-        for (int y = 0; y < canvas.height(); y += 2)
-            for (int x = 0; x < canvas.width(); x += 2) {
-                const ThumbHit hit = thumbs->pane().ThumbnailHitTest(x, y);
-                if (hit.picNo != picNo || !hit.image)
-                    continue;
-                const QRgb p = canvas.pixel(x, y);
-                // The cell's background around a picture of another shape is left out.
-                if (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235)
-                    continue;
-                r += qRed(p);
-                g += qGreen(p);
-                b += qBlue(p);
-                ++n;
-            }
-        return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
-    }
 };
 
 bool near(const QColor& a, QRgb b)
 {
-    return a.isValid() && std::abs(a.red() - qRed(b)) < 24 && std::abs(a.green() - qGreen(b)) < 24 &&
-           std::abs(a.blue() - qBlue(b)) < 24;
+    return test::nearColour(a, b, 24);
 }
 
 TEST(frmMainEditsReachDisk, CutTwentyPastedAtTwoRedrawsTheCellsOfThePicturesThatMoved)
