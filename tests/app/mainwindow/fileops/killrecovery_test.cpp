@@ -135,11 +135,20 @@ TEST_F(KillRecovery, StartsKilledAtRandomMomentsWhileTheyRecoverLoseNothing)
         const ChildEnd whole =
             runChild(c.op, freshRun(c.op, name + QStringLiteral("-counted")), -1, Stop::Kill, crossDevice);
         ASSERT_GT(whole.steps, 6);
-        // The kills fall anywhere from a start's beginning to about its recovery's end.
-        const QString timed = freshRun(c.op, name + QStringLiteral("-timed"));
-        ASSERT_TRUE(
-            runChild(c.op, timed, c.op == Op::PictureMove ? 3 : whole.steps / 2, Stop::Kill, crossDevice).killed);
-        const qint64 span = recoveryEnd(timed).count();
+        // The kills fall anywhere from a start's beginning to about its recovery's end. How long
+        // the recovery takes follows the machine's load, which changes over the run: it is
+        // measured again every few rounds.
+        int timings = 0;
+        const auto measureSpan = [&] {
+            const QString timed = freshRun(c.op, name + QStringLiteral("-timed%1").arg(timings++));
+            const bool killed =
+                runChild(c.op, timed, c.op == Op::PictureMove ? 3 : whole.steps / 2, Stop::Kill, crossDevice).killed;
+            EXPECT_TRUE(killed);
+            const qint64 span = killed ? recoveryEnd(timed).count() : 0;
+            return span;
+        };
+        qint64 span = measureSpan();
+        ASSERT_GT(span, 0);
         // The picture move's steps before its journal's phase 1 (its target's records).
         long firstSteps = 1;
         while (c.op == Op::PictureMove && firstSteps < whole.steps) {
@@ -152,6 +161,10 @@ TEST_F(KillRecovery, StartsKilledAtRandomMomentsWhileTheyRecoverLoseNothing)
         }
         int killedBeforeTheEnd = 0;
         for (int round = 0; round < c.rounds; ++round) {
+            if (round > 0 && round % 10 == 0) {
+                span = measureSpan();
+                ASSERT_GT(span, 0);
+            }
             const QString run = freshRun(c.op, name + QString::number(round));
             const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
             const long stopAt =
