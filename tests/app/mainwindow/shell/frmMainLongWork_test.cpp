@@ -274,7 +274,9 @@ class MainWindowAlbumOpen : public ::testing::TestWithParam<FirstOpenCase>
 };
 
 // The control's bar as the window's thread sees it: its value read at every tick of the
-// probe (every 50 ms), with the time, and the values it was painted with.
+// probe (every 50 ms), the values it was painted with, and every value it took. Each reading
+// and painting remembers how many values the bar had taken by then, so that it is placed
+// before or after the making of the album's start exactly, whatever the readings missed.
 class BarWatch : public QObject
 {
 public:
@@ -286,45 +288,56 @@ public:
         connect(bar, &QProgressBar::valueChanged, this, [this](int value) { m_taken << value; });
     }
     ~BarWatch() override { m_bar->removeEventFilter(this); }
+    struct Sample
+    {
+        qint64 ms;
+        int value;
+        qsizetype taken; // how many values the bar had taken by then
+    };
     int read()
     {
-        m_read << Sample{m_clock.elapsed(), m_bar->value()};
+        m_read << Sample{m_clock.elapsed(), m_bar->value(), m_taken.size()};
         return m_bar->value();
     }
     // Marks the end of what counts as before the notice.
     void markNotice()
     {
-        if (m_readAtNotice < 0) {
-            m_readAtNotice = m_read.size();
-            m_paintedAtNotice = m_painted.size();
-        }
+        if (m_takenAtNotice < 0)
+            m_takenAtNotice = m_taken.size();
     }
-    struct Sample
-    {
-        qint64 ms;
-        int value;
-    };
-    QList<Sample> readBeforeNotice() const { return m_read.mid(0, m_readAtNotice < 0 ? -1 : m_readAtNotice); }
     QList<Sample> readAll() const { return m_read; }
     QList<int> takenAll() const { return m_taken; }
-    QList<int> paintedBeforeNotice() const { return m_painted.mid(0, m_paintedAtNotice < 0 ? -1 : m_paintedAtNotice); }
+    // The values taken before the notice (all of them when none came).
+    QList<int> takenBeforeNotice() const { return m_taken.mid(0, m_takenAtNotice < 0 ? -1 : m_takenAtNotice); }
+    // The values read, or painted, while the bar had taken between `from` and `to` values.
+    QList<int> readBetween(qsizetype from, qsizetype to) const { return between(m_read, from, to); }
+    QList<int> paintedBetween(qsizetype from, qsizetype to) const { return between(m_painted, from, to); }
+    qsizetype takenAtNotice() const { return m_takenAtNotice < 0 ? m_taken.size() : m_takenAtNotice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_bar && event->type() == QEvent::Paint)
-            m_painted << m_bar->value();
+            m_painted << Sample{m_clock.elapsed(), m_bar->value(), m_taken.size()};
         return false;
     }
 
 private:
+    static QList<int> between(const QList<Sample>& samples, qsizetype from, qsizetype to)
+    {
+        QList<int> values;
+        for (const Sample& sample : samples) {
+            if (sample.taken > from && sample.taken <= to)
+                values << sample.value;
+        }
+        return values;
+    }
     QProgressBar* m_bar;
     QElapsedTimer m_clock;
     QList<Sample> m_read;
-    QList<int> m_painted;
+    QList<Sample> m_painted;
     QList<int> m_taken;
-    qsizetype m_readAtNotice = -1;
-    qsizetype m_paintedAtNotice = -1;
+    qsizetype m_takenAtNotice = -1;
 };
 
 // How often the values rise one after another.
@@ -336,14 +349,14 @@ int rises(const QList<int>& values)
     return n;
 }
 
-// The values up to the first that is lower than the one before (empty when none is).
-QList<int> beforeFirstFall(const QList<int>& values)
+// Where the values first fall (their size when they never do).
+qsizetype firstFall(const QList<int>& values)
 {
     for (qsizetype k = 1; k < values.size(); ++k) {
         if (values[k] < values[k - 1])
-            return values.mid(0, k);
+            return k;
     }
-    return {};
+    return values.size();
 }
 
 // Records whether the window had answered when the notice of too many pictures is asked, and
@@ -460,18 +473,24 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
             EXPECT_EQ(values[k], 0) << taken;
         }
     }
-    const QList<BarWatch::Sample> before = barWatch.readBeforeNotice();
-    QList<int> valuesBefore;
-    for (const BarWatch::Sample& sample : before)
-        valuesBefore << sample.value;
     // The reading of the folder fills the bar before the making of the album starts it at 0
     // again; the making moves it once more. The reading is paced by the slow disk; how many
     // values the making's thumbnails show depends on the machine (300 small ones take a few
     // ticks on six cores), but its own listing of the slow disk and its end are always seen.
-    const QList<int> reading = beforeFirstFall(valuesBefore);
-    EXPECT_GE(rises(reading), c.risesBeforeNotice) << seen;
-    EXPECT_GE(rises(valuesBefore) - rises(reading), std::min(c.risesBeforeNotice, 2)) << seen;
-    EXPECT_GE(rises(beforeFirstFall(barWatch.paintedBeforeNotice())), c.risesBeforeNotice) << seen;
+    // Which reading or painting falls in which is told by the values the bar had taken then,
+    // not by a fall between two readings, which a loaded machine may never show. The bar is
+    // painted when Qt next draws the window, which comes less often on a loaded machine: it is
+    // painted rising, if less often than it is read.
+    const QList<int> before = barWatch.takenBeforeNotice();
+    const qsizetype makingStarts = firstFall(before);
+    const qsizetype notice = barWatch.takenAtNotice();
+    EXPECT_GE(rises(barWatch.readBetween(0, makingStarts)), c.risesBeforeNotice) << seen;
+    EXPECT_GE(rises(barWatch.paintedBetween(0, makingStarts)), std::min(c.risesBeforeNotice, 2)) << seen;
+    EXPECT_GE(rises(before.mid(makingStarts)), std::min(c.risesBeforeNotice, 2)) << taken;
+    if (c.risesBeforeNotice > 0) {
+        EXPECT_FALSE(barWatch.readBetween(makingStarts, notice).isEmpty())
+            << "the window never read the bar while the album was made: " << seen;
+    }
     main.window->ORVI1().AlbumClose(QString(), QString(), true);
     main.window->Form_Unload();
 }
