@@ -52,6 +52,9 @@ TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
     ASSERT_EQ(w->pageGeometry().SheetN, 20);
     for (const QString& old : pdfsIn(documents()))
         QFile::remove(documents() + QLatin1Char('/') + old);
+    // The forked child has no thread but the forking one: it would wait forever for a write of
+    // the work files still in flight (a loaded machine's).
+    w->workSave().settle();
     const auto peak = test::runMeasuringPeak([&] {
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueAnswer(MsgResult::Yes);

@@ -331,7 +331,10 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     auto w = m.open();
     w->Command1_Click(2);
     ASSERT_EQ(w->layout().SheetN, 20);
-    jobThreadPool().waitForDone(); // the forked child would wait for its idle threads forever
+    // The forked child has no thread but the forking one: it would wait forever for a write of
+    // the work files still in flight (a loaded machine's), and for the pool's idle threads.
+    w->workSave().settle();
+    jobThreadPool().waitForDone();
     const auto peak = test::runMeasuringPeak([&] {
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueInput(QStringLiteral("1-20"));
