@@ -103,6 +103,9 @@ TEST(frmPrintMaker, AListThatCannotBeSavedIsToldOnceKeptAndWrittenAtTheClose)
     m.select(3, QSize(40, 30));
     const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
     auto w = m.open();
+    // The window's own saves are told here: the writes beside the window every two seconds,
+    // which a loaded machine's slow page turns let in, tell their failures in a box of theirs.
+    w->workSave().timer()->stop();
     {
         FullDisk full;
         w->Command1_Click(1);
