@@ -1114,11 +1114,16 @@ TEST_F(DriveAway, APictureMoveFromACardPulledAndPutBackCompletesOnEveryCardAndRe
             ASSERT_FALSE(stopped.killed);
             ASSERT_EQ(waitingJournals(data).size(), 1) << "the move waits for the card";
             ASSERT_TRUE(disk.mountAgain()) << "the card is put back";
-            // A look at the card, the last file first (a file manager's): numbers given anew.
-            QStringList left = QDir(src).entryList(jpg, QDir::Files, QDir::Name | QDir::Reversed);
+            // A look at the card, the last file first (a file manager's), each by its name before
+            // any listing, which would number them in the card's own order as before: numbers
+            // given anew.
             int renumbered = 0;
-            for (const QString& file : std::as_const(left))
-                renumbered += fs::entryIdentity(src + QLatin1Char('/') + file).inode != inodes.value(file);
+            for (auto it = inodes.constKeyValueEnd(); it != inodes.constKeyValueBegin();) {
+                --it;
+                const fs::EntryIdentity now = fs::entryIdentity(src + QLatin1Char('/') + it->first);
+                renumbered += now.state == fs::EntryIdentity::State::Present && now.inode != it->second;
+            }
+            QStringList left = QDir(src).entryList(jpg, QDir::Files, QDir::Name | QDir::Reversed);
             EXPECT_EQ(renumbered > 0, card.kind != LoopDisk::Kind::Ext4) << renumbered << " of " << left.size();
             ASSERT_FALSE(left.isEmpty());
             const int went = int(QDir(dst).entryList({QStringLiteral("L*.jpg")}).size());
