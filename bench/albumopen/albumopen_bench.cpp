@@ -192,11 +192,7 @@ namespace {
 // The album of `count` pictures: the shared one of 300, or one of its own for another count.
 QString albumFolder(int count)
 {
-    const QByteArray env = qgetenv("ZV_BENCH_ALBUM");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    const QString shared = QDir::tempPath() + QStringLiteral("/zv-bench-album");
-    return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
+    return zvbench::generatedAlbumFolder(QStringLiteral("zv-bench-album"), count, "ZV_BENCH_ALBUM");
 }
 
 // Writes megabytes of data that stay in the page cache, not yet written back.

@@ -111,36 +111,59 @@ inline QString cameraPictureName(int i)
     return QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
 }
 
-// Makes the folder hold `count` photograph-like pictures of about 2.5 MB at 4000 x 3000
-// (smooth shading with fine noise), on all cores; pictures already there are kept, so the
-// albums of several benchmarks are made once. False when one could not be written.
-inline bool ensureCameraPictures(const QString& folder, int count)
+// A generated album of `count` pictures in the temporary folder: the shared one of 300 named
+// `name`, or one of its own for another count; the environment variable `env`, when given and
+// set, names another.
+inline QString generatedAlbumFolder(const QString& name, int count, const char* env = nullptr)
 {
-    QDir().mkpath(folder);
+    if (env) {
+        const QByteArray given = qgetenv(env);
+        if (!given.isEmpty())
+            return QString::fromLocal8Bit(given);
+    }
+    const QString shared = QDir::tempPath() + QLatin1Char('/') + name;
+    return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
+}
+
+// Runs make(i) for every i below count on all cores; false when any answered false.
+inline bool onAllCores(int count, const std::function<bool(int)>& make)
+{
     std::atomic<int> next{0};
     std::atomic<bool> ok{true};
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         pool.emplace_back([&] {
             for (int i = next++; i < count; i = next++) {
-                const QString path = folder + QLatin1Char('/') + cameraPictureName(i);
-                if (QFile::exists(path))
-                    continue;
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                plasmaPicture(4000, 3000, i, 9).save(&buffer, "JPEG", 92);
-                QFile f(path + QStringLiteral(".part"));
-                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) <= 0 || !f.flush())
+                if (!make(i))
                     ok = false;
-                f.close();
-                QFile::rename(path + QStringLiteral(".part"), path);
             }
         });
     }
     for (std::thread& t : pool)
         t.join();
     return ok;
+}
+
+// Makes the folder hold `count` photograph-like pictures of about 2.5 MB at 4000 x 3000
+// (smooth shading with fine noise), on all cores; pictures already there are kept, so the
+// albums of several benchmarks are made once. False when one could not be written.
+inline bool ensureCameraPictures(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    return onAllCores(count, [&](int i) {
+        const QString path = folder + QLatin1Char('/') + cameraPictureName(i);
+        if (QFile::exists(path))
+            return true;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        plasmaPicture(4000, 3000, i, 9).save(&buffer, "JPEG", 92);
+        QFile f(path + QStringLiteral(".part"));
+        const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) > 0 && f.flush();
+        f.close();
+        QFile::rename(path + QStringLiteral(".part"), path);
+        return written;
+    });
 }
 
 // Leaves an album folder with its pictures only (".jpg"): its information, thumbnails and other

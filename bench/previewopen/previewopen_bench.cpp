@@ -31,19 +31,15 @@
 
 namespace {
 
+// The camera pictures without previews, shared with the open benchmark.
 QString plainFolder(int count)
 {
-    const QString shared = QDir::tempPath() + QStringLiteral("/zv-bench-album");
-    return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
+    return zvbench::generatedAlbumFolder(QStringLiteral("zv-bench-album"), count);
 }
 
 QString albumFolder(int count)
 {
-    const QByteArray env = qgetenv("ZV_BENCH_PREVIEW_ALBUM");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    const QString shared = QDir::tempPath() + QStringLiteral("/zv-bench-preview-album");
-    return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
+    return zvbench::generatedAlbumFolder(QStringLiteral("zv-bench-preview-album"), count, "ZV_BENCH_PREVIEW_ALBUM");
 }
 
 // The camera pictures, each with a preview of itself in its Exif segment, as a camera writes.
@@ -53,34 +49,22 @@ bool ensurePreviewPictures(const QString& folder, int count)
     if (!zvbench::ensureCameraPictures(plain, count))
         return false;
     QDir().mkpath(folder);
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
-        pool.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) {
-                const QString name = zvbench::cameraPictureName(i);
-                const QString path = folder + QLatin1Char('/') + name;
-                if (QFile::exists(path))
-                    continue;
-                const QByteArray picture = zvbench::readAll(plain + QLatin1Char('/') + name);
-                const zv::ImageLoad eighth = zv::jpeg::decode(picture, QSize(320, 240));
-                const std::optional<QByteArray> preview =
-                    eighth.ok()
-                        ? zv::jpeg::encode(
-                              eighth.image.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85)
-                        : std::nullopt;
-                if (!preview ||
-                    !zvbench::writeSmall(path + QStringLiteral(".part"),
-                                         zv::test::jpegWithExifThumbnail(picture, *preview)) ||
-                    !QFile::rename(path + QStringLiteral(".part"), path))
-                    ok = false;
-            }
-        });
-    }
-    for (std::thread& t : pool)
-        t.join();
-    return ok;
+    return zvbench::onAllCores(count, [&](int i) {
+        const QString name = zvbench::cameraPictureName(i);
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFile::exists(path))
+            return true;
+        const QByteArray picture = zvbench::readAll(plain + QLatin1Char('/') + name);
+        const zv::ImageLoad eighth = zv::jpeg::decode(picture, QSize(320, 240));
+        const std::optional<QByteArray> preview =
+            eighth.ok()
+                ? zv::jpeg::encode(eighth.image.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85)
+                : std::nullopt;
+        return preview &&
+               zvbench::writeSmall(path + QStringLiteral(".part"),
+                                   zv::test::jpegWithExifThumbnail(picture, *preview)) &&
+               QFile::rename(path + QStringLiteral(".part"), path);
+    });
 }
 
 bool writeThumbnail(const QImage& image, const QString& path)

@@ -6,13 +6,12 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "control/IORVI.h"
-#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/mainwindow/thumbgridfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -34,21 +33,8 @@
 namespace zv {
 namespace {
 
-struct Window : test::MainWindowUnderTest
+struct Window : test::ThumbGridWindow
 {
-    frmMainThumbnails* thumbs = nullptr;
-    // Loads the window and opens the album folder as the user would.
-    bool open(const QString& folder)
-    {
-        if (!window->Form_Load())
-            return false;
-        window->settings().NewAlbumMakeDescription = 0;
-        window->resize(900, 700);
-        window->show();
-        thumbs = window->findChild<frmMainThumbnails*>();
-        auto* nav = window->findChild<frmMainNavigation*>();
-        return thumbs && nav && nav->opening().OpenAlbum(folder, false, false, false) == 0;
-    }
     orvi::IORVI& orvi() { return window->ORVI1(); }
 };
 

@@ -5,13 +5,12 @@
 // choice; a full album is refused before the scan.
 
 #include "app/mainwindow/shell/frmMain.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/exif/exifreader.h"
 #include "platform/fs/safewrite.h"
 #include "platform/scanner/fakescannerservice.h"
-#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/mainwindow/thumbgridfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,7 @@
 namespace zv {
 namespace {
 
-struct Window : test::MainWindowUnderTest
+struct Window : test::ThumbGridWindow
 {
     FakeScannerService& scanner = test::scanner();
     QStringList names; // answers of the naming dialogs in turn; "" cancels
@@ -63,17 +62,6 @@ struct Window : test::MainWindowUnderTest
         answerer.start();
     }
 
-    bool open(const QString& folder)
-    {
-        if (!window->Form_Load())
-            return false;
-        // The folder has no album information yet: no explanation box first.
-        window->settings().NewAlbumMakeDescription = 0;
-        window->resize(900, 700);
-        window->show();
-        auto* nav = window->findChild<frmMainNavigation*>();
-        return nav && nav->opening().OpenAlbum(folder, false, false, false) == 0;
-    }
     orvi::IORVI& orvi() { return window->ORVI1(); }
     void scanFromMenu() { window->menus().item(QStringLiteral("mnuFileScanner"))->trigger(); }
     void scanFromToolBar()
