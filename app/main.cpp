@@ -14,12 +14,15 @@
 #include "app/toolwindows.h"
 #include "platform/printing/qtjapanesetexts.h"
 #include "platform/prompt/prompt.h"
+#include "platform/threads/detachedwork.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QSettings>
 
-int main(int argc, char* argv[])
+namespace {
+
+int runProgram(int argc, char* argv[])
 {
     zv::frmBrowser::prepareApplication();
     QApplication app(argc, argv);
@@ -85,4 +88,15 @@ int main(int argc, char* argv[])
     window.raise();
     window.activateWindow();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int code = runProgram(argc, argv);
+    // Everything is saved and every window gone: the checks of pictures still running are
+    // left behind, never waited for (the next open takes them up).
+    zv::endBesideDetachedWork(code);
+    return code;
 }

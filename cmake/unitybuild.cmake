@@ -139,6 +139,8 @@ set(ZV_UNITY_ALONE
     control/pictures/pictureadd.cpp
     control/stock/shellops.cpp
     platform/controls/choiceservice.cpp
+    platform/exif/exifdatewriter.cpp
+    platform/exif/shootingdate.cpp
     platform/fs/attributes.cpp
     platform/fs/dirlookup.cpp
     platform/fs/entryhelpers.cpp

@@ -2,6 +2,7 @@
 
 #include "control/album/controlopenservices.h"
 #include "control/album/paralleljobs.h"
+#include "control/album/previewcheckrecord.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/controlsetup.h"
@@ -421,6 +422,19 @@ QList<bool> ControlAlbumServices::makeThumbnails(ControlState& state, const QLis
 
 bool ControlAlbumServices::saveAlbumInfo(ControlState& state, const QString& folder)
 {
+    // The pictures whose thumbnails came from previews are recorded for their check before the
+    // records naming those thumbnails are saved: a kill after the save leaves them to the next
+    // open. A record that cannot be written leaves the checks to this run alone.
+    if (const QStringList previewed = state.PreviewsUsed->names(); !previewed.isEmpty()) {
+        PreviewCheckRecord record(state.CurrentUserFolder, state.OpenAlbFolder, state.AlbInfoFolder);
+        QList<CheckedFile> files;
+        for (const QString& name : previewed)
+            files.append(record.identify(name));
+        QString why;
+        if (!record.add(files, &why))
+            qWarning("The pictures to check could not be recorded in %s: %s", qUtf8Printable(record.path()),
+                     qUtf8Printable(why));
+    }
     const SaveResult result = SaveAlbumInfo(folder, state.Album, state.Pictures, false, infoFileOptions(state));
     if (!result.ok()) {
         // The user is told why (a full disk), not only that the save failed.

@@ -68,7 +68,10 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     }
     if (!m_state.AlbOpened)
         m_state.AlbumDrive.reset();
-    checkPreviewsUsed();
+    // With the pictures whose thumbnails the open made from previews, those whose check an
+    // earlier close, pulled card or kill left in the album's record.
+    const QStringList previewed = m_state.PreviewsUsed->take();
+    m_previewChecks->resume(previewed);
 }
 
 void ORVI::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, const int16_t& extStockNo)
@@ -274,9 +277,7 @@ void ORVI::reportPicOp(PicOpStatus status)
 
 void ORVI::checkPreviewsUsed()
 {
-    const QStringList names = m_state.PreviewsUsed->take();
-    if (m_state.AlbOpened && !names.isEmpty())
-        m_previewChecks->start(names);
+    m_previewChecks->start(m_state.PreviewsUsed->take());
 }
 
 bool ORVI::previewChecksPending() const

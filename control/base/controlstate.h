@@ -122,6 +122,11 @@ public:
         const std::lock_guard<std::mutex> lock(m_lock);
         m_names.append(fileName);
     }
+    QStringList names()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_names;
+    }
     QStringList take()
     {
         const std::lock_guard<std::mutex> lock(m_lock);

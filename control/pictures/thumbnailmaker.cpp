@@ -12,6 +12,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/picturelikeness.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
@@ -315,9 +316,17 @@ PreviewedPictureCheck CheckPreviewedPicture(const ControlState& state, const Pic
     // the user's work waiting on a thread that is given no processor.
     const zv::ImageLoad load = zv::loadImageForSize(path, QSize(2 * kThumbBoxWidth, 2 * kThumbBoxHeight));
     check.decoded = load.ok();
-    if (!load.ok() || load.incomplete.isEmpty())
+    if (!load.ok())
         return check;
     check.note = load.incomplete;
+    if (check.note.isEmpty()) {
+        // Sound data: the thumbnails stand if the preview they came from shows this picture.
+        // A preview that no longer loads has nothing to compare; its thumbnails stand too.
+        zv::ImagingComponent preview;
+        if (!preview.loadPreview(path).ok() || zv::previewShowsPicture(preview.bitmap(), load.image))
+            return check;
+        check.previewDiffers = true;
+    }
     PictureInfo rec = record;
     check.remade = fullPictureThumbnails(state, rec, PictureFile{path, std::nullopt});
     if (check.remade)

@@ -50,13 +50,17 @@ struct PreviewedPictureCheck
     // The picture's note as its thumbnail's decode gives it (ImageLoad::incomplete, the same on
     // every road): empty for sound data.
     QString note;
-    // For a picture with a note: its thumbnails from what decodes, as MakeThumbnail makes them
-    // where no preview serves (empty when they could not be made).
+    // The data is sound, yet the preview shows another picture (a file that carries another
+    // file's preview): the thumbnails made from it show what the user does not have.
+    bool previewDiffers = false;
+    // For a picture with a note or another picture's preview: its thumbnails from what decodes,
+    // as MakeThumbnail makes them where no preview serves (empty when they could not be made).
     std::optional<MadeThumbnails> remade;
 };
 
-// Decodes the picture of rec (FileName in state.OpenAlbFolder) as its thumbnail is decoded, and
-// for damaged data makes its thumbnails again. Writes nothing, touches nothing; any thread (the
+// Decodes the picture of rec (FileName in state.OpenAlbFolder) as its thumbnail is decoded,
+// compares sound data with the preview, and for damaged data or a preview that shows another
+// picture makes its thumbnails again. Writes nothing, touches nothing; any thread (the
 // state a copy the caller does not change meanwhile).
 PreviewedPictureCheck CheckPreviewedPicture(const ControlState& state, const PictureInfo& rec);
 

@@ -5,6 +5,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/printing/printbackend.h"
 #include "platform/scanner/scannerservice.h"
+#include "platform/threads/detachedwork.h"
 #include "tests/support/othermount.h"
 
 #include <gtest/gtest.h>
@@ -254,5 +255,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new zv::test::FreshEnvironment);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // Checks of pictures the last tests left running are not waited for, as in the program.
+    zv::endBesideDetachedWork(code);
+    return code;
 }

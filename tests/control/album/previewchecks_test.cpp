@@ -1,9 +1,12 @@
 // The first open of a camera album makes each thumbnail from its picture's Exif preview at once;
 // the data of those pictures is checked afterwards on workers that wait while the user's work
-// runs, a damaged picture gets its thumbnails made again from what decodes and the host is told,
-// and a close stops the checks: nothing is written into the album after it.
+// runs, a damaged picture, or one whose preview shows another picture, gets its thumbnails made
+// again from what decodes and the host is told, and a close stops the checks: nothing is
+// written into the album after it. What a close or another open stops is kept in the program's
+// data folder and taken up by the album's next open.
 
 #include "control/album/ORVI.h"
+#include "control/album/previewcheckrecord.h"
 #include "platform/threads/windowwork.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -15,33 +18,51 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace orvi {
 namespace {
 
-constexpr QRgb kPicture = 0x2040c0; // blue
-constexpr QRgb kPreview = 0xd02020; // red
+constexpr QRgb kPicture = 0x2040c0;      // blue
+constexpr QRgb kOwnPreview = 0x3050b0;   // the picture's own preview: near it, as a camera's is
+constexpr QRgb kOtherPreview = 0xd02020; // the preview of another picture: red
 
-bool reddish(const QImage& image)
+// The mean colour of the image's upper quarter, which a damaged picture's data still shows.
+QRgb upperMean(const QImage& image)
 {
-    if (image.isNull())
-        return false;
-    const QRgb c = image.pixel(image.width() / 2, image.height() / 2);
-    return qRed(c) > 150 && qBlue(c) < 100;
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < image.height() / 4; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+            ++n;
+        }
+    }
+    return n ? qRgb(int(r / n), int(g / n), int(b / n)) : 0;
 }
 
-bool bluish(const QImage& image)
+int distance(QRgb a, QRgb b)
 {
-    if (image.isNull())
-        return false;
-    const QRgb c = image.pixel(image.width() / 4, image.height() / 4);
-    return qBlue(c) > 150 && qRed(c) < 100;
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// Which the thumbnail was made from: the preview, or the picture's data.
+bool fromPreview(const QImage& image)
+{
+    return !image.isNull() && distance(upperMean(image), kOwnPreview) < distance(upperMean(image), kPicture);
+}
+bool fromData(const QImage& image)
+{
+    return !image.isNull() && distance(upperMean(image), kPicture) < distance(upperMean(image), kOwnPreview);
 }
 
 // Runs the window's events for the time given.
@@ -69,19 +90,36 @@ protected:
         control.setThumbnailRemadeHandler([this](int16_t picNo) { told.append(picNo); });
     }
 
-    // A folder of camera pictures named p00.jpg, p01.jpg, ..., those numbered in `damaged`
-    // damaged in their data, those in `cut` cut short.
-    QString album(int pictures, const QList<int>& damaged, const QList<int>& cut = {})
+    // A folder of camera pictures named p00.jpg, p01.jpg, ..., each with its own preview; those
+    // numbered in `damaged` damaged in their data, those in `cut` cut short, those in `other`
+    // carrying another picture's preview.
+    QString album(int pictures, const QList<int>& damaged, const QList<int>& cut = {}, const QList<int>& other = {},
+                  const QString& name = QStringLiteral("album"))
     {
-        const QString folder = base + QStringLiteral("/album");
-        const QByteArray sound = zv::test::photoWithPreview(kPicture, kPreview, QSize(1280, 960));
+        const QString folder = base + QLatin1Char('/') + name;
+        const QByteArray sound = zv::test::photoWithPreview(kPicture, kOwnPreview, QSize(1280, 960));
         const QByteArray bad = zv::test::withZeroedSector(sound);
+        const QByteArray another = zv::test::photoWithPreview(kPicture, kOtherPreview, QSize(1280, 960));
         for (int i = 0; i < pictures; ++i)
             EXPECT_TRUE(zv::test::writeFile(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
                                             damaged.contains(i) ? bad
                                             : cut.contains(i)   ? sound.left(sound.size() * 6 / 10)
+                                            : other.contains(i) ? another
                                                                 : sound));
         return folder;
+    }
+    // The names the album's record of checks still holds.
+    QStringList recorded(const QString& folder, const QString& infoFolder)
+    {
+        QStringList names;
+        for (const CheckedFile& f : PreviewCheckRecord(base + QStringLiteral("/data"), folder, infoFolder).entries())
+            names << f.name;
+        names.sort();
+        return names;
+    }
+    QStringList recordFiles()
+    {
+        return QDir(base + QStringLiteral("/data/PreviewChecks")).entryList(QDir::Files | QDir::Hidden);
     }
     QImage large(int picNo)
     {
@@ -106,35 +144,144 @@ protected:
     QList<int16_t> told;
 };
 
-// A damaged picture and one cut short (whose first bytes alone are read at the open) alike.
+// A damaged picture, one cut short (whose first bytes alone are read at the open) and one that
+// carries another picture's preview alike; the record of what is to check ends with the checks.
 TEST_F(PreviewChecksTest, ThumbnailsComeFromThePreviewsAtOnceAndADamagedPictureIsMadeAgainAfterItsCheck)
 {
-    const QString folder = album(4, {1}, {3});
+    const QString folder = album(5, {1}, {3}, {4});
     {
         // The user's work started meanwhile: the checks start no picture while it runs.
         zv::WindowWork usersWork;
         control.AlbumOpen(folder, true);
         ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
-        ASSERT_EQ(control.PicN(), 4);
+        ASSERT_EQ(control.PicN(), 5);
         for (int n = 0; n < 4; ++n)
-            EXPECT_TRUE(reddish(large(n))) << "picture " << n << " from its preview at once";
+            EXPECT_TRUE(fromPreview(large(n))) << "picture " << n << " from its preview at once";
         runEvents(500);
         EXPECT_TRUE(control.previewChecksPending());
         EXPECT_TRUE(told.isEmpty());
-        EXPECT_TRUE(reddish(large(1)));
+        EXPECT_TRUE(fromPreview(large(1)));
+        EXPECT_EQ(recorded(folder, control.AlbInfoFolder()),
+                  (QStringList{"p00.jpg", "p01.jpg", "p02.jpg", "p03.jpg", "p04.jpg"}));
     }
     ASSERT_TRUE(waitForChecks());
     std::sort(told.begin(), told.end());
-    EXPECT_EQ(told, (QList<int16_t>{1, 3}));
-    EXPECT_TRUE(reddish(large(0)));
-    EXPECT_TRUE(reddish(large(2)));
-    for (const int n : {1, 3}) {
-        EXPECT_TRUE(bluish(large(n))) << "what picture " << n << "'s data decodes to";
+    EXPECT_EQ(told, (QList<int16_t>{1, 3, 4}));
+    EXPECT_TRUE(fromPreview(large(0)));
+    EXPECT_TRUE(fromPreview(large(2)));
+    for (const int n : {1, 3, 4}) {
+        EXPECT_TRUE(fromData(large(n))) << "what picture " << n << "'s data decodes to";
         EXPECT_EQ(large(n).size(), QSize(160, 120));
         EXPECT_EQ(std::tuple(control.ThumbW(int16_t(n)), control.ThumbH(int16_t(n)), control.PicWidth(int16_t(n))),
                   std::tuple(int16_t(80), int16_t(60), int16_t(1280)));
     }
+    // Once every picture is checked the record is gone.
+    runEvents(1000);
+    EXPECT_EQ(recordFiles(), QStringList());
     EXPECT_TRUE(control.AlbumClose());
+}
+
+// What a close, or another album's open, stops before the checks reach a damaged picture is
+// taken up by the album's next open, whichever way it stopped; the other album's checks run too.
+TEST_F(PreviewChecksTest, WhatACloseOrAnotherOpenStopsIsCheckedAtTheNextOpen)
+{
+    for (const bool switchAlbums : {false, true}) {
+        SCOPED_TRACE(switchAlbums ? "another album opened" : "closed");
+        const QString name = switchAlbums ? QStringLiteral("switched") : QStringLiteral("closed");
+        const QString folder = album(6, {4}, {}, {}, name);
+        const QString other = album(2, {1}, {}, {}, name + QStringLiteral("-other"));
+        QString infoFolder;
+        {
+            zv::WindowWork usersWork;
+            control.AlbumOpen(folder, true);
+            ASSERT_TRUE(control.AlbOpened());
+            infoFolder = control.AlbInfoFolder();
+            ASSERT_TRUE(control.AlbumClose());
+            if (switchAlbums) {
+                control.AlbumOpen(other, true);
+                ASSERT_TRUE(control.AlbOpened());
+            }
+        }
+        if (switchAlbums) {
+            ASSERT_TRUE(waitForChecks());
+            EXPECT_TRUE(fromData(large(1))) << "the other album's own check";
+            ASSERT_TRUE(control.AlbumClose());
+        }
+        runEvents(500);
+        EXPECT_EQ(recorded(folder, infoFolder).size(), 6);
+        EXPECT_TRUE(fromPreview(QImage(infoFolder + QStringLiteral("/sFolder/p04jpgs.jpg"))));
+
+        told.clear();
+        control.AlbumOpen(folder, true);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_TRUE(waitForChecks());
+        EXPECT_EQ(told, QList<int16_t>{4});
+        EXPECT_TRUE(fromData(large(4)));
+        EXPECT_TRUE(fromPreview(large(0)));
+        runEvents(1000);
+        EXPECT_EQ(recorded(folder, infoFolder), QStringList());
+        EXPECT_TRUE(control.AlbumClose());
+        told.clear();
+    }
+    EXPECT_EQ(recordFiles(), QStringList());
+}
+
+// An entry proves only the file it names: a file that is not the one recorded (replaced since,
+// here by another size and time) is not taken for it, and its entry goes.
+TEST_F(PreviewChecksTest, AnEntryOfAnotherFileIsDroppedUnchecked)
+{
+    const QString folder = album(3, {0, 1});
+    {
+        zv::WindowWork usersWork;
+        control.AlbumOpen(folder, true);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_TRUE(control.AlbumClose());
+    }
+    const QString infoFolder = folder;
+    PreviewCheckRecord record(base + QStringLiteral("/data"), folder, infoFolder);
+    QList<CheckedFile> entries = record.entries();
+    ASSERT_EQ(entries.size(), 3);
+    std::sort(entries.begin(), entries.end(),
+              [](const CheckedFile& a, const CheckedFile& b) { return a.name < b.name; });
+    const auto changed = [](CheckedFile f, bool size) {
+        (size ? f.size : f.modifiedNs) += 1;
+        return f;
+    };
+    ASSERT_TRUE(record.remove({entries[0], entries[1]}));
+    ASSERT_TRUE(record.add({changed(entries[0], true), changed(entries[1], false)}));
+
+    control.AlbumOpen(folder, true);
+    ASSERT_TRUE(control.AlbOpened());
+    ASSERT_TRUE(waitForChecks());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(fromPreview(large(0)));
+    EXPECT_TRUE(fromPreview(large(1)));
+    runEvents(1000);
+    EXPECT_EQ(recordFiles(), QStringList());
+    EXPECT_TRUE(control.AlbumClose());
+}
+
+// The control goes (the program's end) while a worker holds a picture far longer than anyone
+// waits: it goes at once, and the record keeps every picture for the next start.
+TEST_F(PreviewChecksTest, AControlThatGoesNeverWaitsForItsChecks)
+{
+    const QString folder = album(2, {1});
+    qputenv("ZV_PREVIEW_CHECK_HOLD_MS", "60000");
+    auto held = std::make_unique<ORVI>();
+    held->SetCurrentUserFolder(base + QStringLiteral("/data"));
+    held->setStockNMax(3000);
+    held->ReOpenStockInfo();
+    held->setB_Mode(0);
+    held->SetLeedSavePicType(98);
+    held->AlbumOpen(folder, true);
+    ASSERT_TRUE(held->AlbOpened());
+    ASSERT_TRUE(held->AlbumClose());
+    runEvents(300);
+    QElapsedTimer clock;
+    clock.start();
+    held.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(recorded(folder, folder), (QStringList{"p00.jpg", "p01.jpg"}));
 }
 
 TEST_F(PreviewChecksTest, AClosedAlbumGetsNothingWrittenByTheChecksStartedForIt)

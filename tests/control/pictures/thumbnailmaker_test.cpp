@@ -123,30 +123,45 @@ TEST_F(MakeThumbnailTest, CorrectedPictureIsTakenFromTheInformationFolder)
 }
 
 // The preview serves at once whatever the picture's data holds, and its file is named for the
-// check; the check (which writes nothing) tells the note every road gives the picture, and for
-// damaged data gives the thumbnails the whole picture gives where no preview serves.
+// check; the check (which writes nothing) tells the note every road gives the picture, compares
+// sound data with the preview, and for damaged data or another picture's preview gives the
+// thumbnails the whole picture gives where no preview serves.
 TEST_F(MakeThumbnailTest, PreviewServesAtOnceAndTheCheckOfTheDataRemakesADamagedPicture)
 {
-    const QByteArray sound = zv::test::photoWithPreview(kBlue, kRed);
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "damaged" : "sound");
-        const QByteArray bytes = damaged ? zv::test::withZeroedSector(sound) : sound;
-        ControlState state = album("p.jpg", bytes);
+    constexpr unsigned kOwnPreview = 0x3050b0; // near the picture, as a camera's own preview is
+    const QByteArray own = zv::test::photoWithPreview(kBlue, kOwnPreview);
+    const QByteArray other = zv::test::photoWithPreview(kBlue, kRed);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+        bool previewDiffers;
+    } cases[] = {
+        {"sound", own, false, false},
+        {"damaged", zv::test::withZeroedSector(own), true, false},
+        {"another picture's preview", other, false, true},
+        {"damaged, another picture's preview", zv::test::withZeroedSector(other), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlState state = album("p.jpg", c.bytes);
         ASSERT_TRUE(MakeThumbnail(state, 0));
-        EXPECT_TRUE(reddish(large(state)));
+        const QImage fromPreview = large(state);
         EXPECT_EQ(state.PreviewsUsed->take(), QStringList{QStringLiteral("p.jpg")});
 
         const PreviewedPictureCheck check = CheckPreviewedPicture(state, state.Pictures[0]);
         EXPECT_TRUE(check.decoded);
-        EXPECT_EQ(check.note, damaged ? zv::jpeg::dataDamaged() : QString());
+        EXPECT_EQ(check.note, c.damaged ? zv::jpeg::dataDamaged() : QString());
         EXPECT_EQ(check.note, zv::loadImage(state.OpenAlbFolder + "/p.jpg").incomplete);
-        EXPECT_TRUE(reddish(large(state)));
-        ASSERT_EQ(check.remade.has_value(), damaged);
-        if (!damaged)
+        EXPECT_EQ(check.previewDiffers, c.previewDiffers);
+        EXPECT_EQ(large(state), fromPreview) << "the check writes nothing";
+        ASSERT_EQ(check.remade.has_value(), c.damaged || c.previewDiffers);
+        if (!check.remade)
             continue;
 
         // What the whole picture gives: the same file with a correction, which no preview serves.
-        ControlState whole = album("w.jpg", bytes);
+        ControlState whole = album("w.jpg", c.bytes);
         whole.Pictures[0].Intensity = 1;
         ASSERT_TRUE(MakeThumbnail(whole, 0));
         EXPECT_TRUE(whole.PreviewsUsed->take().isEmpty());
