@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace zv {
 
@@ -45,14 +44,18 @@ Grid gridOf(const QImage& source, const QRectF& part)
     return sums;
 }
 
+// The share of the cells whose colours differ by more than kCellLimit.
 double difference(const Grid& a, const Grid& b)
 {
-    double total = 0;
+    int differing = 0;
     for (size_t cell = 0; cell < a.size(); ++cell) {
+        double levels = 0;
         for (size_t c = 0; c < 3; ++c)
-            total += std::fabs(a[cell][c] - b[cell][c]);
+            levels += std::fabs(a[cell][c] - b[cell][c]);
+        if (levels / 3 > kPreviewCellLimit)
+            ++differing;
     }
-    return total / double(a.size() * 3);
+    return double(differing) / double(a.size());
 }
 
 } // namespace
@@ -60,7 +63,7 @@ double difference(const Grid& a, const Grid& b)
 double previewDifference(const QImage& preview, const QImage& picture)
 {
     if (preview.isNull() || picture.isNull())
-        return std::numeric_limits<double>::infinity();
+        return 1;
     const Grid pictureGrid = gridOf(picture, QRectF(0, 0, picture.width(), picture.height()));
     const QRectF whole(0, 0, preview.width(), preview.height());
     double best = difference(gridOf(preview, whole), pictureGrid);
@@ -81,7 +84,7 @@ double previewDifference(const QImage& preview, const QImage& picture)
 
 bool previewShowsPicture(const QImage& preview, const QImage& picture)
 {
-    return previewDifference(preview, picture) < kPreviewLikenessLimit;
+    return previewDifference(preview, picture) < kPreviewDifferingShare;
 }
 
 } // namespace zv

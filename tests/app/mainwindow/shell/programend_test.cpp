@@ -3,6 +3,7 @@
 // is gone, whether it was asked to end or killed, and its next start on the album checks what
 // was left, making the damaged picture's thumbnail again from its data.
 
+#include "app/foundation/settingsstore.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
@@ -23,10 +24,15 @@ namespace {
 constexpr QRgb kPicture = 0x2040c0;    // blue
 constexpr QRgb kOwnPreview = 0x3050b0; // the picture's own preview: near it, as a camera's is
 
-QString checksFolder()
+QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/VELMORAN/Zendravolist/PreviewChecks");
+           QStringLiteral("/VELMORAN/Zendravolist");
+}
+
+QString checksFolder()
+{
+    return dataFolder() + QStringLiteral("/PreviewChecks");
 }
 
 QStringList records()
@@ -71,6 +77,11 @@ bool waitUntil(const std::function<bool()>& done, int ms)
 
 TEST(ProgramEnd, TheProcessEndsAtOnceBesideHeldChecksAndTheNextStartTakesThemUp)
 {
+    // The user asked no more to be told what a new album's information is, as the box offers.
+    zv::SettingsStore settings(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    settings.SetSettingValue(QStringLiteral("NewAlbumMakeDescription"), QVariant::fromValue<int16_t>(0));
+    QDir().mkpath(dataFolder());
+    ASSERT_TRUE(settings.SaveSettingInfo());
     for (const int sig : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(sig == SIGTERM ? "asked to end" : "killed");
         const QString album = zv::test::tempDir() + (sig == SIGTERM ? "/asked" : "/killed");

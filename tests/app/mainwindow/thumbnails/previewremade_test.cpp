@@ -112,7 +112,8 @@ TEST(PreviewRemade, ADamagedPictureThatACloseOrASwitchLeftUncheckedIsMadeAgainAt
             if (switchAlbums)
                 ASSERT_TRUE(openAgain(w, other));
             else
-                w.window->ORVI1().AlbumClose(QString(), QString(), true);
+                w.window->findChild<frmMainNavigation*>()->commands().mnuFileClose_Click();
+            ASSERT_EQ(w.window->ORVI1().AlbOpened(), switchAlbums);
         }
         ASSERT_TRUE(openAgain(w, album));
         ASSERT_EQ(w.window->ORVI1().PicN(), 4);
