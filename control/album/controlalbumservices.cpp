@@ -426,7 +426,7 @@ bool ControlAlbumServices::saveAlbumInfo(ControlState& state, const QString& fol
     // records naming those thumbnails are saved: a kill after the save leaves them to the next
     // open. A record that cannot be written leaves the checks to this run alone.
     if (const QStringList previewed = state.PreviewsUsed->names(); !previewed.isEmpty()) {
-        PreviewCheckRecord record(state.CurrentUserFolder, state.OpenAlbFolder, state.AlbInfoFolder);
+        PreviewCheckRecord record = PreviewCheckRecord::of(state);
         QList<CheckedFile> files;
         for (const QString& name : previewed)
             files.append(record.identify(name));

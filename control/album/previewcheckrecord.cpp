@@ -73,6 +73,12 @@ PreviewCheckRecord::PreviewCheckRecord(const QString& dataFolder, const QString&
     m_path = dataFolder + QStringLiteral("/PreviewChecks/") + QString::fromLatin1(key) + QStringLiteral(".txt");
 }
 
+PreviewCheckRecord PreviewCheckRecord::of(const ControlState& state)
+{
+    return PreviewCheckRecord(state.NonStockOpen ? QString() : state.CurrentUserFolder, state.OpenAlbFolder,
+                              state.AlbInfoFolder);
+}
+
 CheckedFile PreviewCheckRecord::identify(const QString& name) const
 {
     CheckedFile f{name};

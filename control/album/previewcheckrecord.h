@@ -13,6 +13,8 @@
 // and renamed into place. Thread-safe: each change reads, changes and writes the file under one
 // lock of the process.
 
+#include "control/base/controlstate.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,10 @@ public:
     // The record of the album in albumFolder whose information lies in infoFolder; none (every
     // call does nothing) without a data folder.
     PreviewCheckRecord(const QString& dataFolder, const QString& albumFolder, const QString& infoFolder);
+
+    // The record of the album open in state; none for an album whose information is thrown
+    // away at its close (opened without a stock folder), whose checks end with it.
+    static PreviewCheckRecord of(const ControlState& state);
 
     bool kept() const { return !m_path.isEmpty(); }
     const QString& path() const { return m_path; }

@@ -122,7 +122,7 @@ void PreviewChecks::start(const QStringList& fileNames)
 {
     if (!m_state.AlbOpened || fileNames.isEmpty())
         return;
-    PreviewCheckRecord record(m_state.CurrentUserFolder, m_state.OpenAlbFolder, m_state.AlbInfoFolder);
+    PreviewCheckRecord record = PreviewCheckRecord::of(m_state);
     QList<CheckedFile> files;
     for (const QString& name : fileNames)
         files.append(record.identify(name));
@@ -134,7 +134,7 @@ void PreviewChecks::resume(const QStringList& fileNames)
 {
     if (!m_state.AlbOpened)
         return;
-    PreviewCheckRecord record(m_state.CurrentUserFolder, m_state.OpenAlbFolder, m_state.AlbInfoFolder);
+    PreviewCheckRecord record = PreviewCheckRecord::of(m_state);
     QList<CheckedFile> files;
     for (const QString& name : fileNames)
         files.append(record.identify(name));
