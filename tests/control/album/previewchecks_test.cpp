@@ -9,6 +9,8 @@
 #include "control/album/previewcheckrecord.h"
 #include "platform/threads/windowwork.h"
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/loopdisk.h"
+#include "tests/support/rerun.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +23,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace orvi {
 namespace {
@@ -63,6 +68,16 @@ bool fromPreview(const QImage& image)
 bool fromData(const QImage& image)
 {
     return !image.isNull() && distance(upperMean(image), kPicture) < distance(upperMean(image), kOwnPreview);
+}
+
+// Set in the re-run that has a mount namespace of its own.
+constexpr char kPrivateMounts[] = "ZV_TEST_PRIVATE_MOUNTS";
+
+bool canMakeMountNamespace()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 // Runs the window's events for the time given.
@@ -224,6 +239,48 @@ TEST_F(PreviewChecksTest, WhatACloseOrAnotherOpenStopsIsCheckedAtTheNextOpen)
         told.clear();
     }
     EXPECT_EQ(recordFiles(), QStringList());
+}
+
+// The card pulled while the user's work kept the checks from its album's damaged picture: the
+// checks find nothing to check meanwhile, and once the card is back the album's next open
+// checks what they could not.
+TEST_F(PreviewChecksTest, WhatAPulledCardStopsIsCheckedAtTheNextOpenOnceItIsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the pulled card is not tried.";
+    if (qEnvironmentVariable(kPrivateMounts) != zv::test::thisTestFilter()) {
+        if (!canMakeMountNamespace())
+            GTEST_SKIP() << "No mount namespace may be made here: the pulled card is not tried.";
+        EXPECT_EQ(zv::test::rerunTests(zv::test::thisTestFilter(), {QStringLiteral("unshare"), QStringLiteral("-m")},
+                                       {{QLatin1String(kPrivateMounts), zv::test::thisTestFilter()}}),
+                  zv::test::Rerun::Passed);
+        return;
+    }
+    zv::test::LoopDisk card;
+    if (const QString why = card.mountOn(base + QStringLiteral("/card")); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+    const QString folder = album(4, {2}, {}, {}, QStringLiteral("card/DCIM"));
+    {
+        zv::WindowWork usersWork;
+        control.AlbumOpen(folder, true);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_TRUE(card.detach());
+    }
+    ASSERT_TRUE(waitForChecks());
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(card.mountAgain());
+    ASSERT_TRUE(control.AlbumClose());
+    EXPECT_EQ(recorded(folder, folder), (QStringList{"p00.jpg", "p01.jpg", "p02.jpg", "p03.jpg"}));
+
+    control.AlbumOpen(folder, true);
+    ASSERT_TRUE(control.AlbOpened());
+    ASSERT_TRUE(waitForChecks());
+    EXPECT_EQ(told, QList<int16_t>{2});
+    EXPECT_TRUE(fromData(large(2)));
+    EXPECT_TRUE(fromPreview(large(0)));
+    runEvents(1000);
+    EXPECT_EQ(recordFiles(), QStringList());
+    EXPECT_TRUE(control.AlbumClose());
 }
 
 // An entry proves only the file it names: a file that is not the one recorded (replaced since,
