@@ -73,7 +73,8 @@ protected:
 
 // A user at the real input box of a command, with real keys: types `typed` over what the box
 // holds, pastes what the clipboard holds with Ctrl+V where paste is set, waits until the box
-// shows `shown`, reads the note beside it and presses Enter.
+// shows `shown`, reads the note beside it and presses Enter. An input box that comes back after
+// that is counted and cancelled.
 class UserAtTheBox
 {
 public:
@@ -88,6 +89,7 @@ public:
     QStringList messages;
     QString boxText; // as the keys and the paste left it
     QString note;
+    int boxesAgain = 0;
 
 private:
     void look()
@@ -110,6 +112,12 @@ private:
         auto* field = input ? input->findChild<QLineEdit*>() : nullptr;
         if (!field)
             return;
+        if (m_answered) {
+            ++boxesAgain;
+            test::xdotool(QStringLiteral("key Escape"));
+            return;
+        }
+        m_answered = true;
         test::xdotool(QStringLiteral("key ctrl+a type --delay 20 '") + m_typed + QLatin1Char('\''));
         if (m_paste)
             test::xdotool(QStringLiteral("key ctrl+v"));
@@ -125,6 +133,7 @@ private:
     QString m_shown;
     QTimer m_poll;
     QPointer<QWidget> m_acting; // the box the keys went to last
+    bool m_answered = false;
 };
 
 // The file's bytes, or nothing where it cannot be read.
@@ -190,6 +199,7 @@ TEST_F(TypedTexts, TheInputBoxesLeaveOutWhatTheFilesCannotHoldAsItIsTypedOrPaste
         UserAtTheBox user(c.typed, !c.pasted.isEmpty(), c.kept);
         run(c.menuItem);
         EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join(u'|').toStdString();
+        EXPECT_EQ(user.boxesAgain, 0);
         EXPECT_EQ(user.boxText, c.kept);
         for (const QString& named : c.named)
             EXPECT_TRUE(user.note.contains(named)) << named.toStdString() << " in " << user.note.toStdString();
