@@ -1,5 +1,7 @@
 #include "app/dialogs/typedfield.h"
 
+#include "platform/prompt/qtprompt.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -32,6 +35,7 @@ const char* const kLastStored = "zvLastStoredText";
 const char* const kNoteName = "zvTypedNote";
 const char* const kGateName = "zvTypedGate";
 const char* const kLeftOutName = "zvLeftOutSinceFocus";
+const char* const kLineGateName = "zvLineGate";
 // Long enough to read the note after the keys that follow.
 constexpr int kNoteMilliseconds = 8000;
 
@@ -113,6 +117,9 @@ public:
     FieldOfBox field;
     TypedKind kind;
     QString caption;
+    // The text goes into no file as text (a number, a search word): only control characters
+    // are left out.
+    bool controlsOnly = false;
 };
 
 Gate* gateOf(const QWidget* box)
@@ -120,15 +127,17 @@ Gate* gateOf(const QWidget* box)
     return box->findChild<Gate*>(QString::fromLatin1(kGateName), Qt::FindDirectChildrenOnly);
 }
 
-void setGate(QWidget* box, const FieldOfBox& field, TypedKind kind, const QString& caption)
+void setGate(QWidget* box, const FieldOfBox& field, TypedKind kind, const QString& caption, bool controlsOnly = false)
 {
-    if (Gate* gate = gateOf(box)) {
+    Gate* gate = gateOf(box);
+    if (gate) {
         gate->field = field;
         gate->kind = kind;
         gate->caption = caption;
     } else {
-        new Gate(box, field, kind, caption);
+        gate = new Gate(box, field, kind, caption);
     }
+    gate->controlsOnly = controlsOnly;
 }
 
 // The characters a box left out since it took the keyboard, for its field: the note names
@@ -187,23 +196,82 @@ QString controlCharacterName(QChar c)
            QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// given without its control characters (a tab, an escape, a NUL...), line breaks kept where
-// lines is set; the names of those left out are added to left, each once.
-QString withoutControlCharacters(const QString& given, bool lines, QStringList& left)
+bool isLineBreak(QChar c)
 {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// given without its control characters (an escape, a NUL...), line breaks kept where lines is
+// set; the names of those left out are added to left, each once. A tab between two characters
+// of a line becomes a space, as the columns pasted from a table stay apart (each tab of a run
+// one, so that an empty column stays one); one at the start or the end of a line, with nothing
+// to part, is left out. textBefore, textAfter: the line given goes into has text before it,
+// after it (a paste into the middle of a line). cursor, where given, is a position in given moved
+// to the same place in what is kept.
+QString withoutControlCharacters(const QString& given, bool lines, QStringList& left, qsizetype* cursor = nullptr,
+                                 bool textBefore = false, bool textAfterIt = false)
+{
+    // textAfter[i]: a character of text comes at i or after it on its line (the control
+    // characters on the way left out).
+    std::vector<bool> textAfter(size_t(given.size()) + 1, textAfterIt);
+    for (qsizetype i = given.size() - 1; i >= 0; --i) {
+        const QChar c = given.at(i);
+        textAfter[size_t(i)] = !isLineBreak(c) && (c.category() != QChar::Other_Control || textAfter[size_t(i) + 1]);
+    }
     QString kept;
     kept.reserve(given.size());
-    for (const QChar c : given) {
-        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        if (c.category() != QChar::Other_Control || (lines && lineBreak)) {
+    qsizetype keptCursor = -1;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (cursor && i == *cursor)
+            keptCursor = kept.size();
+        const QChar c = given.at(i);
+        const bool lineBreak = isLineBreak(c);
+        if (lineBreak)
+            textBefore = false;
+        if (c.category() != QChar::Other_Control) {
             kept += c;
+            textBefore = true;
+            continue;
+        }
+        if (lines && lineBreak) {
+            kept += c;
+            continue;
+        }
+        if (c == QLatin1Char('\t') && textBefore && textAfter[size_t(i) + 1]) {
+            kept += QLatin1Char(' ');
             continue;
         }
         const QString name = controlCharacterName(c);
         if (!left.contains(name))
             left.append(name);
     }
+    if (cursor)
+        *cursor = keptCursor < 0 ? kept.size() : keptCursor;
     return kept;
+}
+
+// Whether text stands on the line next to a place in a box's text: in before (the text up to
+// the place) or in after (the text from it).
+bool textOnLineBefore(const QString& before)
+{
+    for (qsizetype i = before.size() - 1; i >= 0; --i) {
+        if (isLineBreak(before.at(i)))
+            return false;
+        if (before.at(i).category() != QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+bool textOnLineAfter(const QString& after)
+{
+    for (const QChar c : after) {
+        if (isLineBreak(c))
+            return false;
+        if (c.category() != QChar::Other_Control)
+            return true;
+    }
+    return false;
 }
 
 // What a box's field keeps of its text (TakeTypedText), its control characters left out too and
@@ -212,12 +280,11 @@ TypedTake takeInBox(const QWidget* box, const QString& field, const QString& tex
                     const QString& lastKept, TypedKind kind)
 {
     QStringList controls;
-    const QString plain = withoutControlCharacters(text, takesLines(box), controls);
-    if (controls.isEmpty())
-        return TakeTypedText(field, text, cursor, lastKept, kind);
-    QStringList before;
-    const qsizetype at = withoutControlCharacters(text.left(cursor), takesLines(box), before).size();
+    qsizetype at = cursor;
+    const QString plain = withoutControlCharacters(text, takesLines(box), controls, &at);
     TypedTake take = TakeTypedText(field, plain, at, lastKept, kind);
+    if (controls.isEmpty())
+        return take;
     for (const QString& character : std::as_const(take.left))
         if (!controls.contains(character))
             controls.append(character);
@@ -237,10 +304,20 @@ QString admitted(QWidget* box, const QString& text, qsizetype start, qsizetype e
     const QString field = gate->field();
     if (field.isEmpty())
         return given;
-    QStringList controls;
-    const QString plain = withoutControlCharacters(given, takesLines(box), controls);
+    // A tab is judged on the line it goes into, as the check after a change judges it.
     const QString before = text.left(start);
     const QString after = text.mid(end);
+    QStringList controls;
+    const QString plain = withoutControlCharacters(given, takesLines(box), controls, nullptr, textOnLineBefore(before),
+                                                   textOnLineAfter(after));
+    if (gate->controlsOnly) {
+        if (!controls.isEmpty()) {
+            TypedTake take;
+            take.left = controls;
+            noteTake(box, field, take, gate->caption);
+        }
+        return plain;
+    }
     TypedTake take = TakeTypedText(field, before + plain + after, start + plain.size(), text, gate->kind);
     if (take.note.isEmpty() && controls.isEmpty())
         return plain;
@@ -329,20 +406,20 @@ bool keyThroughGate(QWidget* box, QKeyEvent* event, const QString& text, qsizety
     return true;
 }
 
-// An input method's commit through the gate: the box takes what is left of it.
-void commitThroughGate(QWidget* box, QInputMethodEvent* event, const QString& text, qsizetype start, qsizetype end,
+// An input method's commit through the gate: true where the gate took it (the box given what
+// is left of it), false where the box takes the event as it is.
+bool commitThroughGate(QWidget* box, QInputMethodEvent* event, const QString& text, qsizetype start, qsizetype end,
                        const std::function<void(QInputMethodEvent*)>& base)
 {
     const QString commit = event->commitString();
     const QString kept = commit.isEmpty() ? commit : admitted(box, text, start, end, commit);
-    if (kept == commit) {
-        base(event);
-        return;
-    }
+    if (kept == commit)
+        return false;
     QInputMethodEvent taken(event->preeditString(), event->attributes());
     taken.setCommitString(kept, event->replacementStart(), event->replacementLength());
     base(&taken);
     event->accept();
+    return true;
 }
 
 template <class Edit> void insertThroughGate(Edit* box, const QMimeData* source)
@@ -434,6 +511,142 @@ QLabel* noteOf(const QWidget* box)
         ->findChild<QLabel*>(QString::fromLatin1(kNoteName), Qt::FindDirectChildrenOnly);
 }
 
+// The line edits' ways in, shared by TypedLineEdit and a plain line edit's gate.
+
+// The selected range of a line edit, or its cursor.
+std::pair<qsizetype, qsizetype> lineSelection(const QLineEdit* box)
+{
+    if (box->hasSelectedText())
+        return {box->selectionStart(), box->selectionEnd()};
+    return {box->cursorPosition(), box->cursorPosition()};
+}
+
+// Pastes the clipboard (or the selection) into a line edit through the gate.
+void pasteIntoLine(QLineEdit* box, bool selection)
+{
+    if (box->isReadOnly())
+        return;
+    const QString given = GivenPlainText(
+        QGuiApplication::clipboard()->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    if (given.isEmpty())
+        return;
+    const auto [start, end] = lineSelection(box);
+    const QString kept = admitted(box, box->text(), start, end, given);
+    if (!kept.isEmpty())
+        insertAsOneStep(box, kept);
+}
+
+// A key into a line edit: the paste keys paste through the gate, a key's text goes through it.
+// True where the key was taken here, false where the box takes it as it is.
+bool keyIntoLine(QLineEdit* box, QKeyEvent* event, const std::function<void(QKeyEvent*)>& base)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteIntoLine(box, false);
+        event->accept();
+        return true;
+    }
+    const auto [start, end] = lineSelection(box);
+    return keyThroughGate(box, event, box->text(), start, end, base);
+}
+
+bool commitIntoLine(QLineEdit* box, QInputMethodEvent* event, const std::function<void(QInputMethodEvent*)>& base)
+{
+    const auto [start, end] = lineSelection(box);
+    return commitThroughGate(box, event, box->text(), start, end, base);
+}
+
+// A middle click pastes the selection through the gate, where the system has one.
+bool middleClickIntoLine(QLineEdit* box, QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    pasteIntoLine(box, true);
+    event->accept();
+    return true;
+}
+
+// A drop through the gate; a move of the box's own text is the box's own business (false).
+bool dropIntoLine(QLineEdit* box, QDropEvent* event)
+{
+    if (event->source() == box || box->isReadOnly())
+        return false;
+    const QString given = GivenPlainText(event->mimeData());
+    if (given.isEmpty()) {
+        event->ignore();
+        return true;
+    }
+    box->deselect();
+    box->setCursorPosition(box->cursorPositionAt(event->position().toPoint()));
+    const QString kept = admitted(box, box->text(), box->cursorPosition(), box->cursorPosition(), given);
+    if (!kept.isEmpty())
+        insertAsOneStep(box, kept);
+    event->acceptProposedAction();
+    box->setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+// The line edit's own menu, its paste through the gate.
+void showLineMenu(QLineEdit* box, QContextMenuEvent* event)
+{
+    QMenu* menu = box->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste, known by Qt's own text for it (its actions have no names).
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* paste : menu->actions()) {
+        if (!paste->text().startsWith(pasteText))
+            continue;
+        paste->disconnect();
+        QObject::connect(paste, &QAction::triggered, box, [box] { pasteIntoLine(box, false); });
+    }
+    menu->popup(event->globalPos());
+}
+
+// The gate on a line edit made elsewhere (an input box's): its events are taken before the
+// box sees them, as TypedLineEdit takes them; what the gate lets through is handed on.
+class LineGate : public QObject
+{
+public:
+    explicit LineGate(QLineEdit* box) : QObject(box), m_box(box)
+    {
+        setObjectName(QString::fromLatin1(kLineGateName));
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || m_handingOn)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyIntoLine(m_box, static_cast<QKeyEvent*>(event), [this](QKeyEvent* e) { handOn(e); });
+        case QEvent::InputMethod:
+            return commitIntoLine(m_box, static_cast<QInputMethodEvent*>(event),
+                                  [this](QInputMethodEvent* e) { handOn(e); });
+        case QEvent::MouseButtonRelease:
+            return !m_box->isReadOnly() && middleClickIntoLine(m_box, static_cast<QMouseEvent*>(event));
+        case QEvent::Drop:
+            return dropIntoLine(m_box, static_cast<QDropEvent*>(event));
+        case QEvent::ContextMenu:
+            showLineMenu(m_box, static_cast<QContextMenuEvent*>(event));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void handOn(QEvent* event)
+    {
+        m_handingOn = true;
+        QCoreApplication::sendEvent(m_box, event);
+        m_handingOn = false;
+    }
+
+    QLineEdit* m_box;
+    bool m_handingOn = false;
+};
+
 } // namespace
 
 QString GivenPlainText(const QMimeData* source)
@@ -475,8 +688,9 @@ void TypedPlainTextEdit::keyPressEvent(QKeyEvent* event)
 void TypedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QTextCursor cursor = textCursor();
-    commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
-                      [this](QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); });
+    if (!commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                           [this](QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); }))
+        QPlainTextEdit::inputMethodEvent(event);
 }
 
 TypedTextEdit::TypedTextEdit(QWidget* parent) : QTextEdit(parent) {}
@@ -507,8 +721,9 @@ void TypedTextEdit::keyPressEvent(QKeyEvent* event)
 void TypedTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QTextCursor cursor = textCursor();
-    commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
-                      [this](QInputMethodEvent* e) { QTextEdit::inputMethodEvent(e); });
+    if (!commitThroughGate(this, event, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                           [this](QInputMethodEvent* e) { QTextEdit::inputMethodEvent(e); }))
+        QTextEdit::inputMethodEvent(event);
 }
 
 TypedLineEdit::TypedLineEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -517,84 +732,55 @@ TypedLineEdit::TypedLineEdit(const QString& text, QWidget* parent) : QLineEdit(t
 
 void TypedLineEdit::pasteFrom(bool selection)
 {
-    if (isReadOnly())
-        return;
-    const QString given = GivenPlainText(
-        QGuiApplication::clipboard()->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
-    if (given.isEmpty())
-        return;
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    const QString kept = admitted(this, text(), start, end, given);
-    if (!kept.isEmpty())
-        insertAsOneStep(this, kept);
+    pasteIntoLine(this, selection);
 }
 
 void TypedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste)) {
-        pasteFrom(false);
-        event->accept();
-        return;
-    }
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    if (!keyThroughGate(this, event, text(), start, end, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }))
+    if (!keyIntoLine(this, event, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }))
         QLineEdit::keyPressEvent(event);
 }
 
 void TypedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    commitThroughGate(this, event, text(), start, end,
-                      [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); });
+    if (!commitIntoLine(this, event, [this](QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }))
+        QLineEdit::inputMethodEvent(event);
 }
 
 void TypedLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        pasteFrom(true);
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    if (!middleClickIntoLine(this, event))
+        QLineEdit::mouseReleaseEvent(event);
 }
 
 void TypedLineEdit::dropEvent(QDropEvent* event)
 {
-    // A move of the box's own text is the box's own business.
-    if (event->source() == this || isReadOnly()) {
+    if (!dropIntoLine(this, event))
         QLineEdit::dropEvent(event);
-        return;
-    }
-    const QString given = GivenPlainText(event->mimeData());
-    if (given.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    deselect();
-    setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    const QString kept = admitted(this, text(), cursorPosition(), cursorPosition(), given);
-    if (!kept.isEmpty())
-        insertAsOneStep(this, kept);
-    event->acceptProposedAction();
-    setFocus(Qt::MouseFocusReason);
 }
 
 void TypedLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's paste, known by Qt's own text for it (its actions have no names).
-    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
-    for (QAction* paste : menu->actions()) {
-        if (!paste->text().startsWith(pasteText))
-            continue;
-        paste->disconnect();
-        connect(paste, &QAction::triggered, this, [this] { pasteFrom(false); });
-    }
-    menu->popup(event->globalPos());
+    showLineMenu(this, event);
+}
+
+void GateLineEdit(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption, bool controlsOnly)
+{
+    setGate(
+        box, [field] { return field; }, kind, caption, controlsOnly);
+    if (!box->findChild<LineGate*>(QString::fromLatin1(kLineGateName), Qt::FindDirectChildrenOnly))
+        new LineGate(box);
+}
+
+void InstallTypedInputBoxes()
+{
+    setInputFieldGate([](QLineEdit* field, const InputBoxRequest& request) {
+        // A box whose answer is stored as no text is named by its title in the note.
+        const QString caption = field->window()->windowTitle();
+        const bool stored = !request.field.isEmpty();
+        GateLineEdit(field, stored ? request.field : caption,
+                     request.fileName ? TypedKind::FileName : TypedKind::FreeText, caption, !stored);
+    });
 }
 
 void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption)

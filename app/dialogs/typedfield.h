@@ -9,11 +9,12 @@
 // Such a box is one of the Typed*Edit classes below: a key, an input method's commit, a paste,
 // a middle click and a drop all come in through one gate that copies the text out at once
 // (once: a clipboard whose owner goes may answer differently the next time), ignores an empty
-// one and gives the box only what its field can hold: no control character (a tab, an escape,
-// a NUL; a line break only in a box of lines), named in the same note. A paste is one undo step
-// of its own, as in a plain Qt box. The system's Qt reads the first format of a paste without
-// looking whether there is one, and crashes on an empty clipboard; a document rewritten from
-// inside its own insert is not safe either. Neither happens here.
+// one and gives the box only what its field can hold: no control character (an escape, a NUL,
+// a tab at a line's start or end; a line break only in a box of lines), named in the same note;
+// a tab between two characters of a line becomes a space, which loses nothing. A paste is one
+// undo step of its own, as in a plain Qt box. The system's Qt reads the first format of a paste
+// without looking whether there is one, and crashes on an empty clipboard; a document rewritten
+// from inside its own insert is not safe either. Neither happens here.
 
 #include "app/foundation/typedtext.h"
 
@@ -91,6 +92,16 @@ std::optional<QString> AcceptTypedText(QPlainTextEdit* box, const QString& field
 // The field a box's gate gives what it can hold, for a box whose change handler calls
 // AcceptTypedText itself: from the first key or paste on.
 void SetTypedField(QWidget* box, const QString& field, TypedKind kind, const QString& caption);
+
+// The same gate put on a plain line edit made elsewhere (an input box's), from its first key,
+// commit, paste, middle click or drop on. controlsOnly: its text goes into no file as text (a
+// number, a search word): only control characters are left out, named in the note with field.
+void GateLineEdit(QLineEdit* box, const QString& field, TypedKind kind, const QString& caption,
+                  bool controlsOnly = false);
+
+// Puts that gate on the field of every input box the program shows (platform/prompt), as the
+// request names its field; one whose answer is stored as no text is named by its title.
+void InstallTypedInputBoxes();
 
 // A text given by a box as its edit ends (a grid cell's commit): the text to store, with
 // what cannot be stored (and any control character but the line breaks of a box of lines) left

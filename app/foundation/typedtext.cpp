@@ -179,6 +179,9 @@ UnstorablePart RefuseTypedTextGivenBack(const QString& field, const QString& typ
 QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind kind, const QString& caption,
                         const std::function<std::optional<QString>(const QString&)>& toStore)
 {
+    // The box's field leaves out as they are given what the answer cannot store.
+    request.field = field;
+    request.fileName = kind == TypedKind::FileName;
     for (;;) {
         const QString answer = inputBox(request);
         if (answer.isEmpty())

@@ -63,7 +63,9 @@ UnstorablePart RefuseTypedTextGivenBack(const QString& field, const QString& typ
 // its characters, and the box comes back holding the answer as it was typed with the part to
 // change selected, so that nothing typed is lost. toStore gives the text an answer would
 // store, nothing where no check applies (an answer that changes nothing); unset, the answer
-// itself is checked. Returns the last answer as the box gave it (empty for Cancel).
+// itself is checked. The request names the field and its kind, so that the box's own field
+// leaves out as they are typed or pasted what cannot be stored (app/dialogs/typedfield.h).
+// Returns the last answer as the box gave it (empty for Cancel).
 QString AskStorableText(InputBoxRequest request, const QString& field, TypedKind kind, const QString& caption,
                         const std::function<std::optional<QString>(const QString&)>& toStore = {});
 

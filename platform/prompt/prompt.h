@@ -36,6 +36,11 @@ struct InputBoxRequest
     // The part of the default text selected when the box opens (length 0: the box's own choice).
     qsizetype selectionStart = 0;
     qsizetype selectionLength = 0;
+    // What the answer is stored as, for the gate the program puts on the box's field: the
+    // field's name, empty where the answer goes into no file as text (a number, a search
+    // word); fileName where it is a file or folder name, taken exactly as typed.
+    QString field = QString();
+    bool fileName = false;
 };
 
 class PromptService

@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -208,6 +210,12 @@ void keepPromptWithinScreen(QInputDialog& box)
     label->setText(laidOutForWidth(label->text(), metrics, limit));
 }
 
+InputFieldGate& inputFieldGate()
+{
+    static InputFieldGate gate;
+    return gate;
+}
+
 } // namespace
 
 MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
@@ -234,26 +242,39 @@ MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
     return specs.back().result;
 }
 
-QString QtPrompt::inputBox(const InputBoxRequest& request)
+std::unique_ptr<QInputDialog> QtPrompt::makeInputBox(const InputBoxRequest& request)
 {
-    QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
-    box.setLabelText(QString(request.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    box.setTextEchoMode(QLineEdit::Normal);
-    box.setTextValue(request.defaultText);
-    keepTitleWhole(box, box.windowTitle());
-    keepPromptWithinScreen(box);
+    auto box = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    box->setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    box->setLabelText(QString(request.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setTextEchoMode(QLineEdit::Normal);
+    box->setTextValue(request.defaultText);
+    keepTitleWhole(*box, box->windowTitle());
+    keepPromptWithinScreen(*box);
     if (request.positionTwips) {
         constexpr int kTwipsPerPixel = 15;
-        box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);
+        box->move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);
     }
+    if (auto* field = box->findChild<QLineEdit*>(); field && inputFieldGate())
+        inputFieldGate()(field, request);
+    return box;
+}
+
+QString QtPrompt::inputBox(const InputBoxRequest& request)
+{
+    const std::unique_ptr<QInputDialog> box = makeInputBox(request);
     // The box selects all its text as it shows: the part asked for is selected after that.
     if (request.selectionLength > 0)
-        QTimer::singleShot(0, &box, [&box, &request] {
-            if (auto* field = box.findChild<QLineEdit*>())
+        QTimer::singleShot(0, box.get(), [&box, &request] {
+            if (auto* field = box->findChild<QLineEdit*>())
                 field->setSelection(int(request.selectionStart), int(request.selectionLength));
         });
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    return box->exec() == QDialog::Accepted ? box->textValue() : QString();
+}
+
+void setInputFieldGate(InputFieldGate gate)
+{
+    inputFieldGate() = std::move(gate);
 }
 
 } // namespace zv

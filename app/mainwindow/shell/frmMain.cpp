@@ -1,5 +1,6 @@
 #include "app/mainwindow/shell/frmMain.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -50,6 +51,8 @@ frmMain::frmMain(StartupValues& startup, StartTables& tables, QSettings& registr
     // for new ones to start (a trace at load 35 showed the window's thread asleep 232 ms until
     // a new thread of that pool ran its part). Once made, they stay.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Every input box the program shows takes what is typed or pasted as every other box.
+    InstallTypedInputBoxes();
     buildWindow();
 }
 

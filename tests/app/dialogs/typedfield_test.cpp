@@ -166,6 +166,16 @@ const WiredBox kWired[] = {
      },
      [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); },
      [](QWidget* w) { return static_cast<QTextEdit*>(w)->textCursor().position(); }},
+    // A plain line edit made elsewhere, gated as an input box's field is.
+    {"gatedPlainLineEdit",
+     [] {
+         auto* box = new QLineEdit(QStringLiteral("海辺の家"));
+         GateLineEdit(box, QStringLiteral("タイトル"), TypedKind::FreeText, QStringLiteral("表"));
+         box->setCursorPosition(2);
+         return box;
+     },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->cursorPosition(); }},
 };
 
 struct Given
@@ -250,9 +260,11 @@ TEST_P(GivenText, KeepsItsStorableRestWhereItWasGivenAndNamesWhatWasLeftOut)
     EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
 
-// Control characters are no text: a tab, an escape, a bell and a NUL given are left out alone
-// and named in the same note as the characters the file cannot hold; a line break stays in a box
-// of lines and is left out of a line edit.
+// Control characters are no text: an escape, a bell, a NUL and a tab with no character on one
+// side on its line (in the box) are left out alone and named in the same note as the characters
+// the file cannot hold; a tab between two characters becomes a space (each of a run one), as the
+// columns of a table pasted stay apart; a line break stays in a box of lines and is left out of a
+// line edit.
 TEST_P(GivenText, LeavesOutControlCharactersAndNamesThemAndKeepsTheLinesOfABoxOfLines)
 {
     const auto& [wired, given] = GetParam();
@@ -260,13 +272,15 @@ TEST_P(GivenText, LeavesOutControlCharactersAndNamesThemAndKeepsTheLinesOfABoxOf
     box->show();
     box->setFocus();
 
-    given.give(box.get(), QStringLiteral("a\tb\x1b"
+    given.give(box.get(), QStringLiteral("\ta\tb\x1b"
                                          "c\x07"
                                          "d") +
-                              QChar(0) + QStringLiteral("e\r\nf\u00e9g"));
+                              QChar(0) + QStringLiteral("e\t\r\nf\u00e9\t\tg\t"));
     const bool lines = !qobject_cast<QLineEdit*>(box.get());
-    EXPECT_EQ(wired.text(box.get()), lines ? QStringLiteral("海辺abcde\nfgの家") : QStringLiteral("海辺abcdefgの家"));
-    EXPECT_EQ(wired.cursor(box.get()), lines ? 2 + 8 : 2 + 7);
+    // The tabs at its ends stand between the box's text and what was given.
+    EXPECT_EQ(wired.text(box.get()),
+              lines ? QStringLiteral("海辺 a bcde\nf  g の家") : QStringLiteral("海辺 a bcdef  g の家"));
+    EXPECT_EQ(wired.cursor(box.get()), lines ? 2 + 13 : 2 + 12);
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << "no message box takes the keyboard";
     const QString note = ShownTypedNote(box.get());
     for (const char* named :
@@ -280,6 +294,58 @@ INSTANTIATE_TEST_SUITE_P(EveryBoxKind, GivenText,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A text given whole (a grid cell's as its edit ends): each tab between two characters of a line
+// becomes a space, which loses nothing and is not named; one at a line's start or end is left
+// out and named; the line breaks of a box of lines stay.
+TEST(GivenWhole, TakesTabsAsInAPaste)
+{
+    const struct
+    {
+        const char* given;
+        const char* lines;   // kept by a box of lines
+        const char* oneLine; // kept by a line edit
+        bool named;          // a tab is named in the note
+    } cases[] = {
+        {"P\tQ", "P Q", "P Q", false},        {"P\t\t\tQ", "P   Q", "P   Q", false}, {"\tP\t", "P", "P", true},
+        {"P\t\r\n\tQ", "P\r\nQ", "PQ", true}, {"P\t\x1bQ", "P Q", "P Q", false},     {"\t\t", "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const QString given = QString::fromLatin1(c.given);
+        QPlainTextEdit lines;
+        QLineEdit oneLine;
+        EXPECT_EQ(AcceptTypedText(&lines, QStringLiteral("タイトル"), given, TypedKind::FreeText, QStringLiteral("表")),
+                  QString::fromLatin1(c.lines));
+        EXPECT_EQ(
+            AcceptTypedText(&oneLine, QStringLiteral("タイトル"), given, TypedKind::FreeText, QStringLiteral("表")),
+            QString::fromLatin1(c.oneLine));
+        EXPECT_EQ(ShownTypedNote(&lines).contains(QStringLiteral("「タブ」")), c.named)
+            << ShownTypedNote(&lines).toStdString();
+    }
+}
+
+// The field of a box whose answer goes into no file as text (a number, a search word): only
+// control characters are left out and named; any other character stays.
+TEST(GatedLineEdit, OfNoStoredTextLeavesOutOnlyControlCharacters)
+{
+    QLineEdit box;
+    GateLineEdit(&box, QStringLiteral("検索最大数"), TypedKind::FreeText, QStringLiteral("検索最大数"), true);
+    box.show();
+    box.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("\t1\t2\u00e9\x1b"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("1 2\u00e9"));
+    const QString note = ShownTypedNote(&box);
+    EXPECT_TRUE(note.contains(QStringLiteral("「検索最大数」"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("「タブ」")) && note.contains(QStringLiteral("「制御文字 U+001B」")))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("\u00e9"))) << note.toStdString();
+    // An empty paste changes nothing.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("1 2\u00e9"));
+}
 
 // The wave dash and its kin stay mapped to what the file holds, never left out.
 TEST(TakeTypedText, MapsLookAlikesAndLeavesOutOnlyWhatCannotBeStored)

@@ -1,20 +1,21 @@
-// Real keys typed at a user's pace into each kind of in-place edit box of the tool windows,
-// through an X server: a character the file cannot hold, in the middle of the text, is left
-// out alone and named beside the box with every other one left out since the box took the
-// keyboard, no message box takes the keyboard, and every key that follows lands where it was
-// typed. Pastes and middle clicks from a clipboard with no owner, one whose owner has just
-// exited and one holding a character the file cannot hold. The program's own message boxes
-// are used, as a user meets them.
+// Real keys typed at a user's pace into each kind of in-place edit box of the tool windows and
+// the main window's input box, through an X server: a character the file cannot hold, in the middle of the text, is
+// left out alone and named beside the box with every other one left out since the box took the keyboard, no message box
+// takes the keyboard, and every key that follows lands where it was typed. Pastes and middle clicks from a clipboard
+// with no owner, one whose owner has just exited and one holding a character the file cannot hold. The program's own
+// message boxes are used, as a user meets them.
 
 #include "app/dialogs/frmTextInput.h"
 #include "app/dialogs/typedfield.h"
 #include "app/foundation/makergrid.h"
+#include "platform/prompt/qtprompt.h"
 #include "tests/support/boxmenu.h"
 #include "tests/support/eventwait.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -108,6 +109,21 @@ Field textWindow()
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return dialog->InOutText();
     };
+    return f;
+}
+
+// The main window's input box of a title, as the program shows it (its field gated).
+Field inputBox()
+{
+    InstallTypedInputBoxes();
+    InputBoxRequest request{QStringLiteral("タイトル編集"), QStringLiteral("タイトルを入力してください。"), QString()};
+    request.field = QStringLiteral("タイトル");
+    std::unique_ptr<QInputDialog> dialog = QtPrompt::makeInputBox(request);
+    QInputDialog* shown = dialog.get();
+    Field f;
+    f.box = dialog->findChild<QLineEdit*>();
+    f.window = std::move(dialog);
+    f.stored = [shown] { return shown->textValue(); };
     return f;
 }
 
@@ -215,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(EveryBoxKind, TypedKeys,
                                            Case{"TextWindowAccents", textWindow, QStringLiteral("Genève à midi"),
                                                 QStringLiteral("Genve  midi"), QStringLiteral("èà"), 60},
                                            Case{"TextWindowPicture", textWindow, QStringLiteral("Photo 📷 Lac"),
-                                                QStringLiteral("Photo  Lac"), QStringLiteral("📷"), 120}),
+                                                QStringLiteral("Photo  Lac"), QStringLiteral("📷"), 120},
+                                           Case{"InputBoxAccents", inputBox, QStringLiteral("Genève à midi"),
+                                                QStringLiteral("Genve  midi"), QStringLiteral("èà"), 60}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 struct BoxKind
@@ -335,7 +353,7 @@ TEST_P(Pastes, APasteTakesOnlyTheStorableTextAndNothingFromAnEmptyClipboard)
 INSTANTIATE_TEST_SUITE_P(
     EveryBoxKind, Pastes,
     ::testing::Combine(::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell},
-                                         BoxKind{"TextWindow", textWindow}),
+                                         BoxKind{"TextWindow", textWindow}, BoxKind{"InputBox", inputBox}),
                        ::testing::Values(PasteCase{"NoOwnerCtrlV", PasteCase::NoOwner, false},
                                          PasteCase{"NoOwnerMiddleClick", PasteCase::NoOwner, true},
                                          PasteCase{"OwnerExitsJustBeforeCtrlV", PasteCase::OwnerExitsJustBefore, false},
@@ -373,8 +391,8 @@ bool pasteBy(const PasteWay& way, const QWidget& box)
     return false;
 }
 
-const auto kEveryBoxKind =
-    ::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell}, BoxKind{"TextWindow", textWindow});
+const auto kEveryBoxKind = ::testing::Values(BoxKind{"LineEdit", lineEdit}, BoxKind{"GridCell", gridCell},
+                                             BoxKind{"TextWindow", textWindow}, BoxKind{"InputBox", inputBox});
 
 class PasteUndo : public AtTheWindow<std::tuple<BoxKind, PasteWay>>
 {
@@ -421,17 +439,19 @@ class ControlPastes : public AtTheWindow<BoxKind>
 {
 };
 
-// A NUL, an escape, a bell and a tab pasted from another program are left out alone and named in
-// the note; a line break stays in a box of lines and is left out of a line edit.
+// A NUL, an escape, a bell and a tab at a line's start pasted from another program are left out
+// alone and named in the note; a tab between two characters becomes a space, as the columns of
+// a table pasted stay apart; a line break stays in a box of lines and is left out of a line
+// edit.
 TEST_P(ControlPastes, AreLeftOutAndNamedAndTheRestStays)
 {
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     Field field = GetParam().make();
     ASSERT_TRUE(showWithTheKeyboard(field));
-    test::SelectionOwner owner(QStringLiteral("a") + QChar(0) +
+    test::SelectionOwner owner(QStringLiteral("\ta") + QChar(0) +
                                    QStringLiteral("b\x1b"
                                                   "c\x07"
-                                                  "d\te\nf"),
+                                                  "d\te\t\tf\ng"),
                                "CLIPBOARD");
     ASSERT_TRUE(owner.owns());
     test::KeysRead read(field.box);
@@ -440,7 +460,7 @@ TEST_P(ControlPastes, AreLeftOutAndNamedAndTheRestStays)
     ASSERT_TRUE(read.arrived(QStringLiteral("z"))) << read.text.toStdString();
 
     const bool lines = !qobject_cast<QLineEdit*>(field.box);
-    EXPECT_EQ(test::boxText(field.box), lines ? QStringLiteral("abcde\nfz") : QStringLiteral("abcdefz"));
+    EXPECT_EQ(test::boxText(field.box), lines ? QStringLiteral("abcd e  f\ngz") : QStringLiteral("abcd e  fgz"));
     const QString note = ShownTypedNote(field.box);
     for (const char* named : {"「制御文字 U+0000」", "「制御文字 U+001B」", "「制御文字 U+0007」", "「タブ」"})
         EXPECT_TRUE(note.contains(QString::fromUtf8(named))) << named << " in " << note.toStdString();

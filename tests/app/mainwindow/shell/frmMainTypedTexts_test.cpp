@@ -1,9 +1,11 @@
-// A text typed into the real main window's input boxes that the album's CP932 files cannot
-// hold: the refusal names the field and every such character, and the box comes back with
-// everything typed, the first of them selected, so that the user changes only it. Real keys
-// through an X server of the test's own into the real boxes; then each command that asks so
-// through the scripted prompt.
+// A text typed or pasted into the real main window's input boxes that the album's CP932 files
+// cannot hold: real keys and a real clipboard through an X server of the test's own into the
+// real boxes, which leave out what cannot be stored as it comes and name it beside the box. An
+// answer given whole (through the scripted prompt, or a folder name) is refused naming the
+// field and every such character, and the box comes back with everything typed, the first of
+// them selected, so that the user changes only it.
 
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -67,13 +71,15 @@ protected:
     std::unique_ptr<test::MainWindowUnderTest> w;
 };
 
-// A user at the real boxes, with real keys: the first input box gets `typed`, each refusal
-// is read and closed with Enter, and each time the input box comes back the selected
-// character is typed over with its replacement (replacements, in turn).
-class UserAtTheBoxes
+// A user at the real input box of a command, with real keys: types `typed` over what the box
+// holds, pastes what the clipboard holds with Ctrl+V where paste is set, waits until the box
+// shows `shown`, reads the note beside it and presses Enter. An input box that comes back after
+// that is counted and cancelled.
+class UserAtTheBox
 {
 public:
-    UserAtTheBoxes(const QString& typed, const QStringList& replacements) : m_typed(typed), m_replacements(replacements)
+    UserAtTheBox(const QString& typed, bool paste, const QString& shown)
+        : m_typed(typed), m_paste(paste), m_shown(shown)
     {
         m_poll.setInterval(20);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
@@ -81,9 +87,9 @@ public:
     }
 
     QStringList messages;
-    QStringList boxTexts;   // the input box's text each time it opened
-    QStringList selections; // what was selected in it
-    bool stuck = false;
+    QString boxText; // as the keys and the paste left it
+    QString note;
+    int boxesAgain = 0;
 
 private:
     void look()
@@ -106,41 +112,43 @@ private:
         auto* field = input ? input->findChild<QLineEdit*>() : nullptr;
         if (!field)
             return;
-        // A box that comes back selects the refused character once it shows.
-        if (m_inputs > 0 && !test::runEventsUntil([&] { return field->hasSelectedText(); }, 10000))
-            stuck = true;
-        boxTexts << input->textValue();
-        selections << field->selectedText();
-        if (m_inputs == 0)
-            test::xdotool(QStringLiteral("key ctrl+a type --delay 20 '") + m_typed + QLatin1Char('\''));
-        else if (m_inputs - 1 < m_replacements.size())
-            test::xdotool(QStringLiteral("type --delay 20 '") + m_replacements[m_inputs - 1] + QLatin1Char('\''));
-        else
-            stuck = true;
-        ++m_inputs;
+        if (m_answered) {
+            ++boxesAgain;
+            test::xdotool(QStringLiteral("key Escape"));
+            return;
+        }
+        m_answered = true;
+        test::xdotool(QStringLiteral("key ctrl+a type --delay 20 '") + m_typed + QLatin1Char('\''));
+        if (m_paste)
+            test::xdotool(QStringLiteral("key ctrl+v"));
         // The keys have reached the box once its text holds them.
-        test::runEventsUntil([&] { return input->textValue() != boxTexts.last(); }, 10000);
+        test::runEventsUntil([&] { return input->textValue() == m_shown; }, 10000);
+        boxText = input->textValue();
+        note = ShownTypedNote(field);
         test::xdotool(QStringLiteral("key Return"));
     }
 
     QString m_typed;
-    QStringList m_replacements;
+    bool m_paste;
+    QString m_shown;
     QTimer m_poll;
-    QPointer<QWidget> m_acting; // the box the keys went to last (the next may take its place)
-    int m_inputs = 0;
+    QPointer<QWidget> m_acting; // the box the keys went to last
+    bool m_answered = false;
 };
 
-struct RealKeysCase
+// The file's bytes, or nothing where it cannot be read.
+QByteArray bytesOf(const QString& path)
 {
-    const char* menuItem;
-    QString field;
-    QString typed;
-    QStringList named; // the characters the first refusal names
-    QStringList replacements;
-    QString stored;
-};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-TEST_F(TypedTexts, RefusedTitleAndCommentComeBackAsTypedWithTheCharactersNamedAndSelected)
+// The real input boxes of the window's commands take what is typed and pasted as every other box
+// of the program: a character the album's CP932 files cannot hold is left out at its key and
+// named in the note, no message box takes the keyboard; a control character pasted is left out
+// (a tab between two characters becomes a space) and the title is stored without one, in both
+// information files.
+TEST_F(TypedTexts, TheInputBoxesLeaveOutWhatTheFilesCannotHoldAsItIsTypedOrPasted)
 {
     ASSERT_TRUE(test::ownXServerRunning()) << "no X server for real input";
     // xdotool reads what it types in the locale's encoding. (The accented letters are on keys
@@ -153,39 +161,64 @@ TEST_F(TypedTexts, RefusedTitleAndCommentComeBackAsTypedWithTheCharactersNamedAn
     ASSERT_TRUE(test::runEventsUntil([&] { return w->window->isActiveWindow(); }, 20000));
     orvi::IORVI& control = w->window->ORVI1();
 
-    const RealKeysCase cases[] = {
-        {"mnuEditTitle",
-         QStringLiteral("タイトル"),
-         QStringLiteral("Caf\u00e9 du Lac"),
-         {QStringLiteral("\u00e9")},
-         {QStringLiteral("e")},
-         QStringLiteral("Cafe du Lac")},
+    const struct
+    {
+        const char* menuItem;
+        QString typed;
+        QString pasted; // none: no paste
+        QString kept;
+        QStringList named; // in the note
+        std::function<QString()> read;
+    } cases[] = {
         {"mnuEditComment",
-         QStringLiteral("コメント"),
          QStringLiteral("Gen\u00e8ve \u00e0 midi"),
-         {QStringLiteral("\u00e8"), QStringLiteral("\u00e0")},
-         {QStringLiteral("e"), QStringLiteral("a")},
-         QStringLiteral("Geneve a midi")},
+         {},
+         QStringLiteral("Genve  midi"),
+         {QStringLiteral("「\u00e8」"), QStringLiteral("「\u00e0」")},
+         [&] { return control.Comment(0); }},
+        {"mnuChangeAlbTitle",
+         QStringLiteral("Caf\u00e9 du Lac"),
+         {},
+         QStringLiteral("Caf du Lac"),
+         {QStringLiteral("「\u00e9」")},
+         [&] { return control.AlbTitle(); }},
+        {"mnuEditTitle",
+         QStringLiteral("abc"),
+         QStringLiteral("P\tQ\x1bR\x07S\r\nT"),
+         QStringLiteral("abcP QRST"),
+         {QStringLiteral("「制御文字 U+001B」"), QStringLiteral("「制御文字 U+0007」"), QStringLiteral("「改行」")},
+         [&] { return control.Title(0); }},
     };
-    for (const RealKeysCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.menuItem);
-        UserAtTheBoxes seen(c.typed, c.replacements);
+        std::optional<test::SelectionOwner> clipboard;
+        if (!c.pasted.isEmpty()) {
+            clipboard.emplace(c.pasted, "CLIPBOARD");
+            ASSERT_TRUE(clipboard->owns());
+        }
+        UserAtTheBox user(c.typed, !c.pasted.isEmpty(), c.kept);
         run(c.menuItem);
-        EXPECT_FALSE(seen.stuck);
-        const bool title = QLatin1String(c.menuItem) == QLatin1String("mnuEditTitle");
-        EXPECT_EQ(title ? control.Title(0) : control.Comment(0), c.stored);
-        ASSERT_EQ(seen.messages.size(), c.replacements.size());
-        QString first = QStringLiteral("「") + c.field + QStringLiteral("」には保存できない文字");
-        for (const QString& ch : c.named)
-            first += QStringLiteral("「") + ch + QStringLiteral("」");
-        EXPECT_TRUE(seen.messages[0].startsWith(first)) << seen.messages[0].toStdString();
-        EXPECT_TRUE(seen.messages[0].contains(QStringLiteral("入力した内容はそのまま戻します")));
-        // The box came back each time holding all that was typed, the next refused character
-        // selected.
-        ASSERT_EQ(seen.boxTexts.size(), c.replacements.size() + 1);
-        EXPECT_EQ(seen.boxTexts[1], c.typed);
-        for (int i = 0; i < c.named.size(); ++i)
-            EXPECT_EQ(seen.selections[i + 1], c.named[i]) << "time " << i + 1;
+        EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join(u'|').toStdString();
+        EXPECT_EQ(user.boxesAgain, 0);
+        EXPECT_EQ(user.boxText, c.kept);
+        for (const QString& named : c.named)
+            EXPECT_TRUE(user.note.contains(named)) << named.toStdString() << " in " << user.note.toStdString();
+        EXPECT_FALSE(user.note.contains(QStringLiteral("タブ"))) << "a tab between two characters is no loss";
+        EXPECT_EQ(c.read(), c.kept);
+    }
+
+    // Both information files hold the title without a control character, its line in the text
+    // file whole, within the seconds an edit takes to reach the disk.
+    const QString binary = album + QStringLiteral("/sFolder/PicInfo3.afi");
+    const QString text = album + QStringLiteral("/TextPicInfo3.txt");
+    const QByteArray title("abcP QRST");
+    EXPECT_TRUE(
+        test::runEventsUntil([&] { return bytesOf(binary).contains(title) && bytesOf(text).contains(title); }, 20000))
+        << bytesOf(text).toStdString();
+    for (const QString& file : {binary, text}) {
+        const QByteArray bytes = bytesOf(file);
+        for (const char* part : {"abcP\t", "Q\x1b", "R\x07", "S\r\nT", "S\nT"})
+            EXPECT_FALSE(bytes.contains(part)) << file.toStdString();
     }
 }
 
