@@ -8,6 +8,8 @@
 #include "platform/text/crlf.h"
 #include "platform/text/textcompare.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <utility>
 
@@ -64,8 +66,12 @@ bool AutoSave::advanceTick(int16_t& tick)
 
 AutoSave::SaveTest AutoSave::saveTest(const OpenedAlbum& state, AlbumServices& services)
 {
+    // Left its file system: the bare mount folder (nothing is ever written there), or another
+    // card holding something in the folder's place.
     if (state.AlbumDrive && !state.AlbumDrive->inPlace())
-        return SaveTest::Away;
+        return QDir(state.OpenAlbFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                   ? SaveTest::Away
+                   : SaveTest::Other;
     const std::optional<DriveIdentity> now = services.driveIdentity(state.OpenAlbFolder);
     // A drive that cannot be read now (a removed disk) is not written to; the edits wait.
     if (!now)

@@ -1782,9 +1782,11 @@ TEST_F(DriveAway, AnotherCardInTheAlbumsMountFolderGetsNothingAndTheAlbumsOwnCar
             ASSERT_EQ(otherDisk.mountOn(card, run + QStringLiteral("-other.img")), QString());
             ASSERT_EQ(otherDisk.label(QString::fromLatin1(other.label)), QString());
             const QString theirAlbum = run + QLatin1String(other.album);
-            for (const QString& entry :
-                 QDir(theirAlbum).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                ASSERT_TRUE(copyTree(theirAlbum + QLatin1Char('/') + entry, card + QLatin1Char('/') + entry));
+            // Copied by a process of its own: the open album's own check refuses this process any
+            // entry in its folder on another card.
+            ASSERT_EQ(
+                LoopDisk::run(QStringLiteral("cp"), {QStringLiteral("-r"), theirAlbum + QStringLiteral("/."), card}),
+                QString());
             const QMap<QString, QByteArray> theirFiles = treeDigest(card);
             const QMap<QString, QString> theirs = titlesIn(card);
             ASSERT_FALSE(theirs.isEmpty());
@@ -1854,7 +1856,17 @@ TEST_F(DriveAway, EditsWaitingForACardPutBackWriteProtectedReachItOnceItIsBackWr
                 ::_exit(2);
             orvi::IORVI& c = w.ORVI1();
             const int shownBefore = int(prompt().shown().size());
-            if (::umount2(QFile::encodeName(card).constData(), 0) != 0)
+            // Unmounted whole (a moment's work of the open may hold it still), so that it can be put
+            // back write-protected from the same device.
+            bool pulled = false;
+            for (int tries = 0; tries < 100 && !pulled; ++tries) {
+                pulled = ::umount2(QFile::encodeName(card).constData(), 0) == 0;
+                if (!pulled && errno != EBUSY)
+                    ::_exit(3);
+                if (!pulled)
+                    runEventsUntil([] { return false; }, 100);
+            }
+            if (!pulled)
                 ::_exit(3);
             for (int16_t p = 0; p < c.PicN(); ++p)
                 if (c.FileName(p) == QStringLiteral("L003.jpg"))
