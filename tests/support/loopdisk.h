@@ -174,10 +174,12 @@ private:
     bool mountDevice(bool readOnly = false)
     {
         errno = ENODEV;
+        // Every user may look into it, as into a card the desktop mounted for its user.
         if (m_kind == Kind::ExFat)
             return run(QStringLiteral("mount.exfat-fuse"),
-                       readOnly ? QStringList{QStringLiteral("-o"), QStringLiteral("ro"), m_device, m_folder}
-                                : QStringList{m_device, m_folder})
+                       {QStringLiteral("-o"),
+                        readOnly ? QStringLiteral("ro,allow_other") : QStringLiteral("allow_other"), m_device,
+                        m_folder})
                 .isEmpty();
         if (m_kind == Kind::Fat)
             return run(QStringLiteral("fusefat"),
