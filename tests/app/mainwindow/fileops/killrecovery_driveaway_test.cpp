@@ -9,6 +9,7 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
+#include "tests/control/spareuser.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/treedigest.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <grp.h>
 
 namespace zv::test {
 namespace {
@@ -1821,6 +1823,146 @@ TEST_F(DriveAway, AnotherCardInTheAlbumsMountFolderGetsNothingAndTheAlbumsOwnCar
             EXPECT_EQ(prompt().shown().size(), before + 2) << "no other box";
             w.close();
         }
+}
+
+// The same with the program run by an ordinary user, who may not open the card's device, and no
+// udev record of it (exfat-fuse, mounted for every user): nothing names the card but its mount
+// folder. Another card of the same label put in its place gets nothing and the user is told; the
+// album's own card back gets the title.
+TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    if (QFileInfo::exists(QStringLiteral("/run/udev/data")))
+        GTEST_SKIP() << "udev records the devices here: every user can read the card's name.";
+    const QString base = QFileInfo(tempDir()).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0711), 0);
+    if (!orvi::test::reachableByOthers(base + QStringLiteral("/home")))
+        GTEST_SKIP() << "No ordinary user can reach the test's folders here.";
+    const QString run = freshRun(Op::PictureMove, QStringLiteral("other-by-user"));
+    const QString card = run + QStringLiteral("/src");
+    LoopDisk disk(LoopDisk::Kind::ExFat);
+    if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVCARD")); !why.isEmpty())
+        FAIL() << "no card: " << why.toStdString();
+    const QMap<QString, QString> mine = titlesIn(card);
+    // Every folder of the test to the user, the card's aside (every user may write on it).
+    const uid_t nobody = 65534;
+    const auto give = [&](const QString& path) {
+        return ::lchown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+    };
+    for (const char* sub : {"home", "config", "data", "tmp", "work"}) {
+        const QString top = base + QLatin1Char('/') + QLatin1String(sub);
+        ASSERT_TRUE(give(top));
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path != card && !path.startsWith(card + QLatin1Char('/')))
+                ASSERT_TRUE(give(path)) << path.toStdString();
+        }
+    }
+    const QString typed = QStringLiteral("別のカードには書かない題");
+    const auto flag = [&](const char* name) { return run + QStringLiteral("-") + QLatin1String(name); };
+    const auto waitForFile = [](const QString& path, qint64 ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < ms)
+            QThread::msleep(20);
+        return QFileInfo::exists(path);
+    };
+
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        MainWindowUnderTest m;
+        frmMain& w = *m.window;
+        if (!w.Form_Load() ||
+            w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false) != AlbumOpening::kOpened)
+            ::_exit(3);
+        orvi::IORVI& c = w.ORVI1();
+        const int before = int(prompt().shown().size());
+        const auto tell = [&](const char* name) {
+            writeFile(flag(name), prompt().shownTexts().mid(before).join(QChar(0x1e)).toUtf8());
+        };
+        writeFile(flag("picture"), c.FileName(2).toUtf8());
+        if (!waitForFile(flag("pulled"), 60000))
+            ::_exit(4);
+        c.setTitle(2, typed);
+        c.ReSaveAlbumInfo();
+        tell("told");
+        if (!waitForFile(flag("other-in"), 60000))
+            ::_exit(5);
+        runEventsUntil([] { return false; }, 2500);
+        c.ReSaveAlbumInfo();
+        c.setAlbComment(typed);
+        runEventsUntil([] { return false; }, 4000);
+        tell("other-seen");
+        if (!waitForFile(flag("back"), 60000))
+            ::_exit(6);
+        runEventsUntil([&] { return !c.Edited(); }, 15000);
+        c.AlbumClose(QString(), QString(), true);
+        tell("closed");
+        w.close();
+        ::_exit(0);
+    }
+    const auto stop = [&] {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    };
+    const auto boxes = [&](const char* name) {
+        const QString all = QString::fromUtf8(readFile(flag(name)));
+        return all.isEmpty() ? QStringList() : all.split(QChar(0x1e));
+    };
+    if (!waitForFile(flag("picture"), 60000)) {
+        stop();
+        FAIL() << "the program did not open the album";
+    }
+    const QString picture = QString::fromUtf8(readFile(flag("picture")));
+    ASSERT_TRUE(disk.unmount());
+    ASSERT_TRUE(writeFile(flag("pulled"), ""));
+    if (!waitForFile(flag("told"), 60000)) {
+        stop();
+        FAIL() << "the program ended after the pull";
+    }
+    EXPECT_EQ(boxes("told").size(), 1) << boxes("told").join(QLatin1Char('\n')).toStdString();
+
+    LoopDisk otherDisk(LoopDisk::Kind::ExFat);
+    ASSERT_EQ(otherDisk.mountOn(card, run + QStringLiteral("-other.img")), QString());
+    ASSERT_EQ(otherDisk.label(QStringLiteral("ZVCARD")), QString());
+    ASSERT_EQ(LoopDisk::run(QStringLiteral("cp"), {QStringLiteral("-r"), run + QStringLiteral("/merge/src/."), card}),
+              QString());
+    const QMap<QString, QByteArray> theirFiles = treeDigest(card);
+    const QMap<QString, QString> theirs = titlesIn(card);
+    ASSERT_TRUE(writeFile(flag("other-in"), ""));
+    if (!waitForFile(flag("other-seen"), 60000)) {
+        stop();
+        FAIL() << "the program ended with the other card in";
+    }
+    EXPECT_EQ(treeDigest(card), theirFiles) << "nothing was written on the other card";
+    EXPECT_EQ(titlesIn(card), theirs);
+    const QStringList told = boxes("other-seen");
+    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.last().contains(card) && told.last().contains(QStringLiteral("待っているディスク")))
+        << told.last().toStdString();
+
+    ASSERT_TRUE(otherDisk.unmount());
+    ASSERT_TRUE(disk.mountAgain());
+    ASSERT_TRUE(writeFile(flag("back"), ""));
+    int status = 0;
+    QElapsedTimer guard;
+    guard.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0 && guard.elapsed() < 60000)
+        QThread::msleep(50);
+    if (guard.elapsed() >= 60000)
+        stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QMap<QString, QString> expected = mine;
+    expected.insert(picture, typed);
+    EXPECT_EQ(titlesIn(card), expected) << "the title reached the album's own card";
 }
 
 // A title typed while the album's card is pulled waits for it (the box says so); the card put
