@@ -3,6 +3,7 @@
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
 #include "control/stock/stockrows.h"
+#include "platform/drives/foldermark.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
 #include "platform/text/textcompare.h"
@@ -46,12 +47,36 @@ DiskCheck folderLeftTest(const OpenedAlbum& s, bool editsWait)
     }
 }
 
+// The album's card came back and what stands in its folder does not prove to be the album
+// opened (another card in the same mount folder): nothing is written there, not even the removal
+// of an album's empty information. Edits that wait are asked about as for an exchanged disk.
+DiskCheck otherAlbumTest(const OpenedAlbum& s, bool editsWait)
+{
+    for (;;) {
+        if (s.AlbumMark->stillTheOne())
+            return DiskCheck::Same;
+        if (!editsWait)
+            return DiskCheck::Unreadable;
+        // Enter keeps the album open: it never gives up what was typed.
+        const zv::MsgResult answer = zv::msgBox(AlbumClose::diskQuestionText(), zv::MsgButtons::YesNoCancel,
+                                                AlbumClose::diskQuestionTitle(), zv::MsgIcon::Critical, 3);
+        if (answer == zv::MsgResult::No)
+            return DiskCheck::SkipSaving;
+        if (answer != zv::MsgResult::Yes)
+            return DiskCheck::Cancelled;
+    }
+}
+
 // The close test: only for an edited album on a drive that is not a fixed disk, or one whose
-// folder left its file system.
+// folder left its file system or whose card came back with another album in its place.
 DiskCheck closeTest(const OpenedAlbum& s, AlbumServices& svc, bool editsWait)
 {
     if (s.AlbumDrive && !s.AlbumDrive->inPlace())
         return folderLeftTest(s, editsWait);
+    if (s.AlbumMark && !s.AlbumMark->stillTheOne()) {
+        if (const DiskCheck other = otherAlbumTest(s, editsWait); other != DiskCheck::Same)
+            return other;
+    }
     if (s.DriveType == kFixedDrive || !s.Edited)
         return DiskCheck::Same;
     for (;;) {
@@ -247,6 +272,7 @@ bool AlbumClose::run(ControlState& state, AlbumServices& services, const QString
     state.Album.PicN = 0;
     state.AlbOpened = false;
     state.AlbumDrive.reset();
+    state.AlbumMark.reset();
     return true;
 }
 

@@ -47,7 +47,12 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     AlbumOpener opener(m_state, openServices(), *this);
     AlbumOpener::Outcome outcome = AlbumOpener::Outcome::Error;
     zv::WindowWork work;
-    zv::runBesideWindow(work, [&] { outcome = opener.open(request); });
+    zv::runBesideWindow(work, [&] {
+        outcome = opener.open(request);
+        // What the album holds as opened: once its card came back, it must prove to be this one.
+        if (outcome == AlbumOpener::Outcome::Opened)
+            m_state.AlbumMark = AutoSave::markAlbum(m_state);
+    });
     switch (outcome) {
     case AlbumOpener::Outcome::Opened:
         if (m_state.AlbOpenMode == kModeWritable || m_state.AlbOpenMode == kModeTemporary) {
@@ -66,8 +71,10 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     case AlbumOpener::Outcome::Quiet:
         break;
     }
-    if (!m_state.AlbOpened)
+    if (!m_state.AlbOpened) {
         m_state.AlbumDrive.reset();
+        m_state.AlbumMark.reset();
+    }
     // With the pictures whose thumbnails the open made from previews, those whose check an
     // earlier close, pulled card or kill left in the album's record.
     const QStringList previewed = m_state.PreviewsUsed->take();
@@ -91,7 +98,7 @@ bool ORVI::AlbumClose(const QString& Msg, const QString& Title, const bool& Sile
     // Kept open because its drive is away: the edits are written once it is back.
     if (m_state.AlbOpened && m_state.Edited && !m_driveWaitTimer->isActive() &&
         AutoSave::saveTest(m_state, albumServices()) != AutoSave::SaveTest::Save)
-        m_driveWaitTimer->start();
+        m_autoSave.startDriveWait();
     return false;
 }
 

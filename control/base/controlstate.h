@@ -23,6 +23,10 @@
 #include <mutex>
 #include <utility>
 
+namespace zv {
+class FolderMark;
+}
+
 namespace orvi {
 
 // The open modes, as the host reads them back from AlbOpenMode.
@@ -93,6 +97,10 @@ struct OpenedAlbum
     // is written in it once its card is pulled (the mount folder left standing on the system
     // disk), and its close writes nothing there.
     std::shared_ptr<const zv::FolderOnItsDrive> AlbumDrive;
+    // The album folder remembered by what it holds (its information files, its pictures' sizes
+    // and times) as it was opened or last saved: once its card came back, nothing is written
+    // into it unless what stands there proves to be this album, whatever the drive's name says.
+    std::shared_ptr<zv::FolderMark> AlbumMark;
 };
 
 // The stock table and what is known of the stock roots.

@@ -170,22 +170,41 @@ bool fatFamily(const QString& type)
     return kinds.contains(type.toLower());
 }
 
-// A FUSE mount: by its subtype ("fuse.exfat"), else by what its block device holds.
-bool fuseNumbersFilesAnew(const QString& path, dev_t device)
+// The kind of a FUSE mount: its subtype ("fuse.exfat"), else what its block device holds; empty
+// where it cannot be read.
+QString fuseKind(const QString& path, dev_t device)
 {
     const QList<LinuxDriveService::Mount> mounts = mountTable();
     const LinuxDriveService::Mount* m = mountOf(mounts, path, device);
     if (!m)
-        return false;
+        return {};
     if (const qsizetype dot = m->fileSystem.indexOf(QLatin1Char('.')); dot > 0)
-        return fatFamily(m->fileSystem.mid(dot + 1));
+        return m->fileSystem.mid(dot + 1);
     if (!m->source.startsWith(QLatin1String("/dev/")))
-        return false;
+        return m->fileSystem;
     QString uuid, label, type;
     LinuxDriveService::volumeIdentity(*m, uuid, label, &type);
     if (type.isEmpty())
         udevIdentity(*m, uuid, label, &type);
-    return fatFamily(type);
+    return type;
+}
+
+bool fuseNumbersFilesAnew(const QString& path, dev_t device)
+{
+    return fatFamily(fuseKind(path, device));
+}
+
+// statfs's f_type of FUSE.
+constexpr long kFuseMagic = 0x65735546;
+
+long fileSystemType(const QString& path)
+{
+    struct statfs sf = {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const bool read = fd >= 0 && ::fstatfs(fd, &sf) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return read ? long(sf.f_type) : 0;
 }
 
 } // namespace
@@ -201,18 +220,21 @@ bool numbersFilesAnew(const QString& path)
         if (known != t_cache.anew.cend())
             return *known;
     }
-    // statfs's f_type of the kernel's FAT (vfat and msdos) and exFAT drivers, and of FUSE.
-    constexpr long kMsdos = 0x4d44, kExfat = 0x2011bab0, kFuse = 0x65735546;
-    struct statfs sf = {};
-    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    const bool read = fd >= 0 && ::fstatfs(fd, &sf) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    const long type = read ? long(sf.f_type) : 0;
-    const bool anew = type == kMsdos || type == kExfat || (type == kFuse && fuseNumbersFilesAnew(path, st.st_dev));
-    if (t_cache.depth > 0 && read)
+    // statfs's f_type of the kernel's FAT (vfat and msdos) and exFAT drivers.
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011bab0;
+    const long type = fileSystemType(path);
+    const bool anew = type == kMsdos || type == kExfat || (type == kFuseMagic && fuseNumbersFilesAnew(path, st.st_dev));
+    if (t_cache.depth > 0 && type != 0)
         t_cache.anew.insert(device, anew);
     return anew;
+}
+
+bool kindUnknown(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return fileSystemType(path) == kFuseMagic && fuseKind(path, st.st_dev).isEmpty();
 }
 
 FileSystemNameScope::FileSystemNameScope()

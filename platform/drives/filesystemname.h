@@ -29,6 +29,11 @@ QString fileSystemName(const QString& path);
 // cannot be told.
 bool numbersFilesAnew(const QString& path);
 
+// The file system holding what stands at path is a FUSE mount on a block device whose kind this
+// user cannot read (neither the device nor a udev record of it: an exFAT card of a user who may
+// not open the device): whether it numbers its files anew, and what card it is, cannot be told.
+bool kindUnknown(const QString& path);
+
 // Answers kept while it lives, on the thread that made it; scopes nest.
 class FileSystemNameScope
 {

@@ -33,10 +33,11 @@ public:
 
     // Empty when loop devices or mkfs.ext4 (mkfs.exfat and mount.exfat-fuse, mkfs.vfat and
     // fusefat, or the kernel's driver) are not available here (then why).
-    QString mountOn(const QString& folder)
+    // image: the file it is made in (another card for the same folder), beside the folder else.
+    QString mountOn(const QString& folder, const QString& imageFile = {})
     {
         m_folder = folder;
-        m_image = folder + QStringLiteral(".img");
+        m_image = imageFile.isEmpty() ? folder + QStringLiteral(".img") : imageFile;
         QFile image(m_image);
         if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
             return QStringLiteral("no image file");
@@ -108,6 +109,16 @@ public:
         m_mounted = mountDevice();
         return m_mounted;
     }
+    // The same with its lock switch on (the device read-only, the file system mounted so) or off.
+    bool mountAgain(bool writeProtected)
+    {
+        if (!run(QStringLiteral("blockdev"),
+                 {writeProtected ? QStringLiteral("--setro") : QStringLiteral("--setrw"), m_device})
+                 .isEmpty())
+            return false;
+        m_mounted = mountDevice(writeProtected);
+        return m_mounted;
+    }
 
     // The loop device it is attached by now ("/dev/loopN").
     QString device() const { return m_device; }
@@ -160,17 +171,24 @@ private:
         return m_mounted ? QString() : QStringLiteral("mount: ") + systemReasonText(errno);
     }
 
-    bool mountDevice()
+    bool mountDevice(bool readOnly = false)
     {
         errno = ENODEV;
+        // Every user may look into it, as into a card the desktop mounted for its user.
         if (m_kind == Kind::ExFat)
-            return run(QStringLiteral("mount.exfat-fuse"), {m_device, m_folder}).isEmpty();
+            return run(QStringLiteral("mount.exfat-fuse"),
+                       {QStringLiteral("-o"),
+                        readOnly ? QStringLiteral("ro,allow_other") : QStringLiteral("allow_other"), m_device,
+                        m_folder})
+                .isEmpty();
         if (m_kind == Kind::Fat)
-            return run(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), m_device, m_folder})
+            return run(QStringLiteral("fusefat"),
+                       {QStringLiteral("-o"), readOnly ? QStringLiteral("ro") : QStringLiteral("rw+"), m_device,
+                        m_folder})
                 .isEmpty();
         const char* type = m_kind == Kind::ExFatKernel ? "exfat" : m_kind == Kind::FatKernel ? "vfat" : "ext4";
-        return ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), type, 0,
-                       nullptr) == 0;
+        return ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), type,
+                       readOnly ? MS_RDONLY : 0, nullptr) == 0;
     }
 
     Kind m_kind = Kind::Ext4;

@@ -256,7 +256,9 @@ Mismatch identityMismatch(const OperationJournal& j)
     // Where the file system numbers its files anew, what failed is what could not be proved
     // (its size or time differ), not a change of the file the journal recorded.
     const auto at = [](const QString& path) {
-        return Mismatch{path, numbersFilesAnew(path) ? Mismatch::Why::Unproved : Mismatch::Why::Changed};
+        if (numbersFilesAnew(path))
+            return Mismatch{path, Mismatch::Why::Unproved};
+        return Mismatch{path, kindUnknown(path) ? Mismatch::Why::UnknownCard : Mismatch::Why::Changed};
     };
     if (j.sourceRoot.present() && identityOf(j.sourceFolder).present() && !sameEntryAt(j.sourceRoot, j.sourceFolder))
         return at(j.sourceFolder);

@@ -82,8 +82,10 @@ QString deviceChangedSince(const OperationJournal& j);
 struct Mismatch
 {
     // Changed: not the entry recorded (by its inode); Unproved: on a file system that numbers
-    // its files anew, of another size or time than recorded, where nothing else could prove it.
-    enum class Why { Changed, Unproved, AnotherUsersFile };
+    // its files anew, of another size or time than recorded, where nothing else could prove it;
+    // UnknownCard: on a card whose kind and name cannot be read (a FUSE mount this user may not
+    // look into), where nothing tells whether it is the entry recorded.
+    enum class Why { Changed, Unproved, UnknownCard, AnotherUsersFile };
     QString path; // empty when all match
     Why why = Why::Changed;
 };

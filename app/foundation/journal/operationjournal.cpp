@@ -261,6 +261,13 @@ QString mismatchReason(const Mismatch& m)
                QStringLiteral("ファイルの番号が変わるため、名前、大きさと日時で確かめています。") +
                QStringLiteral("何も変更していません。") + kCrLf + QStringLiteral("  タイトルは写真とともにあります。") +
                QStringLiteral("残りの写真は、中身を確かめてから、もう一度同じ操作をしてください。");
+    // A card whose kind and name cannot be read: nothing says the file changed either.
+    if (m.why == Mismatch::Why::UnknownCard)
+        return m.path + QStringLiteral(" : ") +
+               QStringLiteral("このファイルのドライブ (カード) の種類や名前を読めないため、") +
+               QStringLiteral("記録したファイルと同じものか確かめられませんでした。") +
+               QStringLiteral("何も変更していません。") + kCrLf + QStringLiteral("  タイトルは写真とともにあります。") +
+               QStringLiteral("残りの写真は、中身を確かめてから、もう一度同じ操作をしてください。");
     return m.path + QStringLiteral(" : ") +
            QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
            QStringLiteral("何も変更していません。");

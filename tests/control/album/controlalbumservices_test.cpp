@@ -404,6 +404,8 @@ TEST_F(RealSyncTest, SavesFollowTheDriveOfTheAlbum)
     autoSave.ReSaveAlbumInfo(s, svc);
     EXPECT_EQ(zv::test::readFile(info), saved) << "another disk in the drive is not written to";
     EXPECT_TRUE(s.Edited);
+    const QStringList told{AutoSave::otherAlbumMessage(s)};
+    EXPECT_EQ(svc.errors, told) << "the user hears which disk the edits wait for";
 
     drives.fake.addDrive(root, zv::DriveType::Removable, 0x1234, QStringLiteral("CARD"));
     autoSave.ReSaveAlbumInfo(s, svc);
@@ -416,12 +418,12 @@ TEST_F(RealSyncTest, SavesFollowTheDriveOfTheAlbum)
     zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
     EXPECT_FALSE(AlbumClose::run(s, svc, QString(), QString(), false));
     EXPECT_TRUE(s.AlbOpened);
-    EXPECT_TRUE(svc.errors.isEmpty());
+    EXPECT_EQ(svc.errors, told);
     // Given up: the close goes on and says what was lost.
     zv::test::prompt().queueAnswer(zv::MsgResult::No);
     EXPECT_TRUE(AlbumClose::run(s, svc, QString(), QString(), false));
     EXPECT_FALSE(s.AlbOpened);
-    EXPECT_EQ(svc.errors, QStringList{AlbumClose::unreadableDriveMessage(album)});
+    EXPECT_EQ(svc.errors, told + QStringList{AlbumClose::unreadableDriveMessage(album)});
 }
 
 TEST_F(RealSyncTest, CameraPicturesAreOrderedByTheirShootingDates)

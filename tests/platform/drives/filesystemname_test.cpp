@@ -169,5 +169,53 @@ TEST(FileSystemName, ACardIsKnownToNumberItsFilesAnewWhicheverDriverMountsIt)
     }
 }
 
+// An exFAT card mounted in user space (exfat-fuse, whose mount says only "fuseblk"), its device
+// closed to this user and no udev record of it: what it holds, and so whether it numbers its files
+// anew, cannot be told, and it is known as a card of a kind unknown (an operation's check then
+// says that its files could not be confirmed, not that one changed). Root, who reads the device,
+// knows it as a card; the test's own disk is no card.
+TEST(FileSystemName, AUserSpaceCardWhoseDeviceThisUserCannotReadIsOfAKindUnknown)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card is not tried.";
+    if (QFileInfo::exists(QStringLiteral("/run/udev/data")))
+        GTEST_SKIP() << "udev records the devices here: every user can tell the card's kind.";
+    // Beside the test's folders, which only root may enter.
+    const QString place = QStringLiteral("/tmp/zv-kind-%1").arg(::getpid());
+    ASSERT_TRUE(QDir().mkpath(place));
+    ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0777), 0);
+    const QString card = place + QStringLiteral("/card");
+    const QString file = card + QStringLiteral("/IMG_0001.JPG");
+    const QString answer = place + QStringLiteral("/answer");
+    {
+        LoopDisk disk(LoopDisk::Kind::ExFat);
+        if (const QString why = disk.mountOn(card); !why.isEmpty())
+            FAIL() << "no card: " << why.toStdString();
+        ASSERT_TRUE(writeFile(file, "jpeg"));
+        EXPECT_FALSE(kindUnknown(file));
+        EXPECT_TRUE(numbersFilesAnew(file));
+        EXPECT_FALSE(kindUnknown(tempDir()));
+        EXPECT_FALSE(kindUnknown(QString()));
+
+        const QString tree = place + QStringLiteral("/user");
+        ASSERT_TRUE(QDir().mkpath(tree));
+        bool passed = false;
+        const bool ran = orvi::test::runUnprivileged(
+            tree,
+            [&] {
+                EXPECT_TRUE(writeFile(answer, QByteArray(kindUnknown(file) ? "unknown" : "known") +
+                                                  (numbersFilesAnew(file) ? " anew" : " kept")));
+            },
+            passed);
+        if (ran) {
+            EXPECT_TRUE(passed);
+            EXPECT_EQ(readFile(answer), QByteArray("unknown kept"));
+        }
+        if (!ran)
+            std::cout << "[ NOTE ] no ordinary user could run here: the card is tried as root only" << std::endl;
+    }
+    QDir(place).removeRecursively();
+}
+
 } // namespace
 } // namespace zv

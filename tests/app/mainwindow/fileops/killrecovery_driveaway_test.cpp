@@ -9,7 +9,9 @@
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
+#include "tests/control/spareuser.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/treedigest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <grp.h>
 
 namespace zv::test {
 namespace {
@@ -1713,6 +1716,371 @@ TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithou
                                           : titleOf(rec.FileName.mid(1, 3).toInt()))
                 << rec.FileName.toStdString();
         }
+    }
+}
+
+// The titles of the album in the folder, by picture file name.
+QMap<QString, QString> titlesIn(const QString& folder)
+{
+    QMap<QString, QString> titles;
+    orvi::AlbumInfo info;
+    auto table = std::make_unique<orvi::PictureTable>();
+    bool old = false;
+    if (orvi::OpenAlbumInfo(folder, info, *table, old) == orvi::kInfoPicInfo3)
+        for (int i = 0; i < info.PicN; ++i)
+            titles.insert((*table)[size_t(i)].FileName, (*table)[size_t(i)].Title);
+    return titles;
+}
+
+// An album open on a card (FAT through fusefat, whose mount names no device, and exFAT through
+// exfat-fuse); the card pulled and a title typed, which the box says waits for the card; then
+// another card put in the same mount folder: one of the same label (another serial number)
+// holding an album of its own that shares a picture's name, one of another label with other
+// pictures. While it is in, for seconds of the program's looks and a save asked for, nothing is
+// written on it (it keeps its own records and titles) and one box names the album's folder and
+// the card the edits wait for; once the album's own card is back, the title reaches it without
+// another edit.
+TEST_F(DriveAway, AnotherCardInTheAlbumsMountFolderGetsNothingAndTheAlbumsOwnCardGetsTheEdits)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    const Card cards[] = {{LoopDisk::Kind::Fat, "fusefat"}, {LoopDisk::Kind::ExFat, "exfat-fuse"}};
+    const struct
+    {
+        const char* name;
+        const char* label;
+        const char* album; // the run's album the other card holds
+    } others[] = {{"same-label", "ZVCARD", "/merge/src"}, {"other-label", "ZVOTHER", "/dst"}};
+    const QString typed = QStringLiteral("別のカードには書かない題");
+    for (const Card& kind : cards)
+        for (const auto& other : others) {
+            const QString name = QStringLiteral("other-%1-%2").arg(QLatin1String(kind.name), QLatin1String(other.name));
+            SCOPED_TRACE(name.toStdString());
+            const QString run = freshRun(Op::PictureMove, name);
+            const QString card = run + QStringLiteral("/src");
+            LoopDisk disk(kind.kind);
+            if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVCARD")); !why.isEmpty())
+                FAIL() << "no card: " << why.toStdString();
+            const QMap<QString, QString> mine = titlesIn(card);
+            ASSERT_FALSE(mine.isEmpty());
+
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            MainWindowUnderTest m;
+            frmMain& w = *m.window;
+            ASSERT_TRUE(w.Form_Load());
+            ASSERT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false),
+                      AlbumOpening::kOpened);
+            orvi::IORVI& c = w.ORVI1();
+            const QString picture = c.FileName(2);
+
+            ASSERT_TRUE(disk.unmount());
+            const qsizetype before = prompt().shown().size();
+            c.setTitle(2, typed);
+            c.ReSaveAlbumInfo();
+            ASSERT_EQ(prompt().shown().size(), before + 1) << "the box says the edits wait for the card";
+
+            // The other card, its album as the run holds it, in the same mount folder.
+            LoopDisk otherDisk(kind.kind);
+            ASSERT_EQ(otherDisk.mountOn(card, run + QStringLiteral("-other.img")), QString());
+            ASSERT_EQ(otherDisk.label(QString::fromLatin1(other.label)), QString());
+            const QString theirAlbum = run + QLatin1String(other.album);
+            // Copied by a process of its own: the open album's own check refuses this process any
+            // entry in its folder on another card.
+            ASSERT_EQ(
+                LoopDisk::run(QStringLiteral("cp"), {QStringLiteral("-r"), theirAlbum + QStringLiteral("/."), card}),
+                QString());
+            const QMap<QString, QByteArray> theirFiles = treeDigest(card);
+            const QMap<QString, QString> theirs = titlesIn(card);
+            ASSERT_FALSE(theirs.isEmpty());
+
+            runEventsUntil([] { return false; }, 2500); // the program looks for the card every second
+            c.ReSaveAlbumInfo();
+            c.setAlbComment(typed); // typed while the other card is in: saved a few seconds later
+            runEventsUntil([] { return false; }, 4000);
+            EXPECT_EQ(treeDigest(card), theirFiles) << "nothing was written on the other card";
+            EXPECT_EQ(titlesIn(card), theirs) << "it keeps its own records and titles";
+            const QStringList told = prompt().shownTexts().mid(before + 1);
+            ASSERT_EQ(told.size(), 1) << "told once: " << told.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(told.first().contains(card) && told.first().contains(QStringLiteral("待っているディスク")) &&
+                        told.first().contains(QStringLiteral("戻るのを待って保存します")))
+                << told.first().toStdString();
+            if (!c.VolumeName().isEmpty())
+                EXPECT_TRUE(told.first().contains(c.VolumeName())) << "the card is named";
+
+            ASSERT_TRUE(otherDisk.unmount());
+            ASSERT_TRUE(disk.mountAgain()) << "the album's own card goes back";
+            const auto savedThere = [&] {
+                orvi::AlbumInfo info;
+                auto table = std::make_unique<orvi::PictureTable>();
+                bool old = false;
+                return orvi::OpenAlbumInfo(card, info, *table, old) == orvi::kInfoPicInfo3 && info.AlbComment == typed;
+            };
+            EXPECT_TRUE(runEventsUntil(savedThere, 10000)) << "the edits reach the album's card within seconds";
+            QMap<QString, QString> expected = mine;
+            expected.insert(picture, typed);
+            EXPECT_EQ(titlesIn(card), expected);
+            EXPECT_TRUE(c.AlbumClose(QString(), QString(), true));
+            EXPECT_EQ(prompt().shown().size(), before + 2) << "no other box";
+            w.close();
+        }
+}
+
+// The same with the program run by an ordinary user, who may not open the card's device, and no
+// udev record of it (exfat-fuse, mounted for every user): nothing names the card but its mount
+// folder. Another card of the same label put in its place gets nothing and the user is told; the
+// album's own card back gets the title.
+TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    if (QFileInfo::exists(QStringLiteral("/run/udev/data")))
+        GTEST_SKIP() << "udev records the devices here: every user can read the card's name.";
+    const QString base = QFileInfo(tempDir()).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0711), 0);
+    if (!orvi::test::reachableByOthers(base + QStringLiteral("/home")))
+        GTEST_SKIP() << "No ordinary user can reach the test's folders here.";
+    const QString run = freshRun(Op::PictureMove, QStringLiteral("other-by-user"));
+    const QString card = run + QStringLiteral("/src");
+    LoopDisk disk(LoopDisk::Kind::ExFat);
+    if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVCARD")); !why.isEmpty())
+        FAIL() << "no card: " << why.toStdString();
+    const QMap<QString, QString> mine = titlesIn(card);
+    // Every folder of the test to the user, the card's aside (every user may write on it).
+    const uid_t nobody = 65534;
+    const auto give = [&](const QString& path) {
+        return ::lchown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+    };
+    for (const char* sub : {"home", "config", "data", "tmp", "work"}) {
+        const QString top = base + QLatin1Char('/') + QLatin1String(sub);
+        ASSERT_TRUE(give(top));
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path != card && !path.startsWith(card + QLatin1Char('/')))
+                ASSERT_TRUE(give(path)) << path.toStdString();
+        }
+    }
+    const QString typed = QStringLiteral("別のカードには書かない題");
+    const auto flag = [&](const char* name) { return run + QStringLiteral("-") + QLatin1String(name); };
+    const auto waitForFile = [](const QString& path, qint64 ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < ms)
+            QThread::msleep(20);
+        return QFileInfo::exists(path);
+    };
+
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        MainWindowUnderTest m;
+        frmMain& w = *m.window;
+        if (!w.Form_Load() ||
+            w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false) != AlbumOpening::kOpened)
+            ::_exit(3);
+        orvi::IORVI& c = w.ORVI1();
+        const int before = int(prompt().shown().size());
+        const auto tell = [&](const char* name) {
+            writeFile(flag(name), prompt().shownTexts().mid(before).join(QChar(0x1e)).toUtf8());
+        };
+        writeFile(flag("picture"), c.FileName(2).toUtf8());
+        if (!waitForFile(flag("pulled"), 60000))
+            ::_exit(4);
+        c.setTitle(2, typed);
+        c.ReSaveAlbumInfo();
+        tell("told");
+        if (!waitForFile(flag("other-in"), 60000))
+            ::_exit(5);
+        runEventsUntil([] { return false; }, 2500);
+        c.ReSaveAlbumInfo();
+        c.setAlbComment(typed);
+        runEventsUntil([] { return false; }, 4000);
+        tell("other-seen");
+        if (!waitForFile(flag("back"), 60000))
+            ::_exit(6);
+        runEventsUntil([&] { return !c.Edited(); }, 15000);
+        c.AlbumClose(QString(), QString(), true);
+        tell("closed");
+        w.close();
+        ::_exit(0);
+    }
+    const auto stop = [&] {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    };
+    const auto boxes = [&](const char* name) {
+        const QString all = QString::fromUtf8(readFile(flag(name)));
+        return all.isEmpty() ? QStringList() : all.split(QChar(0x1e));
+    };
+    if (!waitForFile(flag("picture"), 60000)) {
+        stop();
+        FAIL() << "the program did not open the album";
+    }
+    const QString picture = QString::fromUtf8(readFile(flag("picture")));
+    ASSERT_TRUE(disk.unmount());
+    ASSERT_TRUE(writeFile(flag("pulled"), ""));
+    if (!waitForFile(flag("told"), 60000)) {
+        stop();
+        FAIL() << "the program ended after the pull";
+    }
+    EXPECT_EQ(boxes("told").size(), 1) << boxes("told").join(QLatin1Char('\n')).toStdString();
+
+    LoopDisk otherDisk(LoopDisk::Kind::ExFat);
+    ASSERT_EQ(otherDisk.mountOn(card, run + QStringLiteral("-other.img")), QString());
+    ASSERT_EQ(otherDisk.label(QStringLiteral("ZVCARD")), QString());
+    ASSERT_EQ(LoopDisk::run(QStringLiteral("cp"), {QStringLiteral("-r"), run + QStringLiteral("/merge/src/."), card}),
+              QString());
+    const QMap<QString, QByteArray> theirFiles = treeDigest(card);
+    const QMap<QString, QString> theirs = titlesIn(card);
+    ASSERT_TRUE(writeFile(flag("other-in"), ""));
+    if (!waitForFile(flag("other-seen"), 60000)) {
+        stop();
+        FAIL() << "the program ended with the other card in";
+    }
+    EXPECT_EQ(treeDigest(card), theirFiles) << "nothing was written on the other card";
+    EXPECT_EQ(titlesIn(card), theirs);
+    const QStringList told = boxes("other-seen");
+    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.last().contains(card) && told.last().contains(QStringLiteral("待っているディスク")))
+        << told.last().toStdString();
+
+    ASSERT_TRUE(otherDisk.unmount());
+    ASSERT_TRUE(disk.mountAgain());
+    ASSERT_TRUE(writeFile(flag("back"), ""));
+    int status = 0;
+    QElapsedTimer guard;
+    guard.start();
+    while (::waitpid(pid, &status, WNOHANG) == 0 && guard.elapsed() < 60000)
+        QThread::msleep(50);
+    if (guard.elapsed() >= 60000)
+        stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QMap<QString, QString> expected = mine;
+    expected.insert(picture, typed);
+    EXPECT_EQ(titlesIn(card), expected) << "the title reached the album's own card";
+}
+
+// A title typed while the album's card is pulled waits for it (the box says so); the card put
+// back write-protected (its lock switch) is told as such; pulled again and put back writable, the
+// title is on it within seconds, without another edit, and stays through a kill (kill -9).
+TEST_F(DriveAway, EditsWaitingForACardPutBackWriteProtectedReachItOnceItIsBackWritable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the card that leaves is not tried.";
+    const QString typed = QStringLiteral("書き込み禁止の間に待った題");
+    for (const Card& kind : kCards) {
+        SCOPED_TRACE(kind.name);
+        const QString run = freshRun(Op::PictureMove, QStringLiteral("locked-") + QLatin1String(kind.name));
+        const QString card = run + QStringLiteral("/src");
+        LoopDisk disk(kind.kind);
+        if (const QString why = putOnDrive(disk, card, QStringLiteral("ZVLOCK")); !why.isEmpty()) {
+            if (kind.kind == LoopDisk::Kind::Ext4)
+                GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+            FAIL() << "no exFAT card: " << why.toStdString();
+        }
+        const QString boxesFile = run + QStringLiteral("-boxes");
+
+        // The program, in a process of its own: the typing, the pull, and the boxes it shows, one a
+        // record (their texts hold line breaks), written down as they come.
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            MainWindowUnderTest m;
+            frmMain& w = *m.window;
+            if (!w.Form_Load() || w.findChild<frmMainNavigation*>()->opening().OpenAlbum(card, false, false, false) !=
+                                      AlbumOpening::kOpened)
+                ::_exit(2);
+            orvi::IORVI& c = w.ORVI1();
+            const int shownBefore = int(prompt().shown().size());
+            // Unmounted whole (a moment's work of the open may hold it still), so that it can be put
+            // back write-protected from the same device.
+            bool pulled = false;
+            for (int tries = 0; tries < 100 && !pulled; ++tries) {
+                pulled = ::umount2(QFile::encodeName(card).constData(), 0) == 0;
+                if (!pulled && errno != EBUSY)
+                    ::_exit(3);
+                if (!pulled)
+                    runEventsUntil([] { return false; }, 100);
+            }
+            if (!pulled)
+                ::_exit(3);
+            for (int16_t p = 0; p < c.PicN(); ++p)
+                if (c.FileName(p) == QStringLiteral("L003.jpg"))
+                    c.setTitle(p, typed);
+            qsizetype written = -1;
+            runEventsUntil(
+                [&] {
+                    const QStringList boxes = prompt().shownTexts().mid(shownBefore);
+                    if (boxes.size() != written) {
+                        writeFileAtomically(boxesFile, boxes.join(QChar(0x1e)).toUtf8());
+                        written = boxes.size();
+                    }
+                    return false;
+                },
+                120000);
+            ::_exit(4);
+        }
+        const auto childAlive = [&] { return ::waitpid(pid, nullptr, WNOHANG) == 0; };
+        const auto boxes = [&] {
+            const QString all = QString::fromUtf8(readFile(boxesFile));
+            return all.isEmpty() ? QStringList() : all.split(QChar(0x1e));
+        };
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            QElapsedTimer guard;
+            guard.start();
+            while (!done() && childAlive() && guard.elapsed() < 30000)
+                QThread::msleep(50);
+            return done();
+        };
+        const auto stop = [&] {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        };
+        if (!waitFor([&] { return boxes().size() == 1; })) {
+            stop();
+            FAIL() << "the program never told of the pull: " << boxes().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_TRUE(boxes().first().contains(QStringLiteral("ディスクが戻るのを待って保存します")));
+
+        if (!disk.mountAgain(true)) {
+            stop();
+            FAIL() << "the card does not go back write-protected";
+        }
+        const bool toldLocked = waitFor([&] { return boxes().size() == 2; });
+        EXPECT_TRUE(toldLocked && boxes().last().contains(QStringLiteral("ディスクが書き込み禁止になっています")))
+            << boxes().join(QLatin1Char('\n')).toStdString();
+        QThread::msleep(2500); // looks at the locked card, which tell nothing more
+        EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+
+        const bool pulled = disk.unmount();
+        QThread::msleep(1500);
+        const bool back = pulled && disk.mountAgain(false);
+        if (!back) {
+            stop();
+            FAIL() << "the card does not go back writable";
+        }
+        QElapsedTimer sinceBack;
+        sinceBack.start();
+        const bool reached = waitFor([&] { return titlesIn(card).value(QStringLiteral("L003.jpg")) == typed; });
+        const qint64 waited = sinceBack.elapsed();
+        const bool alive = childAlive();
+        stop();
+        EXPECT_TRUE(alive) << "the program ran on";
+        EXPECT_TRUE(reached) << "the title is on the card once it is back writable";
+        EXPECT_LT(waited, 10000);
+        EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(disk.unmount() && disk.mountAgain()) << "what the kill left, read afresh";
+        const QMap<QString, QString> titles = titlesIn(card);
+        ASSERT_FALSE(titles.isEmpty());
+        for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+            EXPECT_EQ(it.value(), it.key() == QStringLiteral("L003.jpg") ? typed : titleOf(it.key().mid(1, 3).toInt()))
+                << it.key().toStdString();
     }
 }
 
