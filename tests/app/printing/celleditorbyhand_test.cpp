@@ -207,9 +207,14 @@ TEST(CellEditorByHand, HtmlPageMaker)
     const HtmlMakerPaths paths = w->paths();
     useCellEditor(*w, gridOf(*w, "msfTable"), *w->findChild<QPlainTextEdit*>(QStringLiteral("Text3")),
                   TitleCells{1, 5, 6});
-    w.reset();
+    // The work file has them within seconds, the window still open.
     auto list = std::make_unique<HtmlEntryList>();
-    LoadHtmlInfo(paths, *list);
+    test::runEventsUntil(
+        [&] {
+            LoadHtmlInfo(paths, *list);
+            return list->EntryPics[1].Comment == QStringLiteral("gh");
+        },
+        60000);
     EXPECT_EQ(list->EntryPics[0].Title, QStringLiteral("abcXYZ"));
     EXPECT_EQ(list->EntryPics[1].Title, QStringLiteral("def"));
     EXPECT_EQ(list->EntryPics[1].Comment, QStringLiteral("gh"));
