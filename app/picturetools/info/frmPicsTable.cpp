@@ -255,7 +255,10 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         if (!Text1->isHidden() || row != MSFlexGrid1->rowSel() || col != MSFlexGrid1->colSel() || !takesText(row, col))
             return nullptr;
         pictureCellPressed(row, col, false, QString());
-        if (col != 3)
+        // A date typed replaces the date; a text goes on after the cell's own.
+        if (col == 3)
+            Text1->selectAll();
+        else
             Text1->moveCursor(QTextCursor::End);
         return Text1;
     });

@@ -84,13 +84,16 @@ void frmHtmlPageMaker::buildWindow()
         cells));
     CancelEditOnEscape(Text3, msfTable);
     TabBetweenTextCells(cells);
-    // Typing on the chosen cell opens it as a click does, the keys going after its text.
+    // Typing on the chosen cell opens it as a click does.
     StartEditingOnTyping(msfTable, [this]() -> QPlainTextEdit* {
         const int row = msfTable->row(), col = msfTable->col();
         if (!Text3->isHidden() || row != msfTable->rowSel() || col != msfTable->colSel() || !takesText(row, col))
             return nullptr;
         openCellEditor(row - 1, col);
-        if (col != 4)
+        // A date typed replaces the date; a name or a text goes on after the cell's own.
+        if (col == 4)
+            Text3->selectAll();
+        else
             Text3->moveCursor(QTextCursor::End);
         return Text3;
     });
