@@ -92,10 +92,26 @@ std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases)
 }
 
 CellEditorFilter::CellEditorFilter(QObject* parent, std::function<bool()> onEnter, std::function<void()> onFocusOut,
-                                   std::function<void()> onDoubleClick)
+                                   std::function<void()> onDoubleClick, TextCells cells)
     : QObject(parent), m_enter(std::move(onEnter)), m_focusOut(std::move(onFocusOut)),
-      m_doubleClick(std::move(onDoubleClick))
+      m_doubleClick(std::move(onDoubleClick)), m_cells(std::move(cells))
 {
+}
+
+CellPlace NextTextCell(const FlexGrid& grid, int row, int col, bool back, const CellTakesText& takesText)
+{
+    if (!takesText)
+        return {};
+    const int first = grid.fixedCols(), last = grid.cols() - 1;
+    const int step = back ? -1 : 1;
+    int r = row, c = col + step;
+    for (; r >= grid.fixedRows() && r < grid.rows(); r += step, c = back ? last : first) {
+        for (; c >= first && c <= last; c += step) {
+            if (takesText(r, c))
+                return {r, c};
+        }
+    }
+    return {};
 }
 
 namespace {
@@ -157,33 +173,116 @@ bool FocusGoesToOwnMenu(const QObject* box, const QEvent* event)
     return false;
 }
 
-bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit)
+namespace {
+
+bool isTab(const QEvent* event, bool& back)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
         return false;
-    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-    if (!commit || !commit())
-        return true;
-    auto* grid = qobject_cast<FlexGrid*>(QApplication::focusWidget());
-    if (!grid)
-        return true;
-    // The grid's own keys move its chosen cell: a column on, else the first one of the next row.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
+// The grid's own arrow keys move its chosen cell, so that it scrolls to it and takes its
+// selection along as at any key.
+void chooseCell(FlexGrid* grid, CellPlace to)
+{
     const auto press = [grid](Qt::Key k) {
         QKeyEvent move(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(grid, &move);
     };
-    const int col = grid->col();
-    press(back ? Qt::Key_Left : Qt::Key_Right);
-    if (grid->col() == col) {
-        const int row = grid->row();
-        press(back ? Qt::Key_Up : Qt::Key_Down);
-        if (grid->row() != row)
-            press(back ? Qt::Key_End : Qt::Key_Home);
+    for (int n = grid->rows(); grid->row() != to.row && n > 0; --n)
+        press(grid->row() < to.row ? Qt::Key_Down : Qt::Key_Up);
+    for (int n = grid->cols(); grid->col() != to.col && n > 0; --n)
+        press(grid->col() < to.col ? Qt::Key_Right : Qt::Key_Left);
+    // A key that moves the cell leaves one cell chosen; one that does not move it, too.
+    if (grid->rowSel() != grid->row() || grid->colSel() != grid->col()) {
+        grid->setRowSel(grid->row());
+        grid->setColSel(grid->col());
     }
+}
+
+class TabOnGrid : public QObject
+{
+public:
+    explicit TabOnGrid(const TextCells& cells) : QObject(cells.grid), m_cells(cells) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        bool back = false;
+        if (!isTab(event, back))
+            return QObject::eventFilter(watched, event);
+        FlexGrid* grid = m_cells.grid;
+        const CellPlace to = NextTextCell(*grid, grid->row(), grid->col(), back, m_cells.takesText);
+        if (to.row < 0)
+            return QObject::eventFilter(watched, event);
+        chooseCell(grid, to);
+        return true;
+    }
+
+private:
+    TextCells m_cells;
+};
+
+} // namespace
+
+bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit, const TextCells& cells)
+{
+    bool back = false;
+    if (!isTab(event, back))
+        return false;
+    FlexGrid* grid = cells.grid;
+    // The edited cell is the grid's chosen one; a commit may fill the grid again.
+    const CellPlace from = grid ? CellPlace{grid->row(), grid->col()} : CellPlace{};
+    if (!commit || !commit() || !grid || !grid->isVisible())
+        return true;
+    grid->setFocus(Qt::OtherFocusReason);
+    const CellPlace to = NextTextCell(*grid, from.row, from.col, back, cells.takesText);
+    chooseCell(grid, to.row >= 0 ? to : from);
     return true;
+}
+
+void TabBetweenTextCells(const TextCells& cells)
+{
+    cells.grid->installEventFilter(new TabOnGrid(cells));
+}
+
+namespace {
+
+class EscapeCancelsEdit : public QObject
+{
+public:
+    EscapeCancelsEdit(QPlainTextEdit* editor, FlexGrid* grid) : QObject(editor), m_editor(editor), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+            m_editor->isHidden())
+            return QObject::eventFilter(watched, event);
+        // Hidden first: the focus it then loses commits nothing.
+        m_editor->hide();
+        if (m_grid->isVisible())
+            m_grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    QPlainTextEdit* m_editor;
+    FlexGrid* m_grid;
+};
+
+} // namespace
+
+void CancelEditOnEscape(QPlainTextEdit* editor, FlexGrid* grid)
+{
+    editor->installEventFilter(new EscapeCancelsEdit(editor, grid));
 }
 
 bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
@@ -195,7 +294,18 @@ bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             m_enter && m_enter())
             return true;
-        if (TabToNextCell(event, m_enter))
+        // Tab leaves the box as going elsewhere does.
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (TabToNextCell(
+                event,
+                [this, box] {
+                    if (m_focusOut)
+                        m_focusOut();
+                    else if (m_enter)
+                        m_enter();
+                    return !box || box->isHidden();
+                },
+                m_cells))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         if (m_focusOut && !FocusGoesToOwnMenu(watched, event))

@@ -45,17 +45,40 @@ std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases);
 // cannot hold left out. The periodic save takes it as the cell's value, the box left as it is.
 QString OpenEditorText(const QPlainTextEdit& box, bool lines);
 
+// Which cells of a grid take text (a click opens an editor on them): the cells Tab moves
+// between, never landing on one that would drop what is typed next.
+using CellTakesText = std::function<bool(int row, int col)>;
+
+// A grid and the cells of it that take text.
+struct TextCells
+{
+    FlexGrid* grid = nullptr;
+    CellTakesText takesText;
+};
+
+// A grid's cell; row -1 for none.
+struct CellPlace
+{
+    int row = -1;
+    int col = -1;
+};
+
+// The cell a Tab (back: Shift+Tab) on (row, col) moves to: the next (previous) cell that takes
+// text along the row, else the first (last) one of a following (preceding) row; none past the
+// grid's last (first) one.
+CellPlace NextTextCell(const FlexGrid& grid, int row, int col, bool back, const CellTakesText& takesText);
+
 // Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
 // it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick. A
 // double click whose first click opened the box (on the cell below it, nothing typed since) is a
 // double click on the cell: it leaves the box open. The box's own menu (a right click) takes the
-// focus for a moment and is no loss of it: the box stays open for its paste and undo. Tab moves
-// to the next cell (TabToNextCell, onEnter committing).
+// focus for a moment and is no loss of it: the box stays open for its paste and undo. Tab leaves
+// the box as a click elsewhere does (onFocusOut) and moves on among cells (TabToNextCell).
 class CellEditorFilter : public QObject
 {
 public:
     CellEditorFilter(QObject* parent, std::function<bool()> onEnter, std::function<void()> onFocusOut,
-                     std::function<void()> onDoubleClick);
+                     std::function<void()> onDoubleClick, TextCells cells = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,18 +87,27 @@ private:
     std::function<bool()> m_enter;
     std::function<void()> m_focusOut;
     std::function<void()> m_doubleClick;
+    TextCells m_cells;
     QElapsedTimer m_shown;
 };
+
+// Escape in an in-place editor of grid drops what was typed in it: the editor closes, storing
+// nothing, the keys go back to the grid and the window stays.
+void CancelEditOnEscape(QPlainTextEdit* editor, FlexGrid* grid);
 
 // True for the loss of focus of an in-place edit box (event, sent to box) to the box's own menu,
 // which gives the focus back as it closes: it commits nothing and closes nothing.
 bool FocusGoesToOwnMenu(const QObject* box, const QEvent* event);
 
-// A Tab (Shift+Tab backwards) typed into a grid's in-place edit box: the box commits as at
-// Enter (commit, true where it did and gave the keys back to its grid) and the grid's chosen
-// cell moves on to the next (the previous) cell, to the next row past the last one, as a
-// grid's Tab does. True where event is such a key: it never puts a tab into the box.
-bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit);
+// A Tab (Shift+Tab backwards) typed into a grid's in-place edit box, which is on the grid's
+// chosen cell: the box commits (commit, true where it did and closed) and the chosen cell moves
+// to NextTextCell, the keys at the grid; past the last (first) such cell it stays where it is.
+// True where event is such a key: it never puts a tab into the box.
+bool TabToNextCell(const QEvent* event, const std::function<bool()>& commit, const TextCells& cells);
+
+// Tab (Shift+Tab) on a grid with no editor open moves its chosen cell to NextTextCell; past
+// the last (first) one the keys leave the grid as usual.
+void TabBetweenTextCells(const TextCells& cells);
 
 // Typing on a grid's chosen cell with no editor open starts editing it: a key that types text
 // opens the cell's editor (open does what a click on the cell does and gives the editor, or

@@ -11,8 +11,6 @@
 #include "platform/text/olecolor.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -29,29 +27,6 @@ int whole(double v)
 {
     return int(std::nearbyint(v));
 }
-
-class EscapeCancelsEdit : public QObject
-{
-public:
-    EscapeCancelsEdit(QPlainTextEdit* editor, FlexGrid* grid) : QObject(editor), m_editor(editor), m_grid(grid) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
-            m_editor->isHidden())
-            return QObject::eventFilter(watched, event);
-        // Hidden first: the focus it then loses commits nothing.
-        m_editor->hide();
-        if (m_grid->isVisible())
-            m_grid->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-
-private:
-    QPlainTextEdit* m_editor;
-    FlexGrid* m_grid;
-};
 
 } // namespace
 
@@ -255,11 +230,6 @@ void EndMakerListGrid(FlexGrid& grid, int entries)
         grid.setCol(1);
     }
     grid.show();
-}
-
-void CancelEditOnEscape(QPlainTextEdit* editor, FlexGrid* grid)
-{
-    editor->installEventFilter(new EscapeCancelsEdit(editor, grid));
 }
 
 } // namespace zv

@@ -17,7 +17,6 @@
 #include <vector>
 
 class QDialog;
-class QPlainTextEdit;
 class QProgressBar;
 class QWidget;
 
@@ -121,10 +120,5 @@ void BeginMakerListGrid(FlexGrid& grid, int entries, const QStringList& headers,
                         double rowHeight);
 // Puts the cursor on the first entry's thumbnail, when there is one, and shows the list.
 void EndMakerListGrid(FlexGrid& grid, int entries);
-
-// Escape in a grid's open cell editor drops what was typed: the editor closes without its
-// commit and the keys go back to the grid (the window stays open). The one way to drop an
-// edit; going elsewhere commits it.
-void CancelEditOnEscape(QPlainTextEdit* editor, FlexGrid* grid);
 
 } // namespace zv

@@ -90,6 +90,18 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     m_rowUnit = MSFlexGrid1->rowHeight(2);
     connect(MSFlexGrid1, &FlexGrid::mouseDown, this, &frmPicInfomation::gridMouseDown);
     connect(MSFlexGrid1, &FlexGrid::mouseMove, this, &frmPicInfomation::gridMouseMove);
+    // Tab moves between the cells that take text; typing on one opens it as a click does.
+    TabBetweenTextCells({MSFlexGrid1, [this](int row, int col) { return takesText(row, col); }});
+    StartEditingOnTyping(MSFlexGrid1, [this]() -> QPlainTextEdit* {
+        const int row = MSFlexGrid1->row(), col = MSFlexGrid1->col();
+        if (Text1->isVisible() || row != MSFlexGrid1->rowSel() || col != MSFlexGrid1->colSel() || !takesText(row, col))
+            return nullptr;
+        m_EditRow = row;
+        m_EditCol = col;
+        showBox(row);
+        Text1->moveCursor(QTextCursor::End);
+        return Text1;
+    });
     fitGridToTexts();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -321,6 +333,12 @@ void frmPicInfomation::hideBox()
     m_inCommit = false;
 }
 
+bool frmPicInfomation::takesText(int row, int col) const
+{
+    return !m_place.readOnly() && !m_place.trashMode() && col == 1 &&
+           PicInfoRules::actionOf(row) == PicInfoRules::CellAction::EditBox;
+}
+
 bool frmPicInfomation::commitBox()
 {
     if (m_inCommit || !Text1->isVisible())
@@ -351,7 +369,13 @@ bool frmPicInfomation::eventFilter(QObject* watched, QEvent* event)
                 commitBox();
                 return true;
             }
-            if (TabToNextCell(event, [this] { return commitBox(); }))
+            if (TabToNextCell(event,
+                              [this] {
+                                  if (Text1->isReadOnly())
+                                      hideBox();
+                                  return Text1->isHidden() || commitBox();
+                              },
+                              {MSFlexGrid1, [this](int row, int col) { return takesText(row, col); }}))
                 return true;
             break;
         }

@@ -63,6 +63,8 @@ private:
     // Commits the box for the current cell; false when the date was not accepted or the
     // cell is not editable (the box then stays).
     bool commitBox();
+    // The cells that take text: the date, title and comment of a record open for writing.
+    bool takesText(int row, int col) const;
     void help();
     void cameraInfo();
 

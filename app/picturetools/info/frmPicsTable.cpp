@@ -143,6 +143,8 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     Text1->hide();
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
+    // Escape drops what was typed in the box, and only that.
+    CancelEditOnEscape(Text1, MSFlexGrid1);
     // The album's information file holds titles and comments in CP932: a character it cannot
     // hold is left out as it is typed, named beside the box, and the keys that follow stay.
     RefuseUnstorableAsTyped(
@@ -246,6 +248,20 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     }
 
     connect(MSFlexGrid1, &FlexGrid::mouseDown, this, [this](int, int, double, double) { gridMouseDown(); });
+    // Tab moves between the cells that take text; typing on one opens it as a click does.
+    TabBetweenTextCells(textCells());
+    StartEditingOnTyping(MSFlexGrid1, [this]() -> QPlainTextEdit* {
+        const int row = MSFlexGrid1->row(), col = MSFlexGrid1->col();
+        if (!Text1->isHidden() || row != MSFlexGrid1->rowSel() || col != MSFlexGrid1->colSel() || !takesText(row, col))
+            return nullptr;
+        pictureCellPressed(row, col, false, QString());
+        // A date typed replaces the date; a text goes on after the cell's own.
+        if (col == 3)
+            Text1->selectAll();
+        else
+            Text1->moveCursor(QTextCursor::End);
+        return Text1;
+    });
     connect(MSFlexGrid1, &FlexGrid::mouseMove, this, [this](int, int, double x, double y) { gridMouseMove(x, y); });
     connect(MSFlexGrid1, &FlexGrid::scroll, this, [this] {
         if (Text1->hasFocus())
@@ -271,6 +287,28 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
             m_in.WriteBack, this);
         m_handBack->start();
     }
+}
+
+bool frmPicsTable::takesText(int row, int col) const
+{
+    return !m_trash && !m_in.readOnly() && m_in.TablePics && row >= 1 && row < MSFlexGrid1->rows() && col >= 3 &&
+           col <= 5;
+}
+
+TextCells frmPicsTable::textCells()
+{
+    return {MSFlexGrid1, [this](int row, int col) { return takesText(row, col); }};
+}
+
+void frmPicsTable::keyPressEvent(QKeyEvent* event)
+{
+    // The table closes by its buttons and its close box; Escape, which drops a cell's typing,
+    // never closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmPicsTable::done(int result)
@@ -953,10 +991,16 @@ bool frmPicsTable::eventFilter(QObject* watched, QEvent* event)
                 commitFromBox();
                 return true; // Enter never breaks a line in the box
             }
-            if (TabToNextCell(event, [this] {
-                    commitFromBox();
-                    return Text1->isHidden();
-                }))
+            // Tab leaves the box as a click elsewhere does (a box that only shows closes).
+            if (TabToNextCell(
+                    event,
+                    [this] {
+                        if (Text1->isReadOnly())
+                            hideBox();
+                        commitFromBox();
+                        return Text1->isHidden();
+                    },
+                    textCells()))
                 return true;
             break;
         }

@@ -9,6 +9,7 @@
 // the caller writes back the rest after it closed. In trash mode it only shows and marks entries. Modal; UI
 // thread.
 
+#include "app/foundation/makergrid.h"
 #include "app/picturetools/info/picinforules.h"
 #include "app/picturetools/info/picstablerules.h"
 #include "platform/picturebox/picturecanvas.h"
@@ -70,10 +71,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Resize();
+    // The cells that take text: a picture's date, title and comment in an album open for
+    // writing.
+    bool takesText(int row, int col) const;
+    TextCells textCells();
     void fillAlbumRow(int picNo, bool numberCell);
     void fillTrashRow(int entry);
     void setCell(int row, int col, const QString& text);

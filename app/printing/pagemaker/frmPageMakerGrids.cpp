@@ -63,10 +63,16 @@ void frmPageMaker::buildGrids()
         commit1();
         return true;
     };
-    Text1->installEventFilter(new CellEditorFilter(Text1, enter1, commit1, commit1));
+    // A picture's date, title and comment take text; a text area only its text.
+    const TextCells listCells{msfTable, [this](int row, int col) {
+                                  return row >= 1 && row <= m_list.PageN &&
+                                         (col == 5 || (col >= 3 && col <= 4 && !IsTextArea(m_list, row - 1)));
+                              }};
+    Text1->installEventFilter(new CellEditorFilter(Text1, enter1, commit1, commit1, listCells));
     // A double click reaches the editor's viewport.
     Text1->viewport()->installEventFilter(new CellEditorFilter(Text1, enter1, {}, commit1));
     CancelEditOnEscape(Text1, msfTable);
+    TabBetweenTextCells(listCells);
     Text2 = new TypedPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
@@ -76,14 +82,19 @@ void frmPageMaker::buildGrids()
         if (!Text2->isHidden())
             commitText2();
     };
+    // Each page's title and comment take text.
+    const TextCells titleCells{msfPageTitle, [this](int row, int col) {
+                                   return row >= 1 && row < msfPageTitle->rows() && (col == 2 || col == 3);
+                               }};
     Text2->installEventFilter(new CellEditorFilter(
         Text2,
         [commit2] {
             commit2();
             return true;
         },
-        commit2, commit2));
+        commit2, commit2, titleCells));
     CancelEditOnEscape(Text2, msfPageTitle);
+    TabBetweenTextCells(titleCells);
     // A character the list's file cannot hold is refused as it is typed, the rest kept.
     RefuseUnstorableAsTyped(
         Text1,

@@ -45,14 +45,18 @@ void frmPrintMaker::buildGrid()
         if (!Text1->isHidden())
             commitText1();
     };
+    // The date, title, comment and copies of each picture take text.
+    const TextCells cells{
+        msfTable, [this](int row, int col) { return row >= 1 && row <= m_list.PrintN && col >= 3 && col <= 6; }};
     Text1->installEventFilter(new CellEditorFilter(
         Text1,
         [commit] {
             commit();
             return true;
         },
-        commit, commit));
+        commit, commit, cells));
     CancelEditOnEscape(Text1, msfTable);
+    TabBetweenTextCells(cells);
     // A character the list's file cannot hold is refused as it is typed, the rest kept.
     RefuseUnstorableAsTyped(
         Text1,

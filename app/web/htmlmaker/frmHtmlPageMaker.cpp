@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -71,13 +72,31 @@ void frmHtmlPageMaker::buildWindow()
     connect(msfTable, &FlexGrid::mouseDown, this, &frmHtmlPageMaker::msfTable_MouseDown);
     connect(msfTable, &FlexGrid::mouseMove, this, &frmHtmlPageMaker::msfTable_MouseMove);
     connect(msfTable, &FlexGrid::mouseUp, this, &frmHtmlPageMaker::msfTable_MouseUp);
-    connect(msfTable, &FlexGrid::scroll, this, [this] { hideEditor(false); });
+    connect(msfTable, &FlexGrid::scroll, this, [this] { hideEditor(); });
 
     Text3 = new TypedPlainTextEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->hide();
+    // Enter or going elsewhere (a click, Tab) stores the cell; only Escape drops what was typed.
+    const TextCells cells{msfTable, [this](int row, int col) { return takesText(row, col); }};
     Text3->installEventFilter(new CellEditorFilter(
-        Text3, [this] { return Text3_Enter(false); }, [this] { Text3_Enter(true); }, [this] { Text3_DoubleClick(); }));
+        Text3, [this] { return Text3_Enter(false); }, [this] { Text3_Enter(true); }, [this] { Text3_DoubleClick(); },
+        cells));
+    CancelEditOnEscape(Text3, msfTable);
+    TabBetweenTextCells(cells);
+    // Typing on the chosen cell opens it as a click does.
+    StartEditingOnTyping(msfTable, [this]() -> QPlainTextEdit* {
+        const int row = msfTable->row(), col = msfTable->col();
+        if (!Text3->isHidden() || row != msfTable->rowSel() || col != msfTable->colSel() || !takesText(row, col))
+            return nullptr;
+        openCellEditor(row - 1, col);
+        // A date typed replaces the date; a name or a text goes on after the cell's own.
+        if (col == 4)
+            Text3->selectAll();
+        else
+            Text3->moveCursor(QTextCursor::End);
+        return Text3;
+    });
     // Titles, comments and text areas go into the work area's information file: a character
     // it cannot hold is taken out as it is typed, so that the edit is never lost at its end.
     RefuseUnstorableAsTyped(
@@ -293,7 +312,7 @@ void frmHtmlPageMaker::resizeEvent(QResizeEvent* event)
 
 void frmHtmlPageMaker::Command1_Click(int index)
 {
-    hideEditor(false);
+    hideEditor();
     if (index >= 0 && index <= 2) {
         for (int i = 0; i <= 2; ++i) {
             Command1[size_t(i)]->setStyleSheet(i == index ? viewButtonStyle() : QString());
@@ -454,6 +473,17 @@ void frmHtmlPageMaker::closeEvent(QCloseEvent* event)
     }
     Form_Unload();
     QDialog::closeEvent(event);
+}
+
+void frmHtmlPageMaker::keyPressEvent(QKeyEvent* event)
+{
+    // The maker closes by its close button and its close box; Escape, which drops a cell's
+    // typing, never closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmHtmlPageMaker::done(int result)

@@ -123,6 +123,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildWindow();
@@ -187,7 +188,10 @@ private:
     void openCellEditor(int entry, int col);
     bool Text3_Enter(bool fromFocusOut);
     void Text3_DoubleClick();
-    void hideEditor(bool byPress);
+    // Leaves the editor as a click elsewhere does: what was typed is stored.
+    void hideEditor();
+    // The cells that take text: a picture's name, date, title and comment, a text area's text.
+    bool takesText(int row, int col) const;
     void applyEditValue(const QString& value);
     // The cell editor's text, still open, as its cell's value in a copy of the list (the
     // periodic save writes it; the editor stays as it is). A file name is taken at its commit,

@@ -143,7 +143,7 @@ int frmHtmlPageMaker::PhotoTableCellAt(int firstCol, int lastCol, double x, doub
 
 void frmHtmlPageMaker::msfTable_Click()
 {
-    hideEditor(true);
+    hideEditor();
     // The grid reports a click after every release; only a plain left click selects a command.
     if (!m_plainPress)
         return;
@@ -246,7 +246,7 @@ void frmHtmlPageMaker::Timer1_Timer()
 
 void frmHtmlPageMaker::msfTable_MouseDown(int button, int shift, double x, double y)
 {
-    hideEditor(true);
+    hideEditor();
     m_plainPress = button == 1 && shift == 0;
     if (button == 1 && shift == 1) {
         const int n = PhotoTableCellAt(1, 1, x, y);
@@ -396,11 +396,13 @@ bool frmHtmlPageMaker::Text3_Enter(bool fromFocusOut)
     if (textArea) {
         const QTextCursor cursor = Text3->textCursor();
         const bool atEnd = cursor.atEnd();
-        if (!quick || !atEnd) {
-            if (fromFocusOut)
-                Text3->hide();
-            return false;
+        // Going elsewhere stores the text as it stands; an Enter alone breaks a line.
+        if (fromFocusOut) {
+            Text3_DoubleClick();
+            return true;
         }
+        if (!quick || !atEnd)
+            return false;
         QString text = Text3->toPlainText();
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
@@ -427,14 +429,20 @@ void frmHtmlPageMaker::Text3_DoubleClick()
     applyEditValue(text);
 }
 
-void frmHtmlPageMaker::hideEditor(bool byPress)
+void frmHtmlPageMaker::hideEditor()
 {
     if (Text3->isHidden())
         return;
-    // A press takes the focus first: a picture's edit is committed as on leaving the box.
-    if (byPress)
-        Text3_Enter(true);
+    // A press takes the focus first, and commits there; a scroll or a command stores the edit
+    // the same way.
+    Text3_Enter(true);
     Text3->hide();
+}
+
+bool frmHtmlPageMaker::takesText(int row, int col) const
+{
+    const HtmlEntryList& list = entries();
+    return row >= 1 && row <= list.EntryN && (col == 6 || (col >= 3 && col <= 5 && !list.isTextArea(row - 1)));
 }
 
 QString frmHtmlPageMaker::editedTextField() const
