@@ -2,6 +2,7 @@
 
 #include "control/album/paralleljobs.h"
 #include "control/pictures/thumbnailmaker.h"
+#include "platform/drives/foldermark.h"
 #include "platform/threads/detachedwork.h"
 #include "platform/threads/windowwork.h"
 
@@ -260,9 +261,10 @@ void PreviewChecks::deliver(const std::shared_ptr<Run>& run, int index, const Fo
     }
     ControlState& s = m_state;
     // Nothing is written once the checks stopped (the album closed, another opening), nor into
-    // a folder whose card is gone: the record keeps the picture for the next open.
+    // a folder whose card is gone or that is not provably the album any more (another card in
+    // its mount folder): the record keeps the picture for the next open.
     if (!s.AlbOpened || s.OpenAlbFolder != run->album.OpenAlbFolder || s.AlbInfoFolder != run->album.AlbInfoFolder ||
-        (s.AlbumDrive && !s.AlbumDrive->inPlace()))
+        (s.AlbumDrive && !s.AlbumDrive->inPlace()) || (s.AlbumMark && !s.AlbumMark->stillTheOne()))
         return;
     const PictureInfo& checkedRec = run->records[index];
     for (int n = 0; n < s.Album.PicN && n < kMaxPictures; ++n) {

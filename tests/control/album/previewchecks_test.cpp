@@ -283,6 +283,49 @@ TEST_F(PreviewChecksTest, WhatAPulledCardStopsIsCheckedAtTheNextOpenOnceItIsBack
     EXPECT_TRUE(control.AlbumClose());
 }
 
+// Another folder put in the album's place while the user's work held the checks back (a copy of
+// the card's pictures put in the same mount folder) is not the album: the checks write none of its thumbnails there,
+// and the album's next open, where it is found again, checks what they could not.
+TEST_F(PreviewChecksTest, AnotherFolderInTheAlbumsPlaceGetsNothingFromTheChecks)
+{
+    const QString folder = album(3, {0, 1, 2});
+    const QString away = base + QStringLiteral("/away");
+    QMap<QString, QByteArray> others;
+    {
+        zv::WindowWork usersWork;
+        control.AlbumOpen(folder, true);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_TRUE(QDir().rename(folder, away));
+        // The same pictures, times kept (a copy of the card), but none of the album's records.
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : QDir(away).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("--preserve=timestamps"),
+                                                               away + QLatin1Char('/') + name, folder}),
+                      0);
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            others.insert(f.fileName(), f.readAll());
+        }
+    }
+    ASSERT_TRUE(waitForChecks());
+    EXPECT_TRUE(told.isEmpty());
+    QMap<QString, QByteArray> after;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        after.insert(f.fileName(), f.readAll());
+    }
+    EXPECT_EQ(after.keys(), others.keys());
+    EXPECT_TRUE(after == others) << "a file of the other folder was written";
+    control.AlbumClose(QString(), QString(), true);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().rename(away, folder));
+    EXPECT_EQ(recorded(folder, folder).size(), 3);
+}
+
 // An entry proves only the file it names: a file that is not the one recorded (replaced since,
 // here by another size and time) is not taken for it, and its entry goes.
 TEST_F(PreviewChecksTest, AnEntryOfAnotherFileIsDroppedUnchecked)
