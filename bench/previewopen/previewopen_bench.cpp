@@ -14,12 +14,11 @@
 // ZV_BENCH_PREVIEW_ALBUM (default: "zv-bench-preview-album" in the temporary folder) and kept.
 // Usage: previewopen_bench [pictures (300)] [rounds (5)]
 
-#include "bench/common/benchsupport.h"
+#include "bench/common/previewpictures.h"
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"
 #include "platform/exif/exifreader.h"
 #include "platform/prompt/scriptedprompt.h"
-#include "tests/platform/imaging/imagefixtures.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -31,40 +30,9 @@
 
 namespace {
 
-// The camera pictures without previews, shared with the open benchmark.
-QString plainFolder(int count)
-{
-    return zvbench::generatedAlbumFolder(QStringLiteral("zv-bench-album"), count);
-}
-
 QString albumFolder(int count)
 {
-    return zvbench::generatedAlbumFolder(QStringLiteral("zv-bench-preview-album"), count, "ZV_BENCH_PREVIEW_ALBUM");
-}
-
-// The camera pictures, each with a preview of itself in its Exif segment, as a camera writes.
-bool ensurePreviewPictures(const QString& folder, int count)
-{
-    const QString plain = plainFolder(count);
-    if (!zvbench::ensureCameraPictures(plain, count))
-        return false;
-    QDir().mkpath(folder);
-    return zvbench::onAllCores(count, [&](int i) {
-        const QString name = zvbench::cameraPictureName(i);
-        const QString path = folder + QLatin1Char('/') + name;
-        if (QFile::exists(path))
-            return true;
-        const QByteArray picture = zvbench::readAll(plain + QLatin1Char('/') + name);
-        const zv::ImageLoad eighth = zv::jpeg::decode(picture, QSize(320, 240));
-        const std::optional<QByteArray> preview =
-            eighth.ok()
-                ? zv::jpeg::encode(eighth.image.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85)
-                : std::nullopt;
-        return preview &&
-               zvbench::writeSmall(path + QStringLiteral(".part"),
-                                   zv::test::jpegWithExifThumbnail(picture, *preview)) &&
-               QFile::rename(path + QStringLiteral(".part"), path);
-    });
+    return zvbench::previewAlbumFolder(count);
 }
 
 bool writeThumbnail(const QImage& image, const QString& path)
@@ -134,7 +102,7 @@ int main(int argc, char** argv)
 
     std::printf("album %s: %d pictures of 4000 x 3000 with Exif previews of 160 x 120, %d threads\n",
                 qPrintable(folder), count, threads);
-    if (!ensurePreviewPictures(folder, count)) {
+    if (!zvbench::ensurePreviewPictures(folder, count)) {
         std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }

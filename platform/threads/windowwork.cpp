@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -39,6 +41,21 @@ std::atomic<bool> g_ending{false};
 
 // The window thread's living WindowWorks, innermost last.
 std::vector<WindowWork*> g_works;
+
+// The pace of a work's handling of the window's events: a twentieth of a second since any work
+// last handled them, so that a work that starts (a step of an open, a nested one) answers the
+// window at once instead of a pace later.
+constexpr qint64 kEventsPaceMs = 50;
+// The longest wait of the window thread for a step beside it, between its looks at the calls
+// handed to it.
+constexpr qint64 kLongestWaitMs = 40;
+QElapsedTimer g_eventsHandled; // window thread only; invalid before the first handling
+
+// How long until a work handles the window's events again: 0 when it is due.
+qint64 msUntilEventsDue()
+{
+    return g_eventsHandled.isValid() ? std::max<qint64>(0, kEventsPaceMs - g_eventsHandled.elapsed()) : 0;
+}
 
 // Calls handed to the window thread by work beside it, and the wake of the waits for them.
 struct WindowCall
@@ -305,7 +322,6 @@ WindowWork::WindowWork() : m_counted(onWindowThread()), m_madeOn(QThread::curren
         ++g_waiting;
         g_works.push_back(this);
     }
-    m_clock.start();
 }
 
 WindowWork::WindowWork(std::function<void()> ownEvents)
@@ -315,7 +331,6 @@ WindowWork::WindowWork(std::function<void()> ownEvents)
         ++g_waiting;
         g_works.push_back(this);
     }
-    m_clock.start();
 }
 
 WindowWork::~WindowWork()
@@ -337,11 +352,16 @@ bool WindowWork::handleWindowEvents(const char* callerFile, unsigned callerLine)
         serveWindowCalls();
     if (m_counted && m_ownEvents) {
         m_ownEvents();
-    } else if (m_counted && m_clock.elapsed() >= 50) {
+    } else if (m_counted && msUntilEventsDue() == 0) {
         handleWindowEventsUnpaced(callerFile, callerLine);
-        m_clock.restart();
     }
     return !g_ending.load();
+}
+
+qint64 WindowWork::msUntilEvents() const
+{
+    // A window that handles its events itself does so at every wait.
+    return m_counted && !m_ownEvents ? std::min<qint64>(kLongestWaitMs, msUntilEventsDue()) : kLongestWaitMs;
 }
 
 void handleEventsOfInnermostWork()
@@ -359,6 +379,7 @@ void handleWindowEventsUnpaced(const char* callerFile, unsigned callerLine)
     const WindowGoesFirst fonts;
     serveWindowCalls();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    g_eventsHandled.start();
 }
 
 void runOnWindowThread(const std::function<void()>& call)
@@ -426,7 +447,9 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
     for (bool last = false; !last;) {
         {
             std::unique_lock<std::mutex> lock(g_callsMutex);
-            g_callsChanged.wait_for(lock, std::chrono::milliseconds(40), [&] { return ended || !g_calls.empty(); });
+            // At most until the window's events are due, which the first wait of a step may be at once.
+            const qint64 waitMs = work.msUntilEvents();
+            g_callsChanged.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return ended || !g_calls.empty(); });
             last = ended && g_calls.empty();
         }
         serveWindowCalls();

@@ -11,7 +11,7 @@
 // end instead (endWindowJobs()); work that can stop stops, and the window is closed once no
 // work waits any more.
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -51,16 +51,18 @@ public:
     WindowWork& operator=(const WindowWork&) = delete;
 
     // Handles the window's pending paint, timer and posted events once a twentieth of a
-    // second has passed since it last did (input is dropped); false once an end was asked
+    // second has passed since a work last did (input is dropped); false once an end was asked
     // for (work that can stop, stops). Called on the thread that made the work: one made
     // off the window thread handles nothing. Any other caller ends the program with a
     // message naming it (a widget touched from two threads fails later and anywhere).
     bool handleWindowEvents(const char* callerFile = __builtin_FILE(), unsigned callerLine = __builtin_LINE());
+    // How long a wait beside the window may last before it handles the window's events (0: they
+    // are due now), in milliseconds.
+    qint64 msUntilEvents() const;
 
 private:
     std::optional<InputDropped> m_input;
     std::function<void()> m_ownEvents;
-    QElapsedTimer m_clock;
     bool m_counted = false;
     const void* m_madeOn = nullptr;
 };

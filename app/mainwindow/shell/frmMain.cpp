@@ -157,6 +157,20 @@ void frmMain::buildToolBar()
     m_toolBar->actions().last()->setVisible(false);
 }
 
+namespace {
+
+// A panel is as tall empty as with a line of text: a text put in (the open's "ﾌｧｲﾙｵｰﾌﾟﾝ中")
+// never makes the status bar taller, which would lay the whole window out again and make its
+// canvases afresh as the open starts.
+void holdLineHeight(QLabel* label)
+{
+    label->setText(QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ中 300/300"));
+    label->setMinimumHeight(label->minimumSizeHint().height());
+    label->clear();
+}
+
+} // namespace
+
 void frmMain::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -171,6 +185,7 @@ void frmMain::buildStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         if (widths[i] > 0)
             label->setMinimumWidth(widths[i]);
+        holdLineHeight(label);
         bar->addWidget(label, widths[i] > 0 ? 0 : 1);
         m_panels.append(label);
     }

@@ -32,20 +32,34 @@ bool g_making = false;
 std::atomic<int> g_delayForTests{0};
 std::atomic<int> g_beingMade{0}; // nested makings counted
 
+QImage madeCanvas(int width, int height, QColor colour)
+{
+    if (const int delay = g_delayForTests.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    QImage blank(width, height, QImage::Format_RGB32);
+    if (!blank.isNull())
+        blank.fill(colour);
+    return blank;
+}
+
 QImage blankCanvas(int width, int height, QColor colour)
 {
+    ++g_beingMade;
+    // Events are handled only at a layout the window's own work asked for, never again from one
+    // made meanwhile (inside those events). Elsewhere the window thread makes the canvas itself:
+    // a thread it waited for would wait for a processor beside the user's jobs meanwhile.
+    if (g_besideWindow == 0 || g_making || !onWindowThread()) {
+        QImage image = madeCanvas(width, height, colour);
+        --g_beingMade;
+        return image;
+    }
     QImage image;
     std::mutex mutex;
     std::condition_variable made;
     bool done = false;
-    ++g_beingMade;
     // A thread of its own: the canvas may be laid out while a run of jobs waits.
     std::thread maker([&] {
-        if (const int delay = g_delayForTests.load(); delay > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        QImage blank(width, height, QImage::Format_RGB32);
-        if (!blank.isNull())
-            blank.fill(colour);
+        QImage blank = madeCanvas(width, height, colour);
         std::lock_guard<std::mutex> lock(mutex);
         image = std::move(blank);
         done = true;
@@ -55,10 +69,7 @@ QImage blankCanvas(int width, int height, QColor colour)
         std::unique_lock<std::mutex> lock(mutex);
         // A canvas of a few cells is there at once: no events are handled for it.
         made.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
-        // Events are handled only at a layout the window's own work asked for, never again from
-        // one made meanwhile (inside those events).
-        const bool handleEvents = !done && g_besideWindow > 0 && !g_making && onWindowThread();
-        if (handleEvents) {
+        if (!done) {
             g_making = true;
             // Events are handled through the window's work; where none lives (the end of a
             // command whose work is over) through one of its own, which drops input meanwhile.
@@ -76,8 +87,6 @@ QImage blankCanvas(int width, int height, QColor colour)
             lock.unlock();
             own.reset();
             g_making = false;
-        } else {
-            made.wait(lock, [&] { return done; });
         }
     }
     maker.join();

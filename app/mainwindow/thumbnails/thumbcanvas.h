@@ -26,7 +26,7 @@ namespace zv {
 // While one lives (the album's open lays out its first grid, a command lays out the window as
 // it ends), a new canvas is made beside the window as the window handles its events (input
 // dropped); elsewhere (a layout inside a resize event, which must not handle events again) the
-// window thread waits for it plainly.
+// window thread makes it itself.
 class CanvasBesideWindow
 {
 public:

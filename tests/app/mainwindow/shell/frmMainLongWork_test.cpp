@@ -175,8 +175,8 @@ TEST_F(MainWindowLongWork, TheEndOfAMoveMakesItsNewCanvasAsTheWindowAnswers)
     for (int i = 0; i < kPictures; ++i)
         window().ORVI1().setSelected(i, true);
     test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::OK);     // the layout's notice of a narrow screen
     test::prompt().queueAnswer(MsgResult::Cancel); // the target album is not opened
+    test::prompt().queueAnswer(MsgResult::OK);     // the notice of a narrow screen, as the window is laid out
     int ticksWhileMade = 0;
     QTimer tick;
     tick.setInterval(20);

@@ -31,8 +31,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace zv {
 namespace {
@@ -161,6 +164,30 @@ TEST(WindowLayout, TooNarrowForThePaneBesideTheGridTheWindowOverlaysIt)
     EXPECT_TRUE(w.window->settings().m_ListOverlay);
     EXPECT_TRUE(w.overlayItem()->isChecked());
     EXPECT_EQ(w.widget("picDisplay")->x(), 20);
+}
+
+// The texts an open puts in the status bar (its progress, then the counter and the comment)
+// leave the status bar's height and so the grid's area alone: a taller status bar laid the
+// whole window out again as the open started and made its canvases afresh meanwhile.
+TEST(WindowLayout, StatusTextsLeaveTheGridsAreaAlone)
+{
+    Window w;
+    ASSERT_TRUE(w.load(1100, 700, false));
+    QWidget* area = w.widget("displayArea");
+    ASSERT_NE(area, nullptr);
+    const QRect before = area->geometry();
+    const int barHeight = w.window->sbStatusBar()->height();
+    const std::pair<int, QString> texts[] = {{1, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ中")},
+                                             {1, QStringLiteral("1/300")},
+                                             {2, QStringLiteral("夏の旅行 (gjpqy)")},
+                                             {1, QString()}};
+    for (const auto& [panel, text] : texts) {
+        w.nav->setStatusPanelText(panel, text);
+        w.nav->showControlProgress(panel == 1 && !text.isEmpty());
+        QApplication::processEvents();
+        EXPECT_EQ(w.window->sbStatusBar()->height(), barHeight) << text.toStdString();
+        EXPECT_EQ(area->geometry(), before) << text.toStdString();
+    }
 }
 
 TEST(WindowLayout, WheelMovesThumbnailsAndCardsThroughTimer6)
