@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace orvi {
 
@@ -26,14 +27,13 @@ enum class DiskCheck {
     Gone,       // the drive cannot be read, edits wait, and the user chose to close without them
 };
 
-// The album's folder no longer on the file system it was opened on (a card pulled, its mount
-// folder left standing): nothing may be written there. Edits that wait are asked about as
-// for an exchanged disk: the card put back (Yes), the edits given up (No), or the album kept
-// open (Cancel), its saves refused until the card is back.
-DiskCheck folderLeftTest(const OpenedAlbum& s, bool editsWait)
+// Until `inPlace` holds, edits that wait are asked about as for an exchanged disk: the card put
+// back (Yes: looked at again), the edits given up (No: `givenUp`), or the album kept open
+// (Cancel), its saves refused until the card is back. Nothing waits: Unreadable.
+DiskCheck askUntilInPlace(const std::function<bool()>& inPlace, bool editsWait, DiskCheck givenUp)
 {
     for (;;) {
-        if (s.AlbumDrive->inPlace())
+        if (inPlace())
             return DiskCheck::Same;
         if (!editsWait)
             return DiskCheck::Unreadable;
@@ -41,30 +41,25 @@ DiskCheck folderLeftTest(const OpenedAlbum& s, bool editsWait)
         const zv::MsgResult answer = zv::msgBox(AlbumClose::diskQuestionText(), zv::MsgButtons::YesNoCancel,
                                                 AlbumClose::diskQuestionTitle(), zv::MsgIcon::Critical, 3);
         if (answer == zv::MsgResult::No)
-            return DiskCheck::Gone;
+            return givenUp;
         if (answer != zv::MsgResult::Yes)
             return DiskCheck::Cancelled;
     }
 }
 
+// The album's folder no longer on the file system it was opened on (a card pulled, its mount
+// folder left standing): nothing may be written there.
+DiskCheck folderLeftTest(const OpenedAlbum& s, bool editsWait)
+{
+    return askUntilInPlace([&s] { return s.AlbumDrive->inPlace(); }, editsWait, DiskCheck::Gone);
+}
+
 // The album's card came back and what stands in its folder does not prove to be the album
 // opened (another card in the same mount folder): nothing is written there, not even the removal
-// of an album's empty information. Edits that wait are asked about as for an exchanged disk.
+// of an album's empty information.
 DiskCheck otherAlbumTest(const OpenedAlbum& s, bool editsWait)
 {
-    for (;;) {
-        if (s.AlbumMark->stillTheOne())
-            return DiskCheck::Same;
-        if (!editsWait)
-            return DiskCheck::Unreadable;
-        // Enter keeps the album open: it never gives up what was typed.
-        const zv::MsgResult answer = zv::msgBox(AlbumClose::diskQuestionText(), zv::MsgButtons::YesNoCancel,
-                                                AlbumClose::diskQuestionTitle(), zv::MsgIcon::Critical, 3);
-        if (answer == zv::MsgResult::No)
-            return DiskCheck::SkipSaving;
-        if (answer != zv::MsgResult::Yes)
-            return DiskCheck::Cancelled;
-    }
+    return askUntilInPlace([&s] { return s.AlbumMark->stillTheOne(); }, editsWait, DiskCheck::SkipSaving);
 }
 
 // The close test: only for an edited album on a drive that is not a fixed disk, or one whose
