@@ -67,6 +67,7 @@ public:
             return QStringLiteral("the first device stays in use");
         const QString first = m_device;
         const QString why = attachAndMount();
+        run(QStringLiteral("blockdev"), {QStringLiteral("--setrw"), first});
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
         return why;
     }
@@ -110,13 +111,21 @@ public:
         return m_mounted;
     }
     // The same with its lock switch on (the device read-only, the file system mounted so) or off.
+    // The file system just unmounted may hold the device a moment longer on a busy machine: it is
+    // waited for, and the mount tried again for up to five seconds.
     bool mountAgain(bool writeProtected)
     {
-        if (!run(QStringLiteral("blockdev"),
-                 {writeProtected ? QStringLiteral("--setro") : QStringLiteral("--setrw"), m_device})
-                 .isEmpty())
-            return false;
-        m_mounted = mountDevice(writeProtected);
+        letGo(m_device);
+        bool mounted = false;
+        for (int tries = 0; tries < 50 && !mounted; ++tries) {
+            if (tries)
+                ::usleep(100000);
+            if (run(QStringLiteral("blockdev"),
+                    {writeProtected ? QStringLiteral("--setro") : QStringLiteral("--setrw"), m_device})
+                    .isEmpty())
+                mounted = mountDevice(writeProtected);
+        }
+        m_mounted = mounted;
         return m_mounted;
     }
 
@@ -127,8 +136,11 @@ public:
     {
         if (m_mounted)
             ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-        if (!m_device.isEmpty())
+        if (!m_device.isEmpty()) {
+            // The read-only mark outlives the attach: the next disk on this device is writable.
+            run(QStringLiteral("blockdev"), {QStringLiteral("--setrw"), m_device});
             run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+        }
         QFile::remove(m_image);
     }
 
@@ -167,6 +179,9 @@ private:
             !why.isEmpty())
             return why;
         m_device = device.trimmed();
+        // A device left read-only by an earlier run that ended before it put its card back
+        // writable keeps that mark through its next attach.
+        run(QStringLiteral("blockdev"), {QStringLiteral("--setrw"), m_device});
         m_mounted = mountDevice();
         return m_mounted ? QString() : QStringLiteral("mount: ") + systemReasonText(errno);
     }
