@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: the include and
+# Installs what is missing, builds, and runs every test headless: the length, include and
 # formatting checks, a short bounded fuzzing run of every fuzz target (fuzz/), then
 # the GoogleTest suites under ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# No C++ source outside tests/ passes 1,000 lines: checked first, as it needs no build.
+"$here/scripts/check-file-lengths.sh"
+
 "$here/scripts/setup.sh" "$here/build"
 export QT_QPA_PLATFORM=offscreen
 
