@@ -80,6 +80,7 @@ set(ZV_UNITY_ALONE
     app/picturetools/camera/frmCameraConditionTable.cpp
     app/picturetools/info/frmChangeOrder.cpp
     app/picturetools/info/frmPicsTable.cpp
+    app/picturetools/info/frmPicsTableCells.cpp
     app/picturetools/info/frmTakeDateShift.cpp
     app/picturetools/info/picstablerules.cpp
     app/picturetools/trapezoid/frmMakeTrapeComp.cpp
