@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of the journal's recovery that its files share: the file steps brought to their
-// end or taken back, the album records that follow them, and the recovery of each kind of
-// operation. Internal to the journal; the rest of the program uses operationjournal.h.
+// end or taken back, the album records that follow them, the recovery of each kind of
+// operation, where its folders are now, and the journal set aside when it cannot be finished.
+// Internal to the journal; the rest of the program uses operationjournal.h.
 
 #include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/fsresult.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace zv::journal {
 
@@ -169,6 +171,34 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
 // merge of information left in the work folder goes first.
 bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, FolderMergeFollower& follower);
 
+// --- Where the operation's folders are (journalreach.cpp) ---
+
+// A folder of the operation stands (Here), waits for its drive (Waiting), or was removed or
+// renamed on a drive that is there (Gone).
+enum class Reach { Here, Waiting, Gone };
+// The drive of one of the operation's folders (its source, its target, a folder copy's
+// temporary folder) is not there now: not mounted, or mounted elsewhere, or its folder left
+// standing empty where it was mounted. The one question "is the drive here" of the recovery.
+bool onAwayDrive(const OperationJournal& j, const QString& folder);
+// A folder not there now waits while its drive is away; one missing from the drive recorded
+// for it, which is there, was removed or renamed: no drive brings it back.
+Reach reachOf(const OperationJournal& j, const QString& folder);
+// An album move or copy and a folder move make their target: what must stand for it is the
+// folder that holds it.
+QString targetsPlace(const OperationJournal& j);
+// Where the source and the target (or, where the operation makes it, the folder that holds it)
+// are now.
+std::pair<Reach, Reach> reachesOf(const OperationJournal& j);
+// Where the operation's folders are, taken together: Waiting while the drive of its source or
+// target is away, else Gone where either is gone, Here where both stand; an album move with only
+// its emptied old folder left to remove is Here.
+Reach foldersReach(const OperationJournal& j);
+// The box's words for the drives of a journal that are not there now, with the folders of its
+// that lie on them.
+QString awayDrivesText(const OperationJournal& j);
+
+// --- A journal that cannot be finished (journalsetaside.cpp) ---
+
 // Why a journal is set aside: it could not be finished (OperationJournal.json.damaged-<date>),
 // or the user stopped waiting for its drive (.stopped-<date>).
 enum class AsideCause { CouldNotFinish, StoppedWaiting };
@@ -182,5 +212,14 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
 QString foldersGoneReason(const QStringList& folders);
 // The journal stays for a later try (a cause that passes stopped it), and the user hears why.
 void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason);
+// The titles a journal set aside saved for an album whose drive was away then: written once
+// the album is there (folder: only the journals that change it; empty: all), and the user told
+// where they went.
+void carryTitlesLater(const QString& dataFolder, const QString& folder);
+
+// --- The pending operation (operationjournal.cpp) ---
+
+// Keeps why the recovery under way left its operation pending (pendingOperationHold).
+void setPendingHold(const PendingHold& hold);
 
 } // namespace zv::journal
