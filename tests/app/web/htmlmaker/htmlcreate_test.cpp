@@ -1,5 +1,6 @@
 // Making a page from the window: the files of the page folder, the copy for re-editing,
 // and the questions that guard files the user already has.
+#include "app/foundation/makerautosave.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "control/base/derivednames.h"
@@ -805,8 +806,10 @@ TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedStopTheCreationAndTheCloseAsks)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
-    // The work area's information folder went while the window was open (its copies made).
+    // The work area's information folder went while the window was open (its copies made, and
+    // the list of the pictures just added written).
     f.session.workCopies->finish();
+    maker.workSave().settle();
     const QString sFolder = maker.paths().WorkSFolder;
     ASSERT_TRUE(QDir(sFolder).removeRecursively());
     test::prompt().clear();
