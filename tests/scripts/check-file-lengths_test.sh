@@ -15,17 +15,19 @@ cp "$src/scripts/check-file-lengths.sh" "$work/scripts/"
 # lines N: N lines of code, each ended by a newline.
 lines() { seq "$1" | sed 's/.*/int v&;/'; }
 
+# The program's own sources, once: each case adds one file beside them and takes it away again.
+cp -r "$src/app" "$work/app"
+
 # Each case: a file, the text written to it, and whether the check must refuse it (naming it).
 check() {
     local file=$1 text=$2 refused=$3
-    rm -rf "$work/app" "$work/bench" "$work/tests" "$work/build-x"
-    cp -r "$src/app" "$work/app"
     mkdir -p "$(dirname "$work/$file")"
     # A folder of a build, whatever its name, is known by its CMakeCache.txt.
     [[ $file == build-x/* ]] && touch "$work/build-x/CMakeCache.txt"
     printf '%s' "$text" >"$work/$file"
     out=$("$work/scripts/check-file-lengths.sh" 2>&1)
     rc=$?
+    rm -f "$work/$file"
     if [ "$refused" = yes ]; then
         [ $rc -eq 1 ] || fail "$file passed ($out)"
         grep -qF "$file:" <<<"$out" || fail "$file was not named: $out"

@@ -101,6 +101,10 @@ public:
                                                                               : QStringLiteral("exfatlabel");
         if (m_mounted && !unmount())
             return QStringLiteral("umount before ") + tool + QStringLiteral(": ") + systemReasonText(errno);
+        // A driver in user space lets its device go only after the unmount returns, later still
+        // on a busy machine; the label tool opens the device for itself alone.
+        if (!letGo(m_device))
+            return QStringLiteral("the device stays in use before ") + tool;
         const QString why = run(tool, {m_device, name});
         return mountAgain() || !why.isEmpty() ? why : QStringLiteral("mount after ") + tool;
     }
