@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv::test {
 
@@ -48,10 +49,12 @@ inline Rerun rerunWithOtherMount(const QString& filter)
                     {how, QStringLiteral("sh"), QStringLiteral("-c"), mount, QStringLiteral("sh"), mountPoint});
         if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             continue;
-        return rerunTests(filter,
-                          {QStringLiteral("unshare"), how, QStringLiteral("sh"), QStringLiteral("-c"),
-                           mount + QStringLiteral(" && shift && exec \"$@\""), QStringLiteral("sh"), mountPoint},
-                          {{QLatin1String(kOtherMountVariable), mountPoint}});
+        // Root first leaves the namespace of its own without other tests' mounts (see
+        // ownMountNamespace); the one the test runs in is made from it.
+        QStringList launcher = ::geteuid() == 0 ? ownMountNamespace() : QStringList();
+        launcher << QStringLiteral("unshare") << how << QStringLiteral("sh") << QStringLiteral("-c")
+                 << mount + QStringLiteral(" && shift && exec \"$@\"") << QStringLiteral("sh") << mountPoint;
+        return rerunTests(filter, launcher, {{QLatin1String(kOtherMountVariable), mountPoint}});
     }
     return Rerun::NotAllowed;
 }

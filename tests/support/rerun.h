@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -60,6 +61,26 @@ inline Rerun rerunTests(const QString& filter, const QStringList& launcher,
     return ran.value(QStringLiteral("tests")).toInt() > 0 && ran.value(QStringLiteral("failures")).toInt() == 0
                ? Rerun::Passed
                : Rerun::Failed;
+}
+
+// A launcher (put before a command, as rerunTests takes one) that runs the command in a mount
+// namespace of its own, for root: what it mounts stays there. The namespace starts with a copy
+// of every mount there is, other tests' cards among them, and a copy would keep such a card's
+// device busy after that test took the card out, for as long as this run lasts (that test's
+// wait for the device to be let go would fail): the mounts below the tests' folders are taken
+// out of it at once, before the command runs.
+inline QStringList ownMountNamespace()
+{
+    // Where every test's own folder is made (tempDir() is <base>/zvtest-XXXXXX/work).
+    const QString base = QFileInfo(QFileInfo(tempDir()).absolutePath()).absolutePath();
+    const QString canonical = QFileInfo(base).canonicalFilePath();
+    return {QStringLiteral("unshare"),
+            QStringLiteral("-m"),
+            QStringLiteral("sh"),
+            QStringLiteral("-c"),
+            QStringLiteral("awk -v p=\"$0/zvtest-\" 'index($5, p) == 1 {print $5}' /proc/self/mountinfo | "
+                           "sort -r | while read -r m; do umount -l \"$m\" 2>/dev/null; done; exec \"$@\""),
+            canonical.isEmpty() ? base : canonical};
 }
 
 // True in a process that rerunThisTestAlone started for the running test.

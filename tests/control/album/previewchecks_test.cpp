@@ -251,7 +251,7 @@ TEST_F(PreviewChecksTest, WhatAPulledCardStopsIsCheckedAtTheNextOpenOnceItIsBack
     if (qEnvironmentVariable(kPrivateMounts) != zv::test::thisTestFilter()) {
         if (!canMakeMountNamespace())
             GTEST_SKIP() << "No mount namespace may be made here: the pulled card is not tried.";
-        EXPECT_EQ(zv::test::rerunTests(zv::test::thisTestFilter(), {QStringLiteral("unshare"), QStringLiteral("-m")},
+        EXPECT_EQ(zv::test::rerunTests(zv::test::thisTestFilter(), zv::test::ownMountNamespace(),
                                        {{QLatin1String(kPrivateMounts), zv::test::thisTestFilter()}}),
                   zv::test::Rerun::Passed);
         return;

@@ -80,7 +80,7 @@ TEST(FileSystemName, ADiskIsNamedByWhatItKeepsForAnOrdinaryUserWithoutDiskLinksT
         // Its folders beside this test's (not below them, which only root may enter), so that an
         // ordinary user can reach them.
         const QString temporaries = QFileInfo(QFileInfo(tempDir()).absolutePath()).absolutePath();
-        EXPECT_EQ(test::rerunTests(test::thisTestFilter(), {QStringLiteral("unshare"), QStringLiteral("-m")},
+        EXPECT_EQ(test::rerunTests(test::thisTestFilter(), test::ownMountNamespace(),
                                    {{QLatin1String(kPrivateMounts), test::thisTestFilter()},
                                     {QStringLiteral("TMPDIR"), temporaries}}),
                   test::Rerun::Passed);

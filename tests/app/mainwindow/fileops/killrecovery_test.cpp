@@ -179,8 +179,14 @@ TEST_F(KillRecovery, StartsKilledAtRandomMomentsWhileTheyRecoverLoseNothing)
                 const auto delay = std::chrono::microseconds(random.bounded(span));
                 SCOPED_TRACE(
                     QStringLiteral("step %1, a start killed %2 µs in").arg(stopAt).arg(delay.count()).toStdString());
-                if (startKilledAfter(run, delay) && journalPending(data))
+                if (startKilledAfter(run, delay) && journalPending(data)) {
                     ++killedBeforeTheEnd;
+                } else if (kill == 0) {
+                    // The round's first start got past the recovery's end before its kill: the span,
+                    // measured up to twice as long and on a machine whose load has changed since, is
+                    // brought halfway down to that moment, which the recovery now takes less than.
+                    span = std::max<qint64>((span + delay.count()) / 2, 1);
+                }
             }
             const QStringList shown = startProgram(run);
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
@@ -235,30 +241,32 @@ bool startKilledAtStep(const QString& run, long nth)
 
 // Pictures moved into a new album (a folder the move makes) or an existing one, on the same disk
 // and across file systems, the move killed at each step before a picture went (while it makes
-// the target's folders, hides them and writes its records), the start that takes it back killed
-// at each of its own steps, then the next start: nothing is said, every picture is in one place
-// with its title, no temporary is left, and the target opens where it stands (the new one as the
-// empty album it was made for).
-TEST_F(KillRecovery, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAlbumThatOpens)
+// the target's folders, hides them and writes its records), then the next start: nothing is said,
+// every picture is in one place with its title, no temporary is left, and the target opens where
+// it stands (the new one as the empty album it was made for). A move into a new album on the same
+// disk is also taken back by a start killed at each of its own steps first: a hundred and more
+// runs, a test of its own.
+class NewAlbumKills : public KillRecovery
 {
-    const struct
+protected:
+    // target: "/new" or "/dst"; killStarts: before the start that takes the move back, one killed
+    // at its first step, then one at its second, and so on until one gets to the end.
+    void takenBackAtEachStep(const QString& target, bool crossDevice, bool killStarts)
     {
-        const char* target;
-        bool crossDevice;
-        bool killStarts; // the start that takes it back is killed at each of its steps too
-    } cases[] = {{"/new", false, true}, {"/new", true, false}, {"/dst", false, false}, {"/dst", true, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1%2").arg(QLatin1String(c.target), c.crossDevice ? " across" : "").toStdString());
-        targetAlbum = QLatin1String(c.target);
+        const QString name = QStringLiteral("new%1%2%3")
+                                 .arg(target.mid(1), crossDevice ? QStringLiteral("-across") : QString(),
+                                      killStarts ? QStringLiteral("-starts") : QString());
+        SCOPED_TRACE(name.toStdString());
+        targetAlbum = target;
         int takenBack = 0;
         for (long step = 1;; ++step) {
             bool pending = true;
-            for (long startStep = c.killStarts ? 1 : 0; pending; ++startStep) {
+            for (long startStep = killStarts ? 1 : 0; pending; ++startStep) {
                 SCOPED_TRACE(QStringLiteral("move step %1, start step %2").arg(step).arg(startStep).toStdString());
                 const QString run =
-                    freshRun(Op::PictureMove, QStringLiteral("new%1-%2-%3").arg(&c - cases).arg(step).arg(startStep));
+                    freshRun(Op::PictureMove, QStringLiteral("%1-%2-%3").arg(name).arg(step).arg(startStep));
                 const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
-                ASSERT_TRUE(runChild(Op::PictureMove, run, step, Stop::Kill, c.crossDevice).killed);
+                ASSERT_TRUE(runChild(Op::PictureMove, run, step, Stop::Kill, crossDevice).killed);
                 const std::optional<OperationJournal> j = readJournal(data);
                 // Killed before its journal was in place (then nothing changed), or once it
                 // promised the pictures to the target (then the start completes the move).
@@ -297,6 +305,25 @@ TEST_F(KillRecovery, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAl
         }
         EXPECT_GT(takenBack, 3) << "the move was taken back at several steps";
     }
+};
+
+TEST_F(NewAlbumKills, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackToAnAlbumThatOpens)
+{
+    const struct
+    {
+        const char* target;
+        bool crossDevice;
+    } cases[] = {{"/new", true}, {"/dst", false}, {"/dst", true}};
+    for (const auto& c : cases) {
+        takenBackAtEachStep(QLatin1String(c.target), c.crossDevice, false);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(NewAlbumKills, AMoveIntoANewAlbumKilledBeforeAPictureWentIsTakenBackThroughAStartKilledAtEachOfItsSteps)
+{
+    takenBackAtEachStep(QStringLiteral("/new"), false, true);
 }
 
 TEST_F(KillRecovery, PicturesRestoredFromTheTrash)

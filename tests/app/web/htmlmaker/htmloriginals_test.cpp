@@ -358,7 +358,7 @@ TEST(HtmlChosenPictures, TheCardTakenOutLeavesThePageToTheWorkAlbum)
         probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
         if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "No mount namespace may be made here: the card taken out is not tried.";
-        EXPECT_EQ(test::rerunTests(test::thisTestFilter(), {QStringLiteral("unshare"), QStringLiteral("-m")},
+        EXPECT_EQ(test::rerunTests(test::thisTestFilter(), test::ownMountNamespace(),
                                    {{QLatin1String(kPrivateMounts), test::thisTestFilter()}}),
                   test::Rerun::Passed);
         return;
