@@ -106,6 +106,11 @@ TEST(frmPrintMaker, AListThatCannotBeSavedIsToldOnceKeptAndWrittenAtTheClose)
     // The window's own saves are told here: the writes beside the window every two seconds,
     // which a loaded machine's slow page turns let in, tell their failures in a box of theirs.
     w->workSave().timer()->stop();
+    // The open wrote the pictures just added beside the window, a write a loaded machine may
+    // still be in; once it is done its file goes, so that what is found at the end is the
+    // window's own save.
+    w->workSave().settle();
+    ASSERT_TRUE(QFile::remove(paths.PrintInfoPath));
     {
         FullDisk full;
         w->Command1_Click(1);
