@@ -182,6 +182,13 @@ TEST(frmPageMaker, SavesThatFailAreToldOnceInOneBoxAndWrittenAtTheNextSave)
     m.select(3, QSize(40, 30));
     const PageMakerPaths paths = PageMakerPaths::forDataFolder(m.host.DataFolder);
     auto w = m.open();
+    // The window's own saves are told here, not the writes beside it every two seconds. The
+    // open wrote the pictures just added beside the window, a write a loaded machine may still
+    // be in; once it is done its files go, so that what is found at the end is the window's.
+    w->workSave().timer()->stop();
+    w->workSave().settle();
+    ASSERT_TRUE(QFile::remove(paths.PageInfoPath));
+    ASSERT_TRUE(QFile::remove(paths.PageConditionPath));
     setWriteFailureForTests(ENOSPC);
     w->Command1_Click(3);
     w->Command1_Click(0);
