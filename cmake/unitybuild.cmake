@@ -62,6 +62,7 @@ set(ZV_UNITY_ALONE
     app/mainwindow/fileops/resizesizerules.cpp
     app/mainwindow/navigation/AlbumOpening.cpp
     app/mainwindow/navigation/StartupOpen.cpp
+    app/mainwindow/navigation/clsListView.cpp
     app/mainwindow/navigation/treeimages.cpp
     app/mainwindow/shell/frmDisplaySet.cpp
     app/mainwindow/shell/frmMainNavigation.cpp

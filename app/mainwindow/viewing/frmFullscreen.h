@@ -110,6 +110,11 @@ private:
     int slideState() const;
     void setSlideState(int state);
     void prepareNext(int picNo);
+    // The clock that tells a caption box's second Enter from its first.
+    static double secondsOfDay();
+
+    // The name of the window the notes on typed captions are given.
+    static inline const QString kFullscreenCaption = QStringLiteral("全画面表示");
 
     ViewingContext& m_ctx;
     QRect m_area;
