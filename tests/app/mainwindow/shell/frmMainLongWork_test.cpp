@@ -445,7 +445,7 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
         RecordProperty("not_checked", skipped);
         std::printf("NOT CHECKED on this machine: %s\n", skipped.c_str());
     }
-    // The bar goes back only to 0, where the making of the album starts it again and where it
+    // The bar goes back only where the making of the album starts it again, and to 0 where it
     // ends; before the notice it rises step by step in both the reading of the folder and the
     // making of the album, never standing still for long once it started, and is painted
     // with the values it takes.
@@ -468,7 +468,10 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
         main.window->Form_Unload();
         return;
     }
-    for (qsizetype k = 1; k < values.size(); ++k) {
+    // Work beside the window moves the bar to its latest value, so on a loaded machine the
+    // making's start at 0 may have become its first step by the time the window takes it: the
+    // first fall may land above 0, every later one lands on 0.
+    for (qsizetype k = firstFall(values) + 1; k < values.size(); ++k) {
         if (values[k] < values[k - 1]) {
             EXPECT_EQ(values[k], 0) << taken;
         }
