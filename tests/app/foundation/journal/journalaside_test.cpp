@@ -11,6 +11,7 @@
 #include "tests/app/foundation/journal/journaltestalbums.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,14 @@ TEST(WaitingJournals, KeepTheirNumbersThroughEverySettleAndEveryRefusalOffersToS
     ASSERT_EQ(waiting, (QStringList{journalPath(data) + QStringLiteral(".waiting-1"),
                                     journalPath(data) + QStringLiteral(".waiting-2")}));
 
-    // Every operation settles the waiting ones first.
-    for (int settle = 0; settle < 100000; ++settle)
+    // Every operation settles the waiting ones first. Each settle leaves the data folder's
+    // files as they were, so no number climbs towards the last a waiting name may take and
+    // nothing grows towards a reader's bound, however many settles come.
+    const QMap<QString, QByteArray> before = test::treeDigest(data);
+    for (int settle = 0; settle < 5000; ++settle) {
         ASSERT_TRUE(settlePendingOperation(data)) << "settle " << settle;
+        ASSERT_EQ(test::treeDigest(data), before) << "settle " << settle;
+    }
     EXPECT_EQ(waitingJournals(data), waiting) << "each waits under its own number still";
     EXPECT_EQ(readJournalFile(waiting[0])->sourceFolder, a);
     EXPECT_EQ(readJournalFile(waiting[1])->sourceFolder, b);
