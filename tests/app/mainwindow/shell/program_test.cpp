@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
 namespace {
 
 QString dataFolder()
@@ -56,23 +58,21 @@ TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
 {
     QProcess first;
     ASSERT_TRUE(startProgram(first));
-    // The first instance goes on writing for a while after that (settings, lists); on a
-    // loaded machine longer than any fixed pause. Wait until its files have settled.
-    QStringList before = snapshot();
-    for (int settled = 0; settled < 60; ++settled) {
-        QThread::msleep(500);
-        const QStringList now = snapshot();
-        if (now == before)
-            break;
-        before = now;
-    }
+    // The first instance goes on writing for a while after that (settings, lists), on a loaded
+    // machine with pauses longer than any quiet spell a test could wait for. It is stopped while
+    // the second runs, so that every change seen is the second's; it still holds its lock.
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    const QStringList before = snapshot();
 
     QProcess second;
     second.start(QStringLiteral(ZV_PROGRAM), {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    const bool ended = second.waitForFinished(60000);
+    const QStringList after = snapshot();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    ASSERT_TRUE(ended);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(after, before);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();

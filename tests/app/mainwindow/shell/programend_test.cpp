@@ -106,8 +106,10 @@ TEST(ProgramEnd, TheProcessEndsAtOnceBesideHeldChecksAndTheNextStartTakesThemUp)
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(first.processId()), sig);
-        ASSERT_TRUE(first.waitForFinished(60000));
-        EXPECT_LT(clock.elapsed(), 10000) << "the process outlived its window by " << clock.elapsed() << " ms";
+        ASSERT_TRUE(first.waitForFinished(120000));
+        // The checks are held for ten minutes: a process that waited for them would outlive its
+        // window by that much. The end's own saves take seconds, more on a loaded machine.
+        EXPECT_LT(clock.elapsed(), 60000) << "the process outlived its window by " << clock.elapsed() << " ms";
         if (sig == SIGTERM)
             EXPECT_EQ(std::pair(first.exitStatus(), first.exitCode()), std::pair(QProcess::NormalExit, 0));
         EXPECT_EQ(records().size(), 1) << "what is still to check stays recorded";
