@@ -141,10 +141,14 @@ TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldWithTheReasonAndLeaveTheOldFile
     m.select(2, QSize(40, 30));
     const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
     m.open()->close();
-    const QByteArray before = test::readFile(paths.PrintInfoPath);
     test::prompt().clear();
     m.select(4, QSize(40, 30));
     auto w = m.open();
+    // The open wrote the pictures just added beside the window, a write a loaded machine
+    // may still be in; the files the close must leave as they were are those it left.
+    w->workSave().timer()->stop();
+    w->workSave().settle();
+    const QByteArray before = test::readFile(paths.PrintInfoPath);
     FullDisk full;
     test::prompt().queueAnswer(MsgResult::Yes); // close without saving
     w->close();
