@@ -24,6 +24,7 @@
 #include <QProgressBar>
 
 #include <functional>
+#include <thread>
 
 using namespace zv;
 using namespace zv::test::pagemaker;
@@ -99,10 +100,16 @@ TEST(frmPageMaker, APhotoPrintedInBandsIsThePhotoAPrinterGetsWhole)
             whole = picture->image;
     }
     ASSERT_FALSE(whole.isNull());
-    ImagingComponent own;
+    // Drawn off the window's thread, as a print draws its photos: Qt keeps its fonts per
+    // thread, and on a thread that has painted windows (this one, after other tests) a
+    // caption's outline can fall a shade differently at its antialiased edge.
     ImageResult drawn;
-    const test::AssembledBands bands =
-        test::assembleBands([&](const PictureSource::Draw& draw) { drawn = DrawPrintedPagePhoto(own, ctx, 0, draw); });
+    test::AssembledBands bands;
+    std::thread([&] {
+        ImagingComponent own;
+        bands = test::assembleBands(
+            [&](const PictureSource::Draw& draw) { drawn = DrawPrintedPagePhoto(own, ctx, 0, draw); });
+    }).join();
     ASSERT_TRUE(drawn.ok()) << drawn.message.toStdString();
     EXPECT_GT(bands.bands, 3);
     EXPECT_TRUE(bands.tiled);
