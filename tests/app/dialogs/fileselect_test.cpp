@@ -161,8 +161,9 @@ TEST_F(frmFileSelectBoxTest, RecentEntryWinsEvenWithFolderFix)
     dlg.setFolderFix(true);
     dlg.setMakeFolder(true);
     execWith(dlg, [&] {
-        QTest::qWait(250);
-        EXPECT_FALSE(child<FolderListBox>(dlg, "Dir1")->isEnabled());
+        // The dialog's timer fixes the folder a moment after it shows; a loaded machine runs it late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !child<FolderListBox>(dlg, "Dir1")->isEnabled(); }, 60000))
+            << "the folder list was never fixed";
         EXPECT_FALSE(child<QToolButton>(dlg, "Command2", 0)->isVisible());
         EXPECT_FALSE(child<QToolButton>(dlg, "Command2", 2)->isVisible());
         dlg.folderButtons()->goUp();

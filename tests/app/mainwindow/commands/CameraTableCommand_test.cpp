@@ -271,6 +271,7 @@ TEST_F(CameraCommands, CtrlClickOnTheShownPictureOpensTheCameraWindowAndAPlainCl
     whenShown<QDialog>([](QDialog&) {}, &opened);
     click(Qt::NoModifier);
     EXPECT_TRUE(frame->isHidden());
+    // A while in which no window opens.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 100)

@@ -11,11 +11,11 @@
 #include "platform/grid/flexgrid.h"
 #include "tests/app/mainwindow/killwithwindowopen.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/handover.h"
 #include "tests/support/xserver.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -57,8 +57,9 @@ QPoint cellOnScreen(FlexGrid& grid, int row, int col)
 
 // The user at the table: a click into each title cell in turn, the title typed at typing pace,
 // the next cell 1.3 or 1.8 s after the last (by turns); each title noted with the time the window
-// had read its last key.
-void typeSteadily(QWidget& window, QFile& log)
+// had read its last key. The log is handed over whole at each note, so that the test, which
+// reads it while this runs and after the kill, never reads half a line.
+void typeSteadily(QWidget& window, const QString& logPath)
 {
     auto* grid = window.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"));
     auto* box = window.findChild<QWidget*>(QStringLiteral("Text1"));
@@ -68,8 +69,9 @@ void typeSteadily(QWidget& window, QFile& log)
     test::runEventsUntil([&] { return window.isActiveWindow(); }, 20000);
     test::KeysRead read(box);
     qint64 next = now();
-    log.write(QStringLiteral("start %1\n").arg(next).toUtf8());
-    log.flush();
+    QByteArray log = QStringLiteral("start %1\n").arg(next).toUtf8();
+    if (!test::handOver(logPath, log))
+        ::_exit(2);
     for (int row = 1; row <= kPictures; ++row) {
         test::runEventsUntil([&] { return now() >= next; }, 60000);
         next += row % 2 ? 1300 : 1800;
@@ -83,8 +85,9 @@ void typeSteadily(QWidget& window, QFile& log)
                                         QStringLiteral("--"), title}) ||
             !read.arrived(title))
             ::_exit(6);
-        log.write(QStringLiteral("%1 %2\n").arg(row).arg(now()).toUtf8());
-        log.flush();
+        log += QStringLiteral("%1 %2\n").arg(row).arg(now()).toUtf8();
+        if (!test::handOver(logPath, log))
+            ::_exit(2);
     }
     // The user reads what he typed until the program is killed.
     test::runEventsUntil([] { return false; }, 120000);
@@ -95,9 +98,6 @@ void typeSteadily(QWidget& window, QFile& log)
 // filled; it ends only by the kill.
 [[noreturn]] void runProgram(const QString& album, const QString& logPath)
 {
-    QFile log(logPath);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        ::_exit(2);
     test::MainWindowUnderTest p;
     if (!p.window->Form_Load())
         ::_exit(2);
@@ -110,7 +110,7 @@ void typeSteadily(QWidget& window, QFile& log)
             QTimer::singleShot(20, poll);
             return;
         }
-        typeSteadily(*window, log);
+        typeSteadily(*window, logPath);
     };
     QTimer::singleShot(0, poll);
     p.window->show();
@@ -124,13 +124,10 @@ struct Typed
     QMap<int, qint64> rows; // the row's title, when the window had read it
 };
 
-Typed readLog(const QString& path)
+Typed readLog(const QByteArray& log)
 {
     Typed typed;
-    QFile log(path);
-    if (!log.open(QIODevice::ReadOnly))
-        return typed;
-    for (const QByteArray& line : log.readAll().split('\n')) {
+    for (const QByteArray& line : log.split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 2)
             continue;
@@ -164,19 +161,18 @@ TEST(PictureTableSteadyKill, KilledTenSecondsInTheTitlesTypedFiveSecondsBeforeAr
     ASSERT_TRUE(program.waitForStarted(20000));
 
     // The kill about 10 s after the first click, the typing never paused for long.
-    QElapsedTimer guard;
-    guard.start();
-    Typed typed;
-    while ((typed = readLog(logPath)).start < 0 && program.state() == QProcess::Running && guard.elapsed() < 120000)
-        QThread::msleep(20);
-    ASSERT_GE(typed.start, 0) << "the table never opened";
+    const std::optional<QByteArray> started = test::awaitHandedOver(
+        logPath, 120000, [](const QByteArray& log) { return readLog(log).start >= 0; },
+        [&] { return program.state() == QProcess::Running; });
+    ASSERT_TRUE(started) << "the table never opened";
+    Typed typed = readLog(*started);
     while (now() < typed.start + kKillAfterMs && program.state() == QProcess::Running)
         QThread::msleep(10);
     ::kill(pid_t(program.processId()), SIGKILL);
     const qint64 killedAt = now();
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "killed with the table open: " << program.exitCode();
-    typed = readLog(logPath);
+    typed = readLog(test::handedOver(logPath).value_or(QByteArray()));
     QList<int> due;
     for (auto it = typed.rows.cbegin(); it != typed.rows.cend(); ++it)
         if (it.value() <= killedAt - kOnDiskAfterMs)

@@ -13,6 +13,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
+#include "tests/support/handover.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -556,7 +557,7 @@ TEST_F(AlbumTransferTest, AStockKeptAlbumCopyKilledAtAnyStepIsWholeOrGoneAfterTh
             albumHost.chosenFolder = parent;
             prompt().queueAnswer(MsgResult::No);
             transfer.mnuAlbumCopy_Click();
-            writeFile(report, QByteArray::number(qlonglong(steps)));
+            handOver(report, QByteArray::number(qlonglong(steps)));
             ::_exit(0);
         }
         int status = 0;

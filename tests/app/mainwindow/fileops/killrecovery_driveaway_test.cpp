@@ -11,6 +11,7 @@
 #include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
 #include "tests/control/spareuser.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/handover.h"
 #include "tests/support/treedigest.h"
 
 #include <QApplication>
@@ -1363,7 +1364,7 @@ TEST_F(DriveAway, TextsChangedSinceAnOperationBeganAreKeptWhenItCompletesOnceIts
 
         g_detachFolder = card;
         g_afterOperation = [](frmMain& w, const QString& at) {
-            writeFile(at + QStringLiteral("-album"), w.ORVI1().AlbOpened() ? "open" : "closed");
+            handOver(at + QStringLiteral("-album"), w.ORVI1().AlbOpened() ? "open" : "closed");
         };
         std::optional<AnswerTheDiskQuestion> answer;
         // The selection the delete began with waits unsaved in the card's album: the user gives
@@ -1656,17 +1657,14 @@ TEST_F(DriveAway, WhatWaitsForAPulledCardReachesItWithinSecondsOfItsReturnWithou
             // Time for a second box, which must not come.
             runEventsUntil([] { return false; }, 3000);
             // One box a record (the boxes' texts hold line breaks).
-            writeFile(told, prompt().shownTexts().mid(shownBefore).join(QChar(0x1e)).toUtf8());
+            handOver(told, prompt().shownTexts().mid(shownBefore).join(QChar(0x1e)).toUtf8());
             runEventsUntil([] { return false; }, 120000);
             ::_exit(4);
         }
         const auto childAlive = [&] { return ::waitpid(pid, nullptr, WNOHANG) == 0; };
-        QElapsedTimer guard;
-        guard.start();
-        while (!QFileInfo::exists(told) && childAlive() && guard.elapsed() < 120000)
-            QThread::msleep(20);
-        const QString boxes = QString::fromUtf8(readFile(told));
-        const bool ready = QFileInfo::exists(told) && childAlive();
+        const std::optional<QByteArray> toldBytes = awaitHandedOver(told, 120000, {}, childAlive);
+        const QString boxes = QString::fromUtf8(toldBytes.value_or(QByteArray()));
+        const bool ready = toldBytes && childAlive();
         if (!ready)
             ::kill(pid, SIGKILL);
         ASSERT_TRUE(ready) << "the program ended or never told of the pull";
@@ -1797,6 +1795,9 @@ TEST_F(DriveAway, AnotherCardInTheAlbumsMountFolderGetsNothingAndTheAlbumsOwnCar
             c.ReSaveAlbumInfo();
             c.setAlbComment(typed); // typed while the other card is in: saved a few seconds later
             runEventsUntil([] { return false; }, 4000);
+            // The save that finds the other card says so: once it has, nothing more is to come.
+            EXPECT_TRUE(runEventsUntil([&] { return prompt().shown().size() > before + 1; }, 60000))
+                << "the other card was never told";
             EXPECT_EQ(treeDigest(card), theirFiles) << "nothing was written on the other card";
             EXPECT_EQ(titlesIn(card), theirs) << "it keeps its own records and titles";
             const QStringList told = prompt().shownTexts().mid(before + 1);
@@ -1863,13 +1864,8 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
     }
     const QString typed = QStringLiteral("別のカードには書かない題");
     const auto flag = [&](const char* name) { return run + QStringLiteral("-") + QLatin1String(name); };
-    const auto waitForFile = [](const QString& path, qint64 ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(path) && clock.elapsed() < ms)
-            QThread::msleep(20);
-        return QFileInfo::exists(path);
-    };
+    // The parent's marks to the child: there, they are all it needs.
+    const auto waitForFile = [](const QString& path, qint64 ms) { return awaitHandedOver(path, ms).has_value(); };
 
     std::fflush(stdout);
     const pid_t pid = ::fork();
@@ -1886,9 +1882,9 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
         orvi::IORVI& c = w.ORVI1();
         const int before = int(prompt().shown().size());
         const auto tell = [&](const char* name) {
-            writeFile(flag(name), prompt().shownTexts().mid(before).join(QChar(0x1e)).toUtf8());
+            handOver(flag(name), prompt().shownTexts().mid(before).join(QChar(0x1e)).toUtf8());
         };
-        writeFile(flag("picture"), c.FileName(2).toUtf8());
+        handOver(flag("picture"), c.FileName(2).toUtf8());
         if (!waitForFile(flag("pulled"), 60000))
             ::_exit(4);
         c.setTitle(2, typed);
@@ -1896,10 +1892,12 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
         tell("told");
         if (!waitForFile(flag("other-in"), 60000))
             ::_exit(5);
-        runEventsUntil([] { return false; }, 2500);
+        runEventsUntil([] { return false; }, 2500); // the program looks for the card every second
         c.ReSaveAlbumInfo();
         c.setAlbComment(typed);
         runEventsUntil([] { return false; }, 4000);
+        // The save that finds the other card says so: the parent looks at the card after it.
+        runEventsUntil([&] { return prompt().shown().size() > before + 1; }, 60000);
         tell("other-seen");
         if (!waitForFile(flag("back"), 60000))
             ::_exit(6);
@@ -1913,18 +1911,25 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     };
+    // Looked at without reaping it: its end status is read at the end.
+    const auto childAlive = [&] {
+        siginfo_t info = {};
+        return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    const auto handed = [&](const char* name) { return awaitHandedOver(flag(name), 120000, {}, childAlive); };
     const auto boxes = [&](const char* name) {
-        const QString all = QString::fromUtf8(readFile(flag(name)));
+        const QString all = QString::fromUtf8(handedOver(flag(name)).value_or(QByteArray()));
         return all.isEmpty() ? QStringList() : all.split(QChar(0x1e));
     };
-    if (!waitForFile(flag("picture"), 60000)) {
+    const std::optional<QByteArray> pictureBytes = handed("picture");
+    if (!pictureBytes || pictureBytes->isEmpty()) {
         stop();
         FAIL() << "the program did not open the album";
     }
-    const QString picture = QString::fromUtf8(readFile(flag("picture")));
+    const QString picture = QString::fromUtf8(*pictureBytes);
     ASSERT_TRUE(disk.unmount());
-    ASSERT_TRUE(writeFile(flag("pulled"), ""));
-    if (!waitForFile(flag("told"), 60000)) {
+    ASSERT_TRUE(handOver(flag("pulled"), ""));
+    if (!handed("told")) {
         stop();
         FAIL() << "the program ended after the pull";
     }
@@ -1937,8 +1942,8 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
               QString());
     const QMap<QString, QByteArray> theirFiles = treeDigest(card);
     const QMap<QString, QString> theirs = titlesIn(card);
-    ASSERT_TRUE(writeFile(flag("other-in"), ""));
-    if (!waitForFile(flag("other-seen"), 60000)) {
+    ASSERT_TRUE(handOver(flag("other-in"), ""));
+    if (!handed("other-seen")) {
         stop();
         FAIL() << "the program ended with the other card in";
     }
@@ -1951,7 +1956,7 @@ TEST_F(DriveAway, AnotherExfatCardGetsNothingFromAProgramRunByAnOrdinaryUser)
 
     ASSERT_TRUE(otherDisk.unmount());
     ASSERT_TRUE(disk.mountAgain());
-    ASSERT_TRUE(writeFile(flag("back"), ""));
+    ASSERT_TRUE(handOver(flag("back"), ""));
     int status = 0;
     QElapsedTimer guard;
     guard.start();
@@ -2059,7 +2064,8 @@ TEST_F(DriveAway, EditsWaitingForACardPutBackWriteProtectedReachItOnceItIsBackWr
         EXPECT_EQ(boxes().size(), 2) << boxes().join(QLatin1Char('\n')).toStdString();
 
         const bool pulled = disk.unmount();
-        QThread::msleep(1500);
+        QThread::msleep(1500); // the program looks for the card every second: it may see it away first
+
         const bool back = pulled && disk.mountAgain(false);
         if (!back) {
             stop();

@@ -21,6 +21,7 @@
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
 #include "tests/support/fifoguard.h"
+#include "tests/support/handover.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -147,7 +148,7 @@ protected:
                     m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
                         FolderOperations::kCopy, source, destination);
                     setFileStepHookForTests(nullptr);
-                    writeFile(report, QByteArray::number(qlonglong(g_steps)));
+                    handOver(report, QByteArray::number(qlonglong(g_steps)));
                 }
                 m.window->close();
             }

@@ -30,6 +30,7 @@
 #include "tests/app/mainwindow/fileops/startinchild.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
+#include "tests/support/handover.h"
 #include "tests/support/loopdisk.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
@@ -277,10 +278,10 @@ protected:
                 told = told || prompt().shown()[i].text.contains(QStringLiteral("できません")) ||
                        prompt().shown()[i].text.contains(QStringLiteral("エラー")) ||
                        prompt().shown()[i].text.contains(QStringLiteral("不足"));
-            writeFile(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet") +
-                                  (g_writeFailed ? " failed" : " written"));
-            writeFile(run + QStringLiteral("-shown"),
-                      prompt().shownTexts().mid(shownBefore).join(QLatin1Char('\n')).toUtf8());
+            handOver(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet") +
+                                 (g_writeFailed ? " failed" : " written"));
+            handOver(run + QStringLiteral("-shown"),
+                     prompt().shownTexts().mid(shownBefore).join(QLatin1Char('\n')).toUtf8());
             ::_exit(0);
         }
         int status = 0;

@@ -4,6 +4,7 @@
 // the data folder below run. The messages it showed come back, one a line.
 
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/handover.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ inline QStringList startProgramInChild(const QString& run)
             m.window->Form_Load();
             m.window->close();
         }
-        writeFile(report, prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
+        handOver(report, prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
         ::_exit(0);
     }
     int status = 0;

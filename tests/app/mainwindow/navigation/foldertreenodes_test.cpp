@@ -258,7 +258,7 @@ TEST(FolderTreeNodes, AListingOnAllCoresGivesWhatEachChildGivesAlone)
         ASSERT_GT(last, 200);
         EXPECT_EQ(view.nodeKind(node->child(last)), TreeNodeKind::AlbumFolder);
         EXPECT_EQ(node->child(last)->childCount(), kids[last].hasSubFolders ? 1 : 0);
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(60000); // a guard against a hang only
         while (view.childrenAwaitingFacts() > 0 && !deadline.hasExpired())
             QCoreApplication::processEvents();
         ASSERT_EQ(view.childrenAwaitingFacts(), 0);

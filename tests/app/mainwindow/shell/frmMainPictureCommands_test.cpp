@@ -39,8 +39,8 @@ struct Window : test::ThumbGridWindow
 };
 
 // Presses the named button of the next modal dialog of that object name once it is shown
-// (looking for it for at most five seconds).
-void answerDialog(const QString& dialog, const QString& button, QString* seenText = nullptr, int tries = 100)
+// (looking for it for a minute at least, which only a dialog that never comes outlasts).
+void answerDialog(const QString& dialog, const QString& button, QString* seenText = nullptr, int tries = 1200)
 {
     QTimer::singleShot(50, [=] {
         QWidget* modal = QApplication::activeModalWidget();

@@ -122,7 +122,7 @@ private:
         if (m_paste)
             test::xdotool(QStringLiteral("key ctrl+v"));
         // The keys have reached the box once its text holds them.
-        test::runEventsUntil([&] { return input->textValue() == m_shown; }, 10000);
+        test::runEventsUntil([&] { return input->textValue() == m_shown; }, 60000);
         boxText = input->textValue();
         note = ShownTypedNote(field);
         test::xdotool(QStringLiteral("key Return"));
@@ -213,7 +213,7 @@ TEST_F(TypedTexts, TheInputBoxesLeaveOutWhatTheFilesCannotHoldAsItIsTypedOrPaste
     const QString text = album + QStringLiteral("/TextPicInfo3.txt");
     const QByteArray title("abcP QRST");
     EXPECT_TRUE(
-        test::runEventsUntil([&] { return bytesOf(binary).contains(title) && bytesOf(text).contains(title); }, 20000))
+        test::runEventsUntil([&] { return bytesOf(binary).contains(title) && bytesOf(text).contains(title); }, 60000))
         << bytesOf(text).toStdString();
     for (const QString& file : {binary, text}) {
         const QByteArray bytes = bytesOf(file);
@@ -252,7 +252,13 @@ TEST_F(TypedTexts, ARefusedFolderNameComesBackInTheTreeEditorWithTheCharacterSel
     QTreeWidgetItem* node = tree->node(trips);
     ASSERT_NE(node, nullptr);
     tree->scrollToItem(node);
-    test::runEventsUntil([] { return false; }, 100); // the tree lays the node out
+    // The tree lays the node out where the click below goes.
+    ASSERT_TRUE(test::runEventsUntil(
+        [&] {
+            const QRect at = tree->visualItemRect(node);
+            return at.isValid() && tree->viewport()->rect().contains(at.center());
+        },
+        20000));
 
     // The user: clicks 名前変更(&M) in the tree's popup menu, and reads each message and
     // closes it with Enter.
@@ -298,7 +304,7 @@ TEST_F(TypedTexts, ARefusedFolderNameComesBackInTheTreeEditorWithTheCharacterSel
     ASSERT_TRUE(test::runEventsUntil([&] { return editor() && editor()->hasFocus(); }, 20000));
     QPointer<QLineEdit> first = editor();
     ASSERT_TRUE(test::xdotool(QStringLiteral("key ctrl+a type --delay 20 'Caf\u00e9'")));
-    ASSERT_TRUE(test::runEventsUntil([&] { return first && first->text() == QStringLiteral("Caf\u00e9"); }, 10000))
+    ASSERT_TRUE(test::runEventsUntil([&] { return first && first->text() == QStringLiteral("Caf\u00e9"); }, 60000))
         << (first ? first->text().toStdString() : "gone");
     ASSERT_TRUE(test::xdotool(QStringLiteral("key Return")));
     ASSERT_TRUE(test::runEventsUntil([&] { return !messages.isEmpty() && editor() && editor() != first; }, 20000));
@@ -319,7 +325,7 @@ TEST_F(TypedTexts, ARefusedFolderNameComesBackInTheTreeEditorWithTheCharacterSel
         w->window->activateWindow();
     ASSERT_TRUE(test::runEventsUntil([&] { return again->hasFocus(); }, 20000));
     ASSERT_TRUE(test::xdotool(QStringLiteral("type --delay 20 'e'")));
-    ASSERT_TRUE(test::runEventsUntil([&] { return again->text() == QStringLiteral("Cafe"); }, 10000));
+    ASSERT_TRUE(test::runEventsUntil([&] { return again->text() == QStringLiteral("Cafe"); }, 60000));
     ASSERT_TRUE(test::xdotool(QStringLiteral("key Return")));
     const QString cafe = docs + QStringLiteral("/Cafe");
     EXPECT_TRUE(

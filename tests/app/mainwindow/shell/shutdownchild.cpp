@@ -14,10 +14,10 @@
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 #include "platform/prompt/qtprompt.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "tests/support/handover.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QSettings>
 #include <QTimer>
 
@@ -56,10 +56,7 @@ int main(int argc, char** argv)
     auto* type = dialog->findChild<QComboBox*>(QStringLiteral("Combo3"));
     if (!type)
         return 4;
-    auto ready = [readyFile] {
-        QFile file(readyFile);
-        file.open(QIODevice::WriteOnly);
-    };
+    auto ready = [readyFile] { zv::test::handOver(readyFile, "ready"); };
     QTimer::singleShot(0, &window, [&] {
         if (leaveOpen) {
             // The parent signals while the dialog's own loop runs, as when a user has it open.
@@ -73,9 +70,7 @@ int main(int argc, char** argv)
                 const zv::MsgResult answer = zv::msgBox(QStringLiteral("印刷を開始しますか？"),
                                                         zv::MsgButtons::OKCancel, QStringLiteral("印刷実行"));
                 zv::setPromptService(&prompt);
-                QFile file(readyFile + QStringLiteral(".answer"));
-                if (file.open(QIODevice::WriteOnly))
-                    file.write(QByteArray::number(int(answer)));
+                zv::test::handOver(readyFile + QStringLiteral(".answer"), QByteArray::number(int(answer)));
             });
             dialog->exec();
             return;

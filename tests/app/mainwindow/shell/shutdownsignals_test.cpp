@@ -7,16 +7,14 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "platform/prompt/prompt.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/handover.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
 
@@ -47,11 +45,8 @@ TEST_P(EndBySignal, KeepsTheDialogSettingAndRunsTheExit)
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QStringLiteral(ZV_SHUTDOWN_CHILD), {QString::fromLatin1(c.dialog), ready});
     ASSERT_TRUE(child.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(ready) && child.state() == QProcess::Running && clock.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(ready)) << "exit code " << child.exitCode();
+    ASSERT_TRUE(test::awaitHandedOver(ready, 60000, {}, [&] { return child.state() == QProcess::Running; }))
+        << "exit code " << child.exitCode();
 
     ASSERT_EQ(::kill(pid_t(child.processId()), c.signal), 0);
     if (!child.waitForFinished(60000)) {

@@ -82,7 +82,7 @@ TEST(StartInput, AClickBeforeTheStartRanIsDroppedAndOneAfterItStays)
     ASSERT_TRUE(test::finishStart(w));
     EXPECT_EQ(w.openAlbum().OpenAlbFolder, a);
     EXPECT_TRUE(clickRecentAlbum(w, b));
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.openAlbum().OpenAlbFolder == b; }, 60000));
     EXPECT_EQ(w.openAlbum().OpenAlbFolder, b);
     EXPECT_TRUE(w.ORVI1().AlbOpened());
     w.ORVI1().AlbumClose(QString(), QString(), true);

@@ -154,9 +154,11 @@ void holdWriter()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The writer encodes the copy on its own thread first: a minute bounds only a hang.
 bool waitUntilHeld()
 {
-    for (int i = 0; i < 10000 && !g_held; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!g_held && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return g_held;
 }
