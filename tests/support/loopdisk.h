@@ -74,10 +74,10 @@ public:
 
     // The drive taken away: unmounted, the folder it was mounted on left standing. A mount in
     // user space just made may still be busy for a moment (its driver settling, a probe of the
-    // new device): tried again for up to five seconds then.
+    // new device), far longer on a busy machine: tried again for up to a minute then.
     bool unmount()
     {
-        for (int tries = 0; tries < 50; ++tries) {
+        for (int tries = 0; tries < 600; ++tries) {
             m_mounted = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
             if (!m_mounted || errno != EBUSY)
                 break;
@@ -116,12 +116,12 @@ public:
     }
     // The same with its lock switch on (the device read-only, the file system mounted so) or off.
     // The file system just unmounted may hold the device a moment longer on a busy machine: it is
-    // waited for, and the mount tried again for up to five seconds.
+    // waited for, and the mount tried again for up to a minute.
     bool mountAgain(bool writeProtected)
     {
         letGo(m_device);
         bool mounted = false;
-        for (int tries = 0; tries < 50 && !mounted; ++tries) {
+        for (int tries = 0; tries < 600 && !mounted; ++tries) {
             if (tries)
                 ::usleep(100000);
             if (run(QStringLiteral("blockdev"),
@@ -161,10 +161,11 @@ public:
     }
 
 private:
-    // Waits until nothing holds the device (a lazily unmounted file system is gone).
+    // Waits until nothing holds the device (a lazily unmounted file system is gone, a driver in
+    // user space has ended): up to a minute, as a busy machine may take.
     static bool letGo(const QString& device)
     {
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0; tries < 1200; ++tries) {
             const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_EXCL);
             if (fd >= 0) {
                 ::close(fd);

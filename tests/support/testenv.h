@@ -23,7 +23,8 @@ ScriptedChoices& choices();
 FakeScannerService& scanner();
 // A fresh, empty folder that belongs to the running test (removed after it).
 QString tempDir();
-// Writes bytes to a file (creating folders), for fixtures.
+// Writes bytes to a file (creating folders), for fixtures. In place: the name is there before
+// its bytes are, so a file another process waits for is handed over whole (handover.h) instead.
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 // A small JPEG of the given size, made by Qt, for fixtures.
