@@ -11,6 +11,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
+#include "tests/support/handover.h"
 #include "tests/support/inplacewrite.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ ChildEnd runChild(const Folders& f, long stopAt)
         setFileStepHookForTests(&onStep);
         const bool complete = backUp(f);
         setFileStepHookForTests(nullptr);
-        writeFile(report, QByteArray::number(qlonglong(complete ? g_steps : -1)));
+        handOver(report, QByteArray::number(qlonglong(complete ? g_steps : -1)));
         ::_exit(0);
     }
     int status = 0;

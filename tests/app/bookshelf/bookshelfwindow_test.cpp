@@ -272,18 +272,15 @@ TEST(frmBookShelf, SettingsOfRowsOneThreeAndFiveMakeThreeShelvesShownAtOnce)
         makeAlbum(base + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/Trip"), 2);
     bool dialogSeen = false;
     p.openBookShelf([&](frmBookShelf& w) {
-        QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<frmBookShelfDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        const auto settings = whenModal<frmBookShelfDialog>([&](frmBookShelfDialog& dialog) {
             dialogSeen = true;
             for (int r : {0, 2, 4}) {
                 const QString name = QString(QChar('A' + r / 2));
-                dialog->findChild<QLineEdit*>(QStringLiteral("txtBookShelfName(%1)").arg(r))->setText(name);
-                dialog->findChild<QLineEdit*>(QStringLiteral("txtBookShelfRootFolder(%1)").arg(r))
+                dialog.findChild<QLineEdit*>(QStringLiteral("txtBookShelfName(%1)").arg(r))->setText(name);
+                dialog.findChild<QLineEdit*>(QStringLiteral("txtBookShelfRootFolder(%1)").arg(r))
                     ->setText(base + QLatin1Char('/') + name + QLatin1Char('/'));
             }
-            dialog->OKButton_Click();
+            dialog.OKButton_Click();
         });
         w.cmdShelfControl_MouseDown(1);
         EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("本棚 1 A"))) << w.windowTitle().toStdString();

@@ -88,7 +88,14 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
     w.show();
     ASSERT_TRUE(waitForPage(w, a));
     EXPECT_TRUE(webEngineLoaded());
-    QTest::qWait(50);
+    // The page's name reaches the title and the status bar from its signals or the window's timer.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.windowTitle() == w.locationName() &&
+                   child<QStatusBar>(w, "StatusBar1")->currentMessage() == w.locationName();
+        },
+        30000))
+        << w.windowTitle().toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ゼンドラボリスト 使い方概要"));
     EXPECT_EQ(child<QStatusBar>(w, "StatusBar1")->currentMessage(), w.windowTitle());
     EXPECT_EQ(w.locationUrl(), a);
@@ -173,6 +180,7 @@ TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
 {
     frmBrowser w(BrowserRequest{});
     w.show();
+    // Time for the page to be made once the window is drawn: with no address it loads nothing.
     QTest::qWait(50);
     EXPECT_FALSE(child<QToolBar>(w, "tbToolBar")->isVisible());
     EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), 0);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zv;
 using zv::test::child;
@@ -93,6 +94,13 @@ void fill(frmExpMsgBox& box, const QString& text, bool check, bool cancel, bool 
     box.setWindowTitle(QStringLiteral("説明"));
 }
 
+// True once the shown box holds the keyboard and its timer has given Cancel the focus (or had
+// nothing to give), however late the timer fires.
+bool focusSettled(frmExpMsgBox& box)
+{
+    return QTest::qWaitFor([&] { return box.isActiveWindow() && !child<QTimer>(box, "Timer1")->isActive(); }, 30000);
+}
+
 } // namespace
 
 TEST(frmExpMsgBox, ShortTextKeepsTheMinimumSize)
@@ -173,7 +181,7 @@ TEST(frmExpMsgBox, CancelFocusMovesTheFocusOnlyWhenCancelIsShown)
         QWidget* focused = nullptr;
         execWith(box, [&] {
             box.activateWindow();
-            QTest::qWait(120);
+            EXPECT_TRUE(focusSettled(box));
             focused = QApplication::focusWidget();
             child<QPushButton>(box, "OKButton")->click();
         });
@@ -189,7 +197,7 @@ TEST(frmExpMsgBox, EnterPressesTheFocusedButton)
         fill(box, QStringLiteral("説明"), true, true, cancelFocus);
         execWith(box, [&] {
             box.activateWindow();
-            QTest::qWait(120);
+            EXPECT_TRUE(focusSettled(box));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         EXPECT_EQ(box.CancelPressed(), cancelFocus);
@@ -225,7 +233,7 @@ TEST(frmExpMsgBox, TheFocusedButtonLooksLikeTheDefault)
     execWith(box, [&] {
         box.activateWindow();
         okFirst = ok->isDefault();
-        QTest::qWait(120);
+        EXPECT_TRUE(focusSettled(box));
         cancelAfter = cancel->isDefault();
         okAfter = ok->isDefault();
         ok->click();

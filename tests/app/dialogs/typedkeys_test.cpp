@@ -512,7 +512,13 @@ TEST(QtOnThisSystem, ABarePlainTextEditCrashesOnCtrlVWithNothingCopied)
         bare.activateWindow();
         ASSERT_TRUE(test::runEventsUntil([&] { return bare.hasFocus(); }, 20000));
         ASSERT_TRUE(test::noSelectionOwners());
+        // The paste and a key after it, in this order: once the key is read, the paste was
+        // handled (a crash comes in its handling), however late the window read them.
+        test::KeysRead read(&bare);
         ASSERT_TRUE(test::xdotoolBesideWindow({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+        ASSERT_TRUE(typeAtPace(QStringLiteral("z"), 60));
+        ASSERT_TRUE(read.arrived(QStringLiteral("z"), 60000)) << read.text.toStdString();
+        // A moment more for anything the paste left queued: no crash comes.
         test::runEventsUntil([] { return false; }, 300);
         return;
     }

@@ -117,12 +117,16 @@ void escapeAndTabInPictureTable(QWidget& table, FlexGrid& grid, QPlainTextEdit& 
     ASSERT_TRUE(test::runEventsUntil([&] { return box.toPlainText() == QStringLiteral("Lac"); }, 20000));
     ASSERT_TRUE(key("Escape"));
     ASSERT_TRUE(test::runEventsUntil([&] { return box.isHidden() || table.isHidden(); }, 20000));
+    // A moment more, in which a table the Escape was to close would go.
     test::runEventsUntil([] { return false; }, 300);
     ASSERT_TRUE(table.isVisible()) << "Escape closed the table";
     EXPECT_EQ(table.focusWidget(), &grid);
     EXPECT_EQ(grid.textMatrix(1, 4), QString());
-    // A second Escape, with no editor open, leaves the table open too.
+    // A second Escape, with no editor open, leaves the table open too: judged once the grid has
+    // read it, and a moment after.
+    test::KeysRead read(&grid);
     ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(read.arrived(QStringLiteral("\x1b"), 60000)) << "the grid never read the Escape";
     test::runEventsUntil([] { return false; }, 300);
     ASSERT_TRUE(table.isVisible());
 

@@ -7,8 +7,10 @@
 
 #include "control/album/ORVI.h"
 #include "control/album/previewcheckrecord.h"
+#include "platform/threads/detachedwork.h"
 #include "platform/threads/windowwork.h"
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/loopdisk.h"
 #include "tests/support/rerun.h"
 #include "tests/support/testenv.h"
@@ -172,6 +174,7 @@ TEST_F(PreviewChecksTest, ThumbnailsComeFromThePreviewsAtOnceAndADamagedPictureI
         ASSERT_EQ(control.PicN(), 5);
         for (int n = 0; n < 4; ++n)
             EXPECT_TRUE(fromPreview(large(n))) << "picture " << n << " from its preview at once";
+        // Time in which a check would start and end, were the checks not held back.
         runEvents(500);
         EXPECT_TRUE(control.previewChecksPending());
         EXPECT_TRUE(told.isEmpty());
@@ -190,8 +193,9 @@ TEST_F(PreviewChecksTest, ThumbnailsComeFromThePreviewsAtOnceAndADamagedPictureI
         EXPECT_EQ(std::tuple(control.ThumbW(int16_t(n)), control.ThumbH(int16_t(n)), control.PicWidth(int16_t(n))),
                   std::tuple(int16_t(80), int16_t(60), int16_t(1280)));
     }
-    // Once every picture is checked the record is gone.
-    runEvents(1000);
+    // Once every picture is checked the record is gone: what was checked leaves it a moment
+    // after its check.
+    zv::test::runEventsUntil([&] { return recordFiles().isEmpty(); }, 60000);
     EXPECT_EQ(recordFiles(), QStringList());
     EXPECT_TRUE(control.AlbumClose());
 }
@@ -222,6 +226,7 @@ TEST_F(PreviewChecksTest, WhatACloseOrAnotherOpenStopsIsCheckedAtTheNextOpen)
             EXPECT_TRUE(fromData(large(1))) << "the other album's own check";
             ASSERT_TRUE(control.AlbumClose());
         }
+        // Time for a stopped check to write, were it to: the record keeps every picture.
         runEvents(500);
         EXPECT_EQ(recorded(folder, infoFolder).size(), 6);
         EXPECT_TRUE(fromPreview(QImage(infoFolder + QStringLiteral("/sFolder/p04jpgs.jpg"))));
@@ -233,7 +238,7 @@ TEST_F(PreviewChecksTest, WhatACloseOrAnotherOpenStopsIsCheckedAtTheNextOpen)
         EXPECT_EQ(told, QList<int16_t>{4});
         EXPECT_TRUE(fromData(large(4)));
         EXPECT_TRUE(fromPreview(large(0)));
-        runEvents(1000);
+        zv::test::runEventsUntil([&] { return recorded(folder, infoFolder).isEmpty(); }, 60000);
         EXPECT_EQ(recorded(folder, infoFolder), QStringList());
         EXPECT_TRUE(control.AlbumClose());
         told.clear();
@@ -278,7 +283,7 @@ TEST_F(PreviewChecksTest, WhatAPulledCardStopsIsCheckedAtTheNextOpenOnceItIsBack
     EXPECT_EQ(told, QList<int16_t>{2});
     EXPECT_TRUE(fromData(large(2)));
     EXPECT_TRUE(fromPreview(large(0)));
-    runEvents(1000);
+    zv::test::runEventsUntil([&] { return recordFiles().isEmpty(); }, 60000);
     EXPECT_EQ(recordFiles(), QStringList());
     EXPECT_TRUE(control.AlbumClose());
 }
@@ -356,7 +361,7 @@ TEST_F(PreviewChecksTest, AnEntryOfAnotherFileIsDroppedUnchecked)
     EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(fromPreview(large(0)));
     EXPECT_TRUE(fromPreview(large(1)));
-    runEvents(1000);
+    zv::test::runEventsUntil([&] { return recordFiles().isEmpty(); }, 60000);
     EXPECT_EQ(recordFiles(), QStringList());
     EXPECT_TRUE(control.AlbumClose());
 }
@@ -390,6 +395,7 @@ TEST_F(PreviewChecksTest, AClosedAlbumGetsNothingWrittenByTheChecksStartedForIt)
     for (int i = 0; i < 40; ++i)
         all << i;
     const QString folder = album(40, all);
+    const int othersRunning = zv::detachedWorkRunning(); // of earlier tests, still ending
     control.AlbumOpen(folder, true);
     ASSERT_TRUE(control.AlbOpened());
     const auto contents = [&folder] {
@@ -408,8 +414,10 @@ TEST_F(PreviewChecksTest, AClosedAlbumGetsNothingWrittenByTheChecksStartedForIt)
     const auto closed = contents();
     const qsizetype toldAtClose = told.size();
     EXPECT_FALSE(control.previewChecksPending());
-    // Long enough for every worker to finish the picture in hand and hand it over.
-    runEvents(1500);
+    // Every worker finishes the picture in hand and ends; then whatever one handed over is run.
+    EXPECT_TRUE(zv::test::runEventsUntil([&] { return zv::detachedWorkRunning() <= othersRunning; }, 60000))
+        << "a worker of the closed album's checks still runs";
+    QCoreApplication::processEvents();
     EXPECT_EQ(told.size(), toldAtClose);
     EXPECT_EQ(contents(), closed);
 }

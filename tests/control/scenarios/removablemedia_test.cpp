@@ -276,6 +276,7 @@ TEST_F(ProtectedCard, ATitleThatWaitsForTheCardIsSavedOnceItIsBackWithoutAnother
     drives.fake.setReady(cardRoot, false);
     ASSERT_TRUE(zv::test::runEventsUntil([&] { return control->driveWaitTimer()->isActive(); }, 20000))
         << "the save after typing finds the card away and waits for it";
+    // Time for the waiting save to look for the card again: it writes nothing while it is away.
     zv::test::runEventsUntil([] { return false; }, 1500);
     EXPECT_EQ(stockInfo(), before);
     EXPECT_TRUE(orvi().Edited());

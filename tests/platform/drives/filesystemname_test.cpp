@@ -1,5 +1,6 @@
 #include "platform/drives/filesystemname.h"
 #include "tests/control/spareuser.h"
+#include "tests/support/handover.h"
 #include "tests/support/loopdisk.h"
 #include "tests/support/rerun.h"
 #include "tests/support/testenv.h"
@@ -58,7 +59,7 @@ QString nameAsOrdinaryUser(const QString& tree, const QString& path)
             // Neither the device nor its links can tell this user the disk's UUID.
             EXPECT_FALSE(QDir(QStringLiteral("/dev/disk/by-uuid")).exists() &&
                          !QDir(QStringLiteral("/dev/disk/by-uuid")).isEmpty());
-            EXPECT_TRUE(writeFile(answer, fileSystemName(path).toUtf8()));
+            EXPECT_TRUE(test::handOver(answer, fileSystemName(path).toUtf8()));
         },
         passed);
     EXPECT_TRUE(!ran || passed);
@@ -203,8 +204,8 @@ TEST(FileSystemName, AUserSpaceCardWhoseDeviceThisUserCannotReadIsOfAKindUnknown
         const bool ran = orvi::test::runUnprivileged(
             tree,
             [&] {
-                EXPECT_TRUE(writeFile(answer, QByteArray(kindUnknown(file) ? "unknown" : "known") +
-                                                  (numbersFilesAnew(file) ? " anew" : " kept")));
+                EXPECT_TRUE(test::handOver(answer, QByteArray(kindUnknown(file) ? "unknown" : "known") +
+                                                       (numbersFilesAnew(file) ? " anew" : " kept")));
             },
             passed);
         if (ran) {

@@ -1,5 +1,6 @@
 #include "platform/prompt/prompt.h"
 #include "platform/prompt/qtprompt.h"
+#include "tests/support/handover.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textchecks.h"
 
@@ -178,11 +179,11 @@ bool onScreenOf(QSize size)
     if (!qEnvironmentVariableIsEmpty(marker))
         return false;
     const QString config = test::tempDir() + QStringLiteral("/screen.json");
-    test::writeFile(config, QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
+    test::handOver(config, QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
                                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .toUtf8());
+                               .arg(size.width())
+                               .arg(size.height())
+                               .toUtf8());
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -11,6 +11,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/foundation/journal/journaltestalbums.h"
+#include "tests/support/handover.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
@@ -1380,7 +1381,7 @@ TEST(OperationJournal, ARecoveryByAnOrdinaryUserReplacesNoOtherUsersFile)
             ::_exit(2);
         test::prompt().clear();
         recoverAtStart(contextFor(data));
-        test::writeFile(data + QStringLiteral("/told"), test::prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
+        test::handOver(data + QStringLiteral("/told"), test::prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
         ::_exit(0);
     }
     int status = 0;

@@ -8,6 +8,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagereasons.h"
 #include "platform/text/datevalue.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textchecks.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace zv;
 using zv::test::child;
@@ -211,7 +213,7 @@ protected:
     static void waitFilled(frmPicInfomation& w)
     {
         auto* grid = child<FlexGrid>(w, "MSFlexGrid1");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->textMatrix(1, 1).isEmpty(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->textMatrix(1, 1).isEmpty(); }, 30000));
     }
 };
 
@@ -258,12 +260,14 @@ TEST_F(PicInfoWindow, SaysWhenThePictureCannotBeShown)
         waitFilled(w);
         auto* label = child<QLabel>(w, "lblPictureState");
         if (!c.said) {
-            QTest::qWait(200); // the check's answer, had it one, would be in by then
+            // The check's answer is in once its job has ended and the answer it queued has run.
+            ASSERT_TRUE(jobThreadPool().waitForDone(60000)) << c.name;
+            QCoreApplication::sendPostedEvents();
             EXPECT_TRUE(w.pictureState().isEmpty()) << c.name;
             EXPECT_FALSE(label->isVisibleTo(&w)) << c.name;
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pictureState().isEmpty(); }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pictureState().isEmpty(); }, 60000)) << c.name;
         const ImageLoad load = loadImage(folder + QStringLiteral("/IMG_0001.JPG"));
         EXPECT_EQ(label->text(), QStringLiteral("この写真は表示できません\n") + imageReasonForUser(load.result));
         EXPECT_TRUE(label->isVisibleTo(&w));
@@ -280,14 +284,15 @@ TEST_F(PicInfoWindow, PressesToggleDisplayFlags)
     pressRow(*grid, 9);
     EXPECT_EQ(w.CurPicInfo().OpPicInfo0.toInt(), 0);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return grid->textMatrix(9, 1) == QStringLiteral("ファイル名表示「しない」"); }, 2000));
+        QTest::qWaitFor([&] { return grid->textMatrix(9, 1) == QStringLiteral("ファイル名表示「しない」"); }, 30000));
     pressRow(*grid, 9);
     EXPECT_EQ(w.CurPicInfo().OpPicInfo0.toInt(), 1);
     pressRow(*grid, 8);
     EXPECT_TRUE(w.CurPicInfo().NonOverScan);
     pressRow(*grid, 10);
     EXPECT_EQ(w.CurPicInfo().OpPicInfo1.toInt(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->textMatrix(8, 1) == QStringLiteral("ｵｰﾊﾞｰｽｷｬﾝ「しない」"); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid->textMatrix(8, 1) == QStringLiteral("ｵｰﾊﾞｰｽｷｬﾝ「しない」"); }, 30000));
 }
 
 // The title box is editable after the read-only file-name box; Enter commits it, and in a
@@ -354,6 +359,7 @@ TEST_F(PicInfoWindow, ReadOnlyAndTrashIgnorePresses)
         auto* grid = child<FlexGrid>(w, "MSFlexGrid1");
         for (int row : {1, 3, 8, 9, 10})
             pressRow(*grid, row);
+        // Past the delay after which a press shows its change: none shows.
         QTest::qWait(300);
         EXPECT_FALSE(child<QPlainTextEdit>(w, "Text1")->isVisible());
         EXPECT_EQ(w.CurPicInfo(), before);

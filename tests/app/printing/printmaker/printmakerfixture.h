@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -97,14 +98,18 @@ inline bool havePdfRenderer()
 
 // The grid redraws through short single-shot timers; on a loaded machine they fire late,
 // so wait until none is pending rather than for a fixed time. The save of the window's work
-// looks every few seconds for as long as the window is open: it is no redraw.
+// looks every few seconds for as long as the window is open, and a note beside a box goes after
+// some seconds: neither is a redraw.
 inline void settleTimers(const QObject* window)
 {
-    for (int waited = 0; waited < 250; ++waited) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
         QTest::qWait(20);
         const auto timers = window->findChildren<QTimer*>();
         if (std::none_of(timers.begin(), timers.end(), [](const QTimer* t) {
-                return t->isActive() && t->objectName() != QStringLiteral("MakerAutoSaveTimer");
+                return t->isActive() && t->objectName() != QStringLiteral("MakerAutoSaveTimer") &&
+                       t->objectName() != QStringLiteral("zvTypedNoteTimer");
             }))
             return;
     }
