@@ -56,10 +56,11 @@ TEST(BrowserRules, RevisitedAddressMovesToTheTopOnce)
 
 namespace {
 
-// True once the window has shown the page of that path (loaded and no longer busy).
+// True once the window has shown the page of that path (loaded and no longer busy). The web
+// engine's first start, its processes and their libraries, takes minutes on a busy machine.
 bool waitForPage(frmBrowser& w, const QString& path)
 {
-    return QTest::qWaitFor([&] { return !w.busy() && w.locationUrl() == path && !w.locationName().isEmpty(); }, 30000);
+    return QTest::qWaitFor([&] { return !w.busy() && w.locationUrl() == path && !w.locationName().isEmpty(); }, 120000);
 }
 
 bool webEngineLoaded()

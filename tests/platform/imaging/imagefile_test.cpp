@@ -1,4 +1,5 @@
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/wmfreader.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -254,22 +257,35 @@ TEST(ImageFile, LoadsOnManyThreadsAtOnce)
         paths << test::tempDir() + "/mt." + ext;
     for (const QString& path : paths)
         ASSERT_TRUE(test::writeFile(path, fileOfType(QFileInfo(path).suffix())));
+    // The metafile helper's limit is of wall-clock time: eight at once beside a busy machine
+    // may pass it. What is tried here is loading together, not time.
+    const wmf::HelperLimits saved = wmf::helperLimits();
+    wmf::HelperLimits generous = saved;
+    generous.wallTime = std::chrono::minutes(2);
+    wmf::setHelperLimits(generous);
     std::atomic<int> good{0};
+    std::mutex failedLock;
+    QStringList failed;
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int round = 0; round < 10; ++round) {
                 for (const QString& path : paths) {
                     const ImageLoad load = loadImageForSize(path, QSize(4, 4));
-                    if (load.ok() && load.fullSize == QSize(12, 8))
+                    if (load.ok() && load.fullSize == QSize(12, 8)) {
                         ++good;
+                    } else {
+                        const std::lock_guard<std::mutex> hold(failedLock);
+                        failed << QFileInfo(path).fileName() + QStringLiteral(": ") + load.result.message;
+                    }
                 }
             }
         });
     }
     for (auto& t : threads)
         t.join();
-    EXPECT_EQ(good, 8 * 10 * int(paths.size()));
+    wmf::setHelperLimits(saved);
+    EXPECT_EQ(good, 8 * 10 * int(paths.size())) << failed.join(QLatin1Char('\n')).toStdString();
 }
 
 // An 8 x 8 JPEG in CMYK with an Adobe marker (inverted ink values, as Photoshop writes them).

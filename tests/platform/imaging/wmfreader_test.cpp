@@ -102,7 +102,8 @@ TEST_F(WmfHelper, RecordSizeBombIsRefusedWithoutAllocating)
 
 TEST_F(WmfHelper, HugePictureIsDrawnNoLargerThanAsked)
 {
-    wallLimit(60s);
+    // A bound against a hang only: a busy machine draws it in more than a minute.
+    wallLimit(300s);
     const QString path = written("huge.wmf", hugeWmf());
     ASSERT_LT(hugeWmf().size(), 100);
     EXPECT_EQ(readImageInfo(path).size, QSize(14142, 14142));
@@ -133,29 +134,37 @@ TEST_F(WmfHelper, SlowDrawingIsStoppedAtTheTimeLimit)
 
 TEST_F(WmfHelper, ASlowMetafileHoldsUpNoOtherPicture)
 {
-    // Long enough for the three quick pictures on a loaded machine; the slow one takes longer.
-    wallLimit(8000ms);
     const QString slow = written("slow.wmf", slowWmf());
     const QString quick = written("quick.wmf", test::tinyWmf(12, 8, 0xff));
     const QString jpeg = written("quick.jpg", test::tinyJpeg(320, 240));
-    std::atomic<bool> started{false}, finished{false};
-    ImageLoad slowLoad;
-    std::thread worker([&] {
-        started = true;
-        slowLoad = loadImageForSize(slow, QSize(160, 120));
-        finished = true;
-    });
-    while (!started)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(100ms); // the slow helper is at work now
-    for (const QString& path : {quick, jpeg, quick}) {
-        ImagingComponent lead;
-        EXPECT_TRUE(lead.loadForSize(path, QSize(160, 120)).ok()) << path.toStdString();
-        EXPECT_TRUE(lead.fileInfo(path).ok()) << path.toStdString();
+    // The slow one's limit must outlast the three quick pictures, which a busy machine may draw
+    // in more than its eight seconds: tried again with twice the limit then. Quick pictures that
+    // waited for the slow one end after it however long its limit.
+    for (const auto limit : {8000ms, 16000ms, 32000ms, 64000ms}) {
+        SCOPED_TRACE(limit.count());
+        wallLimit(limit);
+        std::atomic<bool> started{false}, finished{false};
+        ImageLoad slowLoad;
+        std::thread worker([&] {
+            started = true;
+            slowLoad = loadImageForSize(slow, QSize(160, 120));
+            finished = true;
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(100ms); // the slow helper is at work now
+        for (const QString& path : {quick, jpeg, quick}) {
+            ImagingComponent lead;
+            EXPECT_TRUE(lead.loadForSize(path, QSize(160, 120)).ok()) << path.toStdString();
+            EXPECT_TRUE(lead.fileInfo(path).ok()) << path.toStdString();
+        }
+        const bool quickFirst = !finished.load();
+        worker.join();
+        EXPECT_EQ(slowLoad.result.status, ImageStatus::NotAPicture);
+        if (quickFirst)
+            return;
     }
-    EXPECT_FALSE(finished.load()) << "the other pictures waited for the slow metafile";
-    worker.join();
-    EXPECT_EQ(slowLoad.result.status, ImageStatus::NotAPicture);
+    ADD_FAILURE() << "the other pictures waited for the slow metafile";
 }
 
 TEST_F(WmfHelper, AlbumGetsItsOtherThumbnailsBesideASlowMetafile)

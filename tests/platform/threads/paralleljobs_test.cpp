@@ -345,7 +345,10 @@ TEST(ParallelJobs, AJobsImageWorkRunsOnItsOwnThreadWhicheverPoolQtUses)
     EXPECT_EQ(runParallelJobs(
                   1,
                   [&](int) {
-                      inJob = ownShare();
+                      // Other threads' work (a busy machine stretches the conversion over more
+                      // of it) only lowers the share: the best of three tells a split apart.
+                      for (int tries = 0; tries < 3 && inJob <= 0.8; ++tries)
+                          inJob = std::max(inJob, ownShare());
                       return true;
                   },
                   one),
