@@ -93,8 +93,11 @@ public:
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // No key repeats while a key is held: on a busy machine a key's release may come
+            // long after its press, and a repeat would type the letter again (the keys a test
+            // sends are each pressed once).
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "-noreset", static_cast<char*>(nullptr));
+                     "-noreset", "-ardelay", "60000", "-arinterval", "60000", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
