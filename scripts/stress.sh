@@ -59,16 +59,16 @@ fi
 
 entry="$1"
 shift
-spec="$(mktemp)"
+listing="$(mktemp)"
 logs="$(mktemp -d)"
-(cd "$build" && ctest --show-only=json-v1 -R "^$entry\$") >"$spec"
+(cd "$build" && ctest --show-only=json-v1 -R "^$entry\$") >"$listing"
 start_busy "${busy:-$((4 * $(nproc)))}"
 set +e
-python3 - "$spec" "$logs" "$copies" "$@" <<'PY'
+python3 - "$listing" "$logs" "$copies" "$@" <<'PY'
 import json, os, re, subprocess, sys
 
-spec, logs, copies, extra = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
-test = json.load(open(spec))["tests"][0]
+listing, logs, copies, extra = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+test = json.load(open(listing))["tests"][0]
 props = {p["name"]: p["value"] for p in test.get("properties", [])}
 env = dict(os.environ)
 env.update(e.split("=", 1) for e in props.get("ENVIRONMENT", []))
@@ -107,5 +107,5 @@ sys.exit(1 if bad or failed else 0)
 PY
 status=$?
 echo "stress.sh: load $(cut -d' ' -f1-3 /proc/loadavg); logs in $logs"
-rm -f "$spec"
+rm -f "$listing"
 exit "$status"
