@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -324,19 +325,23 @@ TEST(ParallelJobs, AJobsImageWorkRunsOnItsOwnThreadWhicheverPoolQtUses)
 {
     QImage picture(4096, 4096, QImage::Format_ARGB32);
     picture.fill(0xff336699);
+    // The test's own thread only waits meanwhile, yet its wakes (every 40 ms in
+    // runParallelJobs) cost a fifth of a conversion's time on a busy machine: left out.
+    clockid_t waiting{};
+    ASSERT_EQ(::pthread_getcpuclockid(::pthread_self(), &waiting), 0);
     // The share of the process's processor time spent converting that was the calling thread's.
-    const auto ownShare = [&picture] {
+    const auto ownShare = [&picture, waiting] {
         const auto nanoseconds = [](clockid_t clock) {
             timespec t{};
             ::clock_gettime(clock, &t);
             return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
         };
         const qint64 thread0 = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-        const qint64 process0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const qint64 process0 = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - nanoseconds(waiting);
         const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
         EXPECT_EQ(converted.pixel(4095, 4095), qRgb(0x33, 0x66, 0x99));
         const qint64 thread = nanoseconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
-        const qint64 process = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+        const qint64 process = nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - nanoseconds(waiting) - process0;
         return process > 0 ? double(thread) / double(process) : 0.0;
     };
     double inJob = 0;
@@ -345,10 +350,7 @@ TEST(ParallelJobs, AJobsImageWorkRunsOnItsOwnThreadWhicheverPoolQtUses)
     EXPECT_EQ(runParallelJobs(
                   1,
                   [&](int) {
-                      // Other threads' work (a busy machine stretches the conversion over more
-                      // of it) only lowers the share: the best of three tells a split apart.
-                      for (int tries = 0; tries < 3 && inJob <= 0.8; ++tries)
-                          inJob = std::max(inJob, ownShare());
+                      inJob = ownShare();
                       return true;
                   },
                   one),
